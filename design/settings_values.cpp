@@ -1,0 +1,171 @@
+#include "design/settings_values.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+#include "design/numtext.h"
+#include "design/settings_file.h"
+
+namespace kelmu {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Setting {
+  std::string_view key;
+  std::string_view defaultValue;
+};
+
+constexpr std::array<Setting, 11> kRoundingKeys{{
+    {"Car", "41"}, {"Gun", "41"}, {"Snow", "41"}, {"Toujo", "41"},
+    {"concrete", "41"}, {"Tuti_1", "41"}, {"Tuti_2", "41"}, {"Water", "41"},
+    {"S_K", "40"}, {"K_S", "42"}, {"K_H", "41"},
+}};
+
+constexpr std::array<Setting, 5> kFormDefaults{{
+    {"WINDOWSTATE", "0"}, {"HEIGHT", "8115"}, {"WIDTH", "12345"}, {"TOP", "0"}, {"LEFT", "0"},
+}};
+
+// True when the leading-number rule finds a number at all, so that "0" and
+// "abc" (both 0 by that rule) can be told apart.
+bool StartsWithNumber(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n') s += c;
+  }
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
+
+template <std::size_t N>
+void ReadNumberList(const std::string& path, std::string_view key,
+                    std::string_view defaultValue, std::array<double, N>& target) {
+  const std::string text = ReadSetting(path, "Hyojun", key, defaultValue);
+  WriteSetting(path, "Hyojun", key, text);
+  ReadSettingList(text, [&](int i, std::string_view entry) {
+    if (static_cast<std::size_t>(i) < N) target[static_cast<std::size_t>(i)] = NumericValue(entry);
+  });
+}
+
+std::string ReadPrintOffset(const std::string& path, std::string_view key) {
+  std::string text = ReadSetting(path, "Print", key, "");
+  if (text.empty()) {
+    text = "0";
+    WriteSetting(path, "Print", key, text);
+  }
+  return text;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result != nullptr &&
+      result->pw_dir != nullptr) {
+    return result->pw_dir;
+  }
+  return ".";
+}
+
+bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  const fs::path tmp = to.parent_path() / ("." + to.filename().string() + ".takeover");
+  fs::remove(tmp, ec);
+  if (!fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec) || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::rename(tmp, to, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultSettingsFolder() {
+  fs::path folder;
+  if (const char* dir = std::getenv("KELMU_CONFIG_DIR"); dir != nullptr && *dir != '\0') {
+    folder = dir;
+  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+             xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+    folder = fs::path(xdg) / "kelmu";
+  } else {
+    folder = fs::path(HomeFolder()) / ".config" / "kelmu";
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder.string();
+}
+
+std::string SettingsFileIn(const std::string& folder, std::string_view name) {
+  return (fs::path(folder) / fs::path(std::string(name))).string();
+}
+
+bool WriteFormDefaults(const std::string& settingsPath) {
+  bool ok = true;
+  for (const Setting& s : kFormDefaults) {
+    ok = WriteSetting(settingsPath, "FORM", s.key, s.defaultValue) && ok;
+  }
+  return ok;
+}
+
+bool TakeOverOldSettings(const std::string& folder) {
+  const fs::path oldPath = SettingsFileIn(folder, kOldSettingsFileName);
+  const fs::path newPath = SettingsFileIn(folder, kSettingsFileName);
+  std::error_code ec;
+  if (!fs::is_regular_file(oldPath, ec) || fs::exists(newPath, ec) || ec) return false;
+  if (!CopyThroughTemporary(oldPath, newPath)) return false;
+  WriteFormDefaults(newPath.string());
+  return true;
+}
+
+void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
+  out.SettingsPath = settingsPath;
+
+  for (std::size_t i = 0; i < kRoundingKeys.size(); ++i) {
+    const Setting& s = kRoundingKeys[i];
+    const std::string text = ReadSetting(settingsPath, "Marume", s.key, s.defaultValue);
+    // An empty or non-numeric code would silently mean "round to 0 decimals
+    // by no known method"; the default is the safe reading.
+    const double code =
+        NumericValue(StartsWithNumber(text) ? std::string_view(text) : s.defaultValue);
+    out.RoundingCodes[i + 1] = code;
+    WriteSetting(settingsPath, "Marume", s.key, NumberText(code));
+  }
+
+  {
+    const std::string text = ReadSetting(settingsPath, "Hyojun", "JK_T", "6,10,14,20,25,");
+    WriteSetting(settingsPath, "Hyojun", "JK_T", text);
+    ReadSettingList(text, [&](int i, std::string_view entry) {
+      // A class beyond the 32-bit range is skipped; its element keeps its value.
+      if (const auto n = ToInt32(NumericValue(entry))) {
+        out.VehicleClasses[static_cast<std::size_t>(i)] = *n;
+      }
+    });
+  }
+  ReadNumberList(settingsPath, "JK_Q", "3.0,5.0,7.0,10.0,10.0,", out.VehicleLoads);
+  ReadNumberList(settingsPath, "KH", "137,157,176,", out.HyojunKH);
+  ReadNumberList(settingsPath, "K_A", "6,7,8,9,10,", out.HyojunKA);
+  ReadNumberList(settingsPath, "Concrete", "24.5,", out.HyojunConcrete);
+
+  out.PrintOffsetX = ReadPrintOffset(settingsPath, "X");
+  out.PrintOffsetY = ReadPrintOffset(settingsPath, "Y");
+
+  std::error_code ec;
+  if (!fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
+
+  out.RoundIntermediates =
+      NumericValue(ReadSetting(settingsPath, "Qarvel", "Marue", "0")) == 1 ? -1 : 0;
+}
+
+}  // namespace kelmu
