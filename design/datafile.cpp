@@ -1,0 +1,345 @@
+#include "design/datafile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "design/cp932.h"
+#include "design/numtext.h"
+#include "design/rounding.h"
+#include "design/settings_file.h"
+
+namespace kelmu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// Line breaks (CR LF, CR or LF) become one blank each.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string FlagText(int16_t flag) { return NumberText(static_cast<double>(flag)); }
+
+// The rest of one line; each Next() takes the text before the first "," and
+// drops it. With no "," left nothing is taken and the rest stays as it is.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string rest) : rest_(std::move(rest)) {}
+
+  std::optional<std::string> Next() {
+    const auto comma = rest_.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    std::string field = rest_.substr(0, comma);
+    rest_ = DropFirstField(rest_);
+    return field;
+  }
+
+  void Text(std::string& target) {
+    if (auto f = Next()) target = std::move(*f);
+  }
+  void Number(double& target) {
+    if (auto f = Next())
+      if (auto v = StrictNumber(*f)) target = *v;
+  }
+  void Flag(int16_t& target) {
+    if (auto f = Next())
+      if (auto v = StrictNumber(*f))
+        if (auto i = ToInt16(*v)) target = *i;
+  }
+  void Skip() { Next(); }
+
+ private:
+  std::string rest_;
+};
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+std::string ProgramDataFolder() {
+  std::string folder = EnvValue("KELMU_DATA_DIR");
+  if (folder.empty()) {
+    const std::string xdg = EnvValue("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') {
+      folder = xdg + "/kelmu";
+    } else {
+      const std::string home = EnvValue("HOME");
+      folder = (home.empty() ? std::string(".") : home) + "/.local/share/kelmu";
+    }
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+std::string BasicFilePath() { return ProgramDataFolder() + "/" + std::string(kBasicFileName); }
+
+std::string DropFirstFolder(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(slash + 1));
+}
+
+std::string FileNameOfPath(std::string_view path) {
+  std::string name(path);
+  while (name.find('/') != std::string::npos) name = DropFirstFolder(name);
+  return name;
+}
+
+std::string WindowTitle(std::string_view titleSuffix, std::string_view path, bool newCase) {
+  std::string title(kProgramTitle);
+  title += titleSuffix;
+  if (newCase) {
+    title += " [ 新規 ]";
+  } else {
+    title += " [ ";
+    title += path;
+    title += " ]";
+  }
+  return title;
+}
+
+std::string FormatDesignFile(const DesignCase& c) {
+  std::string text;
+  text += "Z00,";
+  text += kProductTag;
+  text += ",";
+  text += FlagText(kFileRevision);
+  text += ",\r\n";
+
+  text += "MEM," + OneLine(c.FileComment) + ",\r\n";
+
+  text += "DA1,";
+  for (int i = 0; i <= 28; ++i) text += OneLine(c.DesignInputs[i]) + ",";
+  text += "\r\n";
+
+  text += "DA2,";
+  for (int k = 1; k <= 12; ++k) text += NumberText(c.SectionTable[k].BarSize) + ",";
+  for (int k = 1; k <= 12; ++k) text += NumberText(c.SectionTable[k].Pitch) + ",";
+  for (int k = 1; k <= 12; ++k) text += NumberText(c.SectionTable[k].Cover) + ",";
+  text += "\r\n";
+
+  text += "DA3," + NumberText(c.ArbitraryDepth) + "," + NumberText(c.F) + "," +
+          NumberText(c.P) + "," + NumberText(c.PressureFormula) + ",1,\r\n";
+
+  text += "DA4," + NumberText(c.T4) + "," + NumberText(c.Tb) + "," + NumberText(c.qa) + ",0," +
+          FlagText(c.Case3) + "," + NumberText(c.qs2) + "," + FlagText(c.FujoQ) + "," +
+          FlagText(c.Case3Q) + "," + FlagText(c.KisoK) + "," + FlagText(c.Toujo23) + ",\r\n";
+
+  auto bytes = Utf8ToCp932(text);
+  return bytes ? std::move(*bytes) : std::string();
+}
+
+std::string Hh1NoticeText(double hh1, double t3) {
+  std::string text = "地下水位の値(HH1)が底版上から底版下からの入力と変更されました。";
+  text += '\n';
+  text += "これまでの値(HH1 = " + FormatPattern(RoundValue(hh1, 43), "#0.000") + ")に底版厚(T3 = " +
+          FormatPattern(RoundValue(t3, 43), "#0.000") + ")を加えます";
+  return text;
+}
+
+ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
+  ParseResult result;
+  if (bytes.size() > kMaxDesignFileBytes || bytes.find('\0') != std::string_view::npos)
+    return result;
+  const auto text = Cp932ToUtf8(bytes);
+  if (!text) return result;
+
+  bool anyKnownLine = false;
+  int16_t revision = 0;
+  for (std::string_view line : SplitLines(*text)) {
+    const std::string_view tag = line.substr(0, 3);
+    FieldReader fields(line.size() > 4 ? std::string(line.substr(4)) : std::string());
+    if (tag == "Z00") {
+      anyKnownLine = true;
+      fields.Skip();
+      fields.Flag(revision);
+      if (revision >= 1 && revision <= 5) {
+        result.Status = ParseStatus::RefusedRevision;
+        result.Revision = revision;
+        return result;
+      }
+    } else if (tag == "MEM") {
+      anyKnownLine = true;
+      fields.Text(c.FileComment);
+    } else if (tag == "DA1") {
+      anyKnownLine = true;
+      for (int i = 0; i <= 28; ++i) fields.Text(c.DesignInputs[i]);
+      if (revision <= 6) {
+        const double hh1 = c.Value(HH1);
+        const double t3 = c.Value(T3);
+        result.Hh1Notices.push_back(Hh1NoticeText(hh1, t3));
+        const double converted = t3 + hh1;
+        if (std::isfinite(converted)) c.DesignInputs[HH1] = NumberText(converted);
+      }
+    } else if (tag == "DA2") {
+      anyKnownLine = true;
+      if (revision == 6 || revision == 7) {
+        for (int k = 1; k <= 12; ++k) fields.Number(c.SectionTable[k].BarSize);
+        for (int k = 1; k <= 12; ++k) fields.Number(c.SectionTable[k].Pitch);
+        for (int k = 1; k <= 12; ++k) fields.Number(c.SectionTable[k].Cover);
+      }
+    } else if (tag == "DA3") {
+      anyKnownLine = true;
+      if (revision == 6 || revision == 7) {
+        fields.Number(c.ArbitraryDepth);
+        fields.Number(c.F);
+        fields.Number(c.P);
+        fields.Number(c.PressureFormula);
+      }
+    } else if (tag == "DA4") {
+      anyKnownLine = true;
+      fields.Number(c.T4);
+      fields.Number(c.Tb);
+      fields.Number(c.qa);
+      fields.Skip();
+      fields.Flag(c.Case3);
+      c.qs2 = 0;
+      c.FujoQ = c.Case3Q = c.KisoK = 0;
+      fields.Number(c.qs2);
+      fields.Flag(c.FujoQ);
+      fields.Flag(c.Case3Q);
+      fields.Flag(c.KisoK);
+      c.Toujo23 = 0;
+      fields.Flag(c.Toujo23);
+    }
+  }
+  result.Revision = revision;
+  result.Status = anyKnownLine ? ParseStatus::Read : ParseStatus::NotDataFile;
+  return result;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  if (!FileExists(path)) return FileIoError::NotFound;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return FileIoError::CannotRead;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FileIoError::CannotRead;
+  std::string buffer(maxBytes + 1, '\0');
+  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  if (in.bad()) return FileIoError::CannotRead;
+  buffer.resize(static_cast<std::size_t>(in.gcount()));
+  if (buffer.size() > maxBytes) return FileIoError::TooLarge;
+  bytes = std::move(buffer);
+  return FileIoError::None;
+}
+
+bool ReadFirstLine(const std::string& path, std::string& line) {
+  line.clear();
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // A header line is short; a long first line is not one anyway.
+  constexpr std::size_t kLimit = 4096;
+  char ch;
+  while (line.size() < kLimit && in.get(ch)) {
+    if (ch == '\r' || ch == '\n') break;
+    line += ch;
+  }
+  return !in.bad();
+}
+
+FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
+  std::error_code ec;
+  std::string path = requested;
+  if (fs::is_symlink(path, ec)) {
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return FileIoError::CannotCreate;
+    path = target.string();
+  }
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
+
+  // O_EXCL on a fresh name, so the umask gives the mode of a new file.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                      std::to_string(attempt)))
+               .string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
+  }
+  if (fd < 0) return FileIoError::CannotCreate;
+
+  bool ok = true;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return FileIoError::CannotWrite;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return FileIoError::CannotReplace;
+  }
+  const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd >= 0) {
+    ::fsync(dirfd);
+    ::close(dirfd);
+  }
+  return FileIoError::None;
+}
+
+}  // namespace kelmu

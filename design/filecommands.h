@@ -1,0 +1,102 @@
+// The file commands (New/Open/Save/Save As/basic file/Exit helpers) and the
+// save prompt. Everything the user sees goes through FileUi, which the main
+// window implements with widgets and the tests with a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/case.h"
+#include "design/datafile.h"
+
+namespace kelmu {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { Information, Question, Exclamation };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// One entry of a file dialog's type list. The description ends with the
+// pattern in parentheses, so the entries joined by ";;" form a Qt filter.
+struct DialogFilter {
+  std::string Description;
+  std::string Pattern;
+};
+// The data files ("*.kl3") and all files.
+std::vector<DialogFilter> DesignFileFilter();
+
+class FileUi {
+ public:
+  virtual ~FileUi() = default;
+
+  // Modal message box. Line breaks in `text` are single characters: "\r" as a
+  // rule ("\r\r" leaves an empty line), "\n" in a few texts; both must show
+  // as a line break. Closing the box without a button counts as Cancel, or as
+  // No / Ok when the box has no Cancel.
+  virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                                    MessageButtons buttons, MessageIcon icon) = 0;
+  // Open dialog (no read-only check box); nullopt when cancelled.
+  virtual std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) = 0;
+  // Save dialog that asks before an existing file is replaced; nullopt when
+  // cancelled (also when the user declines the replace question).
+  virtual std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) = 0;
+  virtual void Beep() = 0;
+  // Hourglass pointer on (true) or the normal pointer back (false).
+  virtual void SetBusyCursor(bool busy) = 0;
+  // Waits with the event loop running.
+  virtual void WaitSeconds(int seconds) = 0;
+  // Input window -> case (design inputs, separate inputs except
+  // ArbitraryDepth, option flags).
+  virtual void CollectDesignData(DesignCase& c) = 0;
+  // Case -> input window, after a file was read.
+  virtual void ShowDesignData(const DesignCase& c) = 0;
+  virtual void SetWindowTitle(std::string_view title) = 0;
+  // Empties the two verdict lines of the input window.
+  virtual void ClearVerdictLines() = 0;
+
+  // Exclamation box with OK and the program title as caption; nothing for an
+  // empty text.
+  void ShowWarning(std::string_view text);
+};
+
+// What the file routines work on. BasicPath is where the basic file lives.
+struct FileSession {
+  DesignCase& Case;
+  WorkingState& State;
+  FileUi& Ui;
+  std::string BasicPath;
+};
+
+// Collects the window and writes the case to `path`. On success sets
+// CurrentFilePath (not under CmdSaveBasic), the title and Modified := 0, and
+// returns true. On failure tells the user, keeps the old file, and changes
+// neither CurrentFilePath, the title nor Modified.
+bool SaveDesignFile(FileSession& s, const std::string& path);
+
+// Reads `path` into the case and the window. On success sets the title,
+// Modified := 0 and, except under CmdNew, CurrentFilePath and empty verdict
+// lines; returns true. When the file is missing, unreadable, of a refused
+// revision or not a data file, tells the user and changes nothing at all.
+bool LoadDesignFile(FileSession& s, const std::string& path);
+
+// Asks whether to save a modified case. Sets State.SaveCancelled to -1 and
+// returns false when the calling command must stop: Cancel, or Yes followed by
+// a Save As that did not save.
+bool PromptSaveChanges(FileSession& s);
+
+// Open dialog, then LoadDesignFile. True when a file was read.
+bool OpenDesignFile(FileSession& s);
+// Save dialog, target check, then SaveDesignFile. True when saved.
+bool SaveDesignFileAs(FileSession& s);
+// Overwrites CurrentFilePath (under CmdSave), or falls back to Save As when
+// there is none. True when saved.
+bool SaveDesignFileInPlace(FileSession& s);
+// Asks, then writes the basic file. True when saved.
+bool SaveBasicFile(FileSession& s);
+// Whether the file at `path` may be written: true when there is none or it is
+// a data file of at most `revision`; asks when it is newer; warns and refuses
+// when it is not a data file.
+bool CheckTargetFile(FileUi& ui, const std::string& path, double revision);
+
+}  // namespace kelmu

@@ -1,0 +1,542 @@
+// Data file format: writer bytes, reader rules by revision, damaged input,
+// atomic writing, folder helpers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "design/case.h"
+#include "design/cp932.h"
+#include "design/datafile.h"
+
+namespace kelmu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Fixture(const char* name) { return ReadBytes(fs::path(KELMU_TEST_DATA) / name); }
+
+std::string Sjis(std::string_view utf8) {
+  auto b = Utf8ToCp932(utf8);
+  EXPECT_TRUE(b.has_value());
+  return b.value_or("");
+}
+
+const std::array<std::string, 29> kRev7Inputs = {
+    "2", "1.5", "0.2", "0.25", "0.3", "1", "1.2", "1.5", "0.8", "24.5", "18", "9", "9.8", "24", "8",
+    "0.39", "25", "", "", "0", "0", "5", "0", "180", "1.6", "15", "0", "1.1", "30"};
+
+// The case that datafile_rev7.kl3 holds, written down from the file by hand.
+DesignCase Rev7Case() {
+  DesignCase c;
+  for (int i = 0; i <= 28; ++i) c.DesignInputs[i] = kRev7Inputs[i];
+  const double sizes[12] = {13, 13, 13, 16, 16, 16, 13, 16, 13, 13, 16, 13};
+  const double pitches[12] = {250, 250, 250, 200, 200, 200, 250, 125, 250, 250, 125, 250};
+  const double covers[12] = {5, 5, 5, 6, 6, 6, 7, 7, 7, 7, 7, 7};
+  for (int k = 1; k <= 12; ++k) c.SectionTable[k] = {sizes[k - 1], pitches[k - 1], covers[k - 1]};
+  c.ArbitraryDepth = 0.6;
+  c.F = 0.3;
+  c.P = 5;
+  c.PressureFormula = 1.0;
+  c.T4 = 0.15;
+  c.Tb = 0.2;
+  c.qa = 200;
+  c.Case3 = 0;
+  c.qs2 = 2.5;
+  c.FujoQ = 1;
+  c.Case3Q = 0;
+  c.KisoK = 1;
+  c.Toujo23 = -1;
+  c.FileComment = "第1工区 表ｹﾙﾏ水路";
+  return c;
+}
+
+// A case in which every item differs from every fixture's value, so an item
+// that a file does not set is seen to keep its value.
+DesignCase Untouched() {
+  DesignCase c;
+  for (int i = 0; i < kDesignInputCount; ++i) c.DesignInputs[i] = "u" + std::to_string(i);
+  for (int k = 1; k <= 12; ++k) c.SectionTable[k] = {32, 999, 99};
+  c.ArbitraryDepth = 0.9;
+  c.F = 0.77;
+  c.P = 7.7;
+  c.PressureFormula = 0.0;
+  c.T4 = 0.77;
+  c.Tb = 0.77;
+  c.qa = 777;
+  c.Case3 = 1;
+  c.qs2 = 7.7;
+  c.FujoQ = 1;
+  c.Case3Q = 1;
+  c.KisoK = 1;
+  c.Toujo23 = -1;
+  c.FileComment = "before";
+  return c;
+}
+
+void ExpectSameCase(const DesignCase& a, const DesignCase& b) {
+  for (int i = 0; i < kDesignInputCount; ++i) EXPECT_EQ(a.DesignInputs[i], b.DesignInputs[i]) << "input " << i;
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(a.SectionTable[k], b.SectionTable[k]) << "point " << k;
+  EXPECT_EQ(a.ArbitraryDepth, b.ArbitraryDepth);
+  EXPECT_EQ(a.F, b.F);
+  EXPECT_EQ(a.P, b.P);
+  EXPECT_EQ(a.PressureFormula, b.PressureFormula);
+  EXPECT_EQ(a.T4, b.T4);
+  EXPECT_EQ(a.Tb, b.Tb);
+  EXPECT_EQ(a.qa, b.qa);
+  EXPECT_EQ(a.Case3, b.Case3);
+  EXPECT_EQ(a.qs2, b.qs2);
+  EXPECT_EQ(a.FujoQ, b.FujoQ);
+  EXPECT_EQ(a.Case3Q, b.Case3Q);
+  EXPECT_EQ(a.KisoK, b.KisoK);
+  EXPECT_EQ(a.Toujo23, b.Toujo23);
+  EXPECT_EQ(a.FileComment, b.FileComment);
+}
+
+void ExpectAllFinite(const DesignCase& c) {
+  for (double v : {c.T4, c.Tb, c.F, c.P, c.qa, c.qs2, c.ArbitraryDepth, c.PressureFormula})
+    EXPECT_TRUE(std::isfinite(v));
+  for (const auto& s : c.SectionTable)
+    EXPECT_TRUE(std::isfinite(s.BarSize) && std::isfinite(s.Pitch) && std::isfinite(s.Cover));
+}
+
+TEST(DataFileWriter, WritesTheSixLinesByteForByte) {
+  DesignCase c = Rev7Case();
+  c.DesignInputs[29] = "never written";
+  EXPECT_EQ(FormatDesignFile(c), Fixture("datafile_rev7.kl3"));
+}
+
+TEST(DataFileWriter, EmptyCaseGivesEmptyFields) {
+  DesignCase c;
+  c.Case3 = 1;
+  std::string expected = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,,\r\nDA1,";
+  for (int i = 0; i <= 28; ++i) expected += ",";
+  expected += "\r\nDA2,";
+  for (int i = 0; i < 36; ++i) expected += "0,";
+  expected += "\r\nDA3,0,0,0,0,1,\r\nDA4,0,0,0,0,1,0,0,0,0,0,\r\n";
+  EXPECT_EQ(FormatDesignFile(c), expected);
+}
+
+TEST(DataFileWriter, SmallAndLargeNumbersUseTheNumberText) {
+  DesignCase c;
+  c.F = 0.00001;
+  c.qa = 1e20;
+  c.P = -2.5;
+  const std::string bytes = FormatDesignFile(c);
+  EXPECT_NE(bytes.find("\r\nDA3,0,1E-05,-2.5,0,1,\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\r\nDA4,0,0,1E+20,0,"), std::string::npos) << bytes;
+}
+
+TEST(DataFileWriter, LineBreaksInTheCommentBecomeBlanks) {
+  DesignCase c = Rev7Case();
+  c.FileComment = "a\r\nb\nc\rd";
+  const std::string bytes = FormatDesignFile(c);
+  EXPECT_NE(bytes.find("\r\nMEM,a b c d,\r\n"), std::string::npos);
+  DesignCase back = Untouched();
+  ASSERT_EQ(ParseDesignFile(bytes, back).Status, ParseStatus::Read);
+  EXPECT_EQ(back.FileComment, "a b c d");
+  EXPECT_EQ(back.DesignInputs[0], "2");  // the DA1 line after it is intact
+}
+
+TEST(DataFileWriter, TextThatCp932CannotHoldGivesNoBytes) {
+  DesignCase c = Rev7Case();
+  c.FileComment = "水路 \xF0\x9F\x98\x80";  // an emoji
+  EXPECT_EQ(FormatDesignFile(c), "");
+}
+
+TEST(DataFileRoundTrip, SavedCaseComesBackExceptTheListedItems) {
+  DesignCase c = Rev7Case();
+  c.DesignInputs[29] = "kept apart";
+  c.SectionTable[3] = {0, 0, 0};
+  c.ArbitraryDepth = 1.234567890123;
+  c.qs2 = 1e-7;
+  c.PressureFormula = 0.0;
+  c.Toujo23 = 0;
+  c.FileComment = "左岸,右岸";
+  DesignCase back = Untouched();
+  ASSERT_EQ(ParseDesignFile(FormatDesignFile(c), back).Status, ParseStatus::Read);
+  DesignCase expected = c;
+  expected.DesignInputs[29] = "u29";  // not stored: keeps its value
+  expected.FileComment = "左岸";      // cut at the first ","
+  ExpectSameCase(back, expected);
+}
+
+TEST(DataFileReader, Revision7ReadsEverything) {
+  DesignCase c = Untouched();
+  const ParseResult r = ParseDesignFile(Fixture("datafile_rev7.kl3"), c);
+  EXPECT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 7);
+  EXPECT_TRUE(r.Hh1Notices.empty());
+  DesignCase expected = Rev7Case();
+  expected.DesignInputs[29] = "u29";
+  ExpectSameCase(c, expected);
+}
+
+TEST(DataFileReader, LinesInAnyOrderLfOnlyAndUnknownTags) {
+  for (const char* name : {"datafile_order.kl3", "datafile_lf.kl3"}) {
+    SCOPED_TRACE(name);
+    DesignCase c = Untouched();
+    const ParseResult r = ParseDesignFile(Fixture(name), c);
+    EXPECT_EQ(r.Status, ParseStatus::Read);
+    EXPECT_TRUE(r.Hh1Notices.empty());
+    DesignCase expected = Rev7Case();
+    expected.DesignInputs[29] = "u29";
+    ExpectSameCase(c, expected);
+  }
+}
+
+TEST(DataFileReader, Revision6ConvertsHh1AndReadsEverything) {
+  DesignCase c = Untouched();
+  const ParseResult r = ParseDesignFile(Fixture("datafile_rev6.kl3"), c);
+  ASSERT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 6);
+  // HH1 0.5 above the slab top + T3 0.3 = 0.8 above its underside.
+  EXPECT_EQ(c.DesignInputs[HH1], "0.8");
+  ASSERT_EQ(r.Hh1Notices.size(), 1u);
+  EXPECT_EQ(r.Hh1Notices[0],
+            "地下水位の値(HH1)が底版上から底版下からの入力と変更されました。\n"
+            "これまでの値(HH1 = 0.500)に底版厚(T3 = 0.300)を加えます");
+  EXPECT_EQ(c.SectionTable[8], (RebarSpec{16, 125, 7}));
+  EXPECT_EQ(c.ArbitraryDepth, 0.6);
+  EXPECT_EQ(c.PressureFormula, 1.0);
+  EXPECT_EQ(c.Case3, 1);
+  EXPECT_EQ(c.Case3Q, 1);
+  EXPECT_EQ(c.KisoK, 0);
+  EXPECT_EQ(c.Toujo23, 0);
+  EXPECT_EQ(c.FileComment, "旧版");
+}
+
+TEST(DataFileReader, NoHeaderIsTheOldestLayout) {
+  DesignCase c = Untouched();
+  const ParseResult r = ParseDesignFile(Fixture("datafile_rev0.kl3"), c);
+  ASSERT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 0);
+  EXPECT_EQ(c.DesignInputs[B], "1.8");
+  EXPECT_EQ(c.DesignInputs[HH1], "0.65");  // 0.4 + T3 0.25
+  ASSERT_EQ(r.Hh1Notices.size(), 1u);
+  EXPECT_NE(r.Hh1Notices[0].find("(HH1 = 0.400)に底版厚(T3 = 0.250)"), std::string::npos);
+  // DA2 and DA3 are not read.
+  EXPECT_EQ(c.SectionTable[1], (RebarSpec{32, 999, 99}));
+  EXPECT_EQ(c.ArbitraryDepth, 0.9);
+  EXPECT_EQ(c.F, 0.77);
+  EXPECT_EQ(c.P, 7.7);
+  // DA4 with five fields: the rest are 0.
+  EXPECT_EQ(c.T4, 0.1);
+  EXPECT_EQ(c.Tb, 0);
+  EXPECT_EQ(c.qa, 150);
+  EXPECT_EQ(c.Case3, 0);
+  EXPECT_EQ(c.qs2, 0);
+  EXPECT_EQ(c.FujoQ, 0);
+  EXPECT_EQ(c.Case3Q, 0);
+  EXPECT_EQ(c.KisoK, 0);
+  EXPECT_EQ(c.Toujo23, 0);
+  EXPECT_EQ(c.FileComment, "最古");
+}
+
+TEST(DataFileReader, RevisionZeroOrLessOrUnreadableIsTheOldestLayout) {
+  const std::string body =
+      "DA1,1,1,1,1,0.2,1,1,1,0,\r\nDA2,10,10,\r\nDA3,0.5,0.5,0.5,1,1,\r\n";
+  for (const char* header : {"Z00,/VQ-MRL_KELMU/,0,\r\n", "Z00,/VQ-MRL_KELMU/,-3,\r\n",
+                             "Z00,/VQ-MRL_KELMU/,seven,\r\n", "Z00,/VQ-MRL_KELMU/,7\r\n"}) {
+    SCOPED_TRACE(header);
+    DesignCase c = Untouched();
+    const ParseResult r = ParseDesignFile(header + body, c);
+    ASSERT_EQ(r.Status, ParseStatus::Read);
+    EXPECT_LE(r.Revision, 0);
+    EXPECT_EQ(c.DesignInputs[HH1], "0.2");  // 0 + T3 0.2
+    EXPECT_EQ(r.Hh1Notices.size(), 1u);
+    EXPECT_EQ(c.SectionTable[1].BarSize, 32);
+    EXPECT_EQ(c.F, 0.77);
+  }
+}
+
+TEST(DataFileReader, Revisions1To5AreRefused) {
+  for (const char* rev : {"1", "3", "5", "4.6"}) {
+    SCOPED_TRACE(rev);
+    DesignCase c = Untouched();
+    EXPECT_EQ(ParseDesignFile(std::string("Z00,/VQ-MRL_KELMU/,") + rev + ",\r\nDA1,1,\r\n", c).Status,
+              ParseStatus::RefusedRevision);
+  }
+  DesignCase c = Untouched();
+  EXPECT_EQ(ParseDesignFile(Fixture("datafile_rev3.kl3"), c).Status, ParseStatus::RefusedRevision);
+  // 5.5 rounds to the even 6.
+  DesignCase d = Untouched();
+  const ParseResult r = ParseDesignFile("Z00,/VQ-MRL_KELMU/,5.5,\r\n", d);
+  EXPECT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 6);
+}
+
+TEST(DataFileReader, Revision8ReadsDa1AndDa4Only) {
+  DesignCase c = Untouched();
+  const ParseResult r = ParseDesignFile(Fixture("datafile_rev8.kl3"), c);
+  ASSERT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 8);
+  EXPECT_TRUE(r.Hh1Notices.empty());
+  EXPECT_EQ(c.DesignInputs[B], "2.4");
+  EXPECT_EQ(c.DesignInputs[HH1], "0.9");
+  EXPECT_EQ(c.SectionTable[1], (RebarSpec{32, 999, 99}));
+  EXPECT_EQ(c.ArbitraryDepth, 0.9);
+  EXPECT_EQ(c.F, 0.77);
+  EXPECT_EQ(c.T4, 0.2);
+  EXPECT_EQ(c.Tb, 0.3);
+  EXPECT_EQ(c.qa, 250);
+  EXPECT_EQ(c.Case3, 1);
+  EXPECT_EQ(c.qs2, 3);
+  EXPECT_EQ(c.FujoQ, 0);
+  EXPECT_EQ(c.Case3Q, 1);
+  EXPECT_EQ(c.KisoK, 1);
+  EXPECT_EQ(c.Toujo23, -1);
+  EXPECT_EQ(c.FileComment, "新版");
+}
+
+TEST(DataFileReader, FieldsWithoutAFollowingCommaAreNotRead) {
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile(Fixture("datafile_missing.kl3"), c).Status, ParseStatus::Read);
+  for (int i = 0; i <= 9; ++i) EXPECT_EQ(c.DesignInputs[i], kRev7Inputs[i]) << i;
+  for (int i = 10; i <= 28; ++i) EXPECT_EQ(c.DesignInputs[i], "u" + std::to_string(i)) << i;
+  EXPECT_EQ(c.ArbitraryDepth, 0.6);
+  EXPECT_EQ(c.F, 0.77);  // "0.3" at the line end has no ","
+  EXPECT_EQ(c.P, 7.7);
+  EXPECT_EQ(c.T4, 0.15);
+  EXPECT_EQ(c.qa, 200);
+  EXPECT_EQ(c.Case3, 0);
+  EXPECT_EQ(c.qs2, 0);
+  EXPECT_EQ(c.FujoQ, 0);
+  EXPECT_EQ(c.Case3Q, 0);
+  EXPECT_EQ(c.KisoK, 0);
+  EXPECT_EQ(c.Toujo23, 0);
+  EXPECT_EQ(c.FileComment, "before");
+}
+
+TEST(DataFileReader, FieldsThatDoNotConvertKeepTheirTargets) {
+  const std::string text =
+      "Z00,/VQ-MRL_KELMU/,7,\r\n"
+      "DA2,inf,nan,1e400,-1e400,,0x10,1D1,\r\n"
+      "DA3,nan,inf,1e400,abc,\r\n"
+      "DA4,1e400,-inf,NaN,0,70000,inf,2.5,yes,1.5,-1e9,\r\n";
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile(text, c).Status, ParseStatus::Read);
+  ExpectAllFinite(c);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(c.SectionTable[k].BarSize, 32) << k;
+  EXPECT_EQ(c.SectionTable[7].BarSize, 10);  // "1D1" is 1 x 10^1
+  EXPECT_EQ(c.ArbitraryDepth, 0.9);
+  EXPECT_EQ(c.F, 0.77);
+  EXPECT_EQ(c.P, 7.7);
+  EXPECT_EQ(c.PressureFormula, 0.0);
+  EXPECT_EQ(c.T4, 0.77);
+  EXPECT_EQ(c.Tb, 0.77);
+  EXPECT_EQ(c.qa, 777);
+  EXPECT_EQ(c.Case3, 1);    // 70000 is no 16-bit number
+  EXPECT_EQ(c.qs2, 0);      // set to 0, then "inf" not read
+  EXPECT_EQ(c.FujoQ, 2);    // 2.5 to the even 2
+  EXPECT_EQ(c.Case3Q, 0);
+  EXPECT_EQ(c.KisoK, 2);    // 1.5 to the even 2
+  EXPECT_EQ(c.Toujo23, 0);
+}
+
+TEST(DataFileReader, DamagedFilesAreNotDataFiles) {
+  using namespace std::string_literals;
+  const std::string binary = "Z00,/VQ-MRL_KELMU/,7,\r\nDA1,1,2,\0\0\x01\x02,\r\n"s;
+  const std::string tooLarge = "MEM,x,\r\n" + std::string(kMaxDesignFileBytes, 'a');
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"blank lines", "\r\n\r\n\n"},
+      {"text", "hello world\r\nsecond line\r\n"},
+      {"NUL byte", binary},
+      {"invalid CP932 lead byte", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,\x81\x20,\r\n"},
+      {"cut double-byte char", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,\x88"},
+      {"too large", tooLarge},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    DesignCase c = Untouched();
+    EXPECT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::NotDataFile);
+  }
+}
+
+TEST(DataFileReader, TruncatedFileReadsWhatIsComplete) {
+  const std::string full = Fixture("datafile_rev7.kl3");
+  const std::string cut = full.substr(0, full.find("DA2,") + 20);  // inside DA2
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile(cut, c).Status, ParseStatus::Read);
+  EXPECT_EQ(c.DesignInputs[28], "30");
+  EXPECT_EQ(c.SectionTable[5].BarSize, 16);
+  EXPECT_EQ(c.SectionTable[6].BarSize, 32);  // "1" without its ","
+  EXPECT_EQ(c.F, 0.77);
+}
+
+TEST(DataFileReader, VeryLongLineIsReadWhole) {
+  std::string comment;
+  for (int i = 0; i < 100000; ++i) comment += "表";
+  const std::string bytes = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM," + Sjis(comment) + ",\r\nXXX," +
+                            std::string(300000, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\n";
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
+  EXPECT_EQ(c.FileComment, comment);
+  EXPECT_EQ(c.ArbitraryDepth, 1.5);
+}
+
+TEST(DataFileReader, HugeHh1TextNeverGivesAnInfiniteValue) {
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile("DA1,1,1,1,1,1e308,1,1,1,1e308,\r\n", c).Status, ParseStatus::Read);
+  ExpectAllFinite(c);
+  EXPECT_TRUE(std::isfinite(c.Value(HH1)));
+  EXPECT_EQ(c.DesignInputs[HH1], "1e308");  // the sum overflows: left as read
+}
+
+// Random damage to a good file must never crash nor store a non-finite value.
+TEST(DataFileReader, RandomDamageNeverCrashes) {
+  const std::string good = Fixture("datafile_rev7.kl3");
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = good;
+    const int edits = 1 + static_cast<int>(rng() % 8);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 3) {
+        case 0: bytes[at] = static_cast<char>(rng() % 256); break;
+        case 1: bytes.erase(at, 1 + rng() % 10); break;
+        default: bytes.insert(at, 1, ",\r\n\x81"[rng() % 4]); break;
+      }
+    }
+    DesignCase c = Untouched();
+    ParseDesignFile(bytes, c);
+    ExpectAllFinite(c);
+  }
+}
+
+TEST(DataFilePaths, DropFirstFolderAndFileName) {
+  EXPECT_EQ(DropFirstFolder("/home/u/a.kl3"), "home/u/a.kl3");
+  EXPECT_EQ(DropFirstFolder("home/u/a.kl3"), "u/a.kl3");
+  EXPECT_EQ(DropFirstFolder("a.kl3"), "a.kl3");
+  EXPECT_EQ(DropFirstFolder(""), "");
+  EXPECT_EQ(FileNameOfPath("/home/u/第1工区/表.kl3"), "表.kl3");
+  EXPECT_EQ(FileNameOfPath("a.kl3"), "a.kl3");
+  EXPECT_EQ(FileNameOfPath("dir\\old.kl3"), "dir\\old.kl3");
+  EXPECT_EQ(FileNameOfPath("/home/u/"), "");
+}
+
+TEST(DataFilePaths, WindowTitle) {
+  EXPECT_EQ(WindowTitle("", "/d/a.kl3", false), "VQ-MRL ケルマ Ver.3 [ /d/a.kl3 ]");
+  EXPECT_EQ(WindowTitle("", "/d/Kihon.bs3", true), "VQ-MRL ケルマ Ver.3 [ 新規 ]");
+  EXPECT_EQ(WindowTitle("+", "x", false), "VQ-MRL ケルマ Ver.3+ [ x ]");
+}
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~EnvGuard() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kelmu_datafile_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::size_t EntriesInDir() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
+  fs::path dir_;
+};
+
+using ProgramFolderTest = TempDirTest;
+
+TEST_F(ProgramFolderTest, OverrideThenXdgThenHomeAndCreated) {
+  EnvGuard a("KELMU_DATA_DIR"), b("XDG_DATA_HOME"), c("HOME");
+  setenv("KELMU_DATA_DIR", (dir_ / "own" / "place/").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+  setenv("HOME", (dir_ / "home").c_str(), 1);
+  EXPECT_EQ(ProgramDataFolder(), (dir_ / "own" / "place").string());
+  EXPECT_TRUE(fs::is_directory(dir_ / "own" / "place"));
+  EXPECT_EQ(BasicFilePath(), (dir_ / "own" / "place" / "Kihon.bs3").string());
+
+  unsetenv("KELMU_DATA_DIR");
+  EXPECT_EQ(ProgramDataFolder(), (dir_ / "xdg" / "kelmu").string());
+  EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "kelmu"));
+
+  setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
+  EXPECT_EQ(ProgramDataFolder(), (dir_ / "home" / ".local/share/kelmu").string());
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(ProgramDataFolder(), (dir_ / "home" / ".local/share/kelmu").string());
+  EXPECT_TRUE(fs::is_directory(dir_ / "home" / ".local/share/kelmu"));
+}
+
+using AtomicWriteTest = TempDirTest;
+
+TEST_F(AtomicWriteTest, CreatesAndReplacesKeepingTheModeAndNoTemporaryFile) {
+  const fs::path target = dir_ / "a.kl3";
+  ASSERT_EQ(WriteFileReplacing(target.string(), "first"), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), "first");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(WriteFileReplacing(target.string(), "second, longer"), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), "second, longer");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(AtomicWriteTest, FollowsASymbolicLink) {
+  const fs::path real = dir_ / "real.kl3";
+  const fs::path link = dir_ / "link.kl3";
+  WriteBytes(real, "old");
+  fs::create_symlink(real, link);
+  ASSERT_EQ(WriteFileReplacing(link.string(), "new"), FileIoError::None);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), "new");
+}
+
+TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
+  WriteBytes(dir_ / "plain", "x");
+  EXPECT_EQ(WriteFileReplacing((dir_ / "missing" / "a.kl3").string(), "data"), FileIoError::CannotCreate);
+  EXPECT_EQ(WriteFileReplacing((dir_ / "plain" / "a.kl3").string(), "data"), FileIoError::CannotCreate);
+  fs::create_directory(dir_ / "folder.kl3");
+  EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string(), "data"), FileIoError::CannotCreate);
+  EXPECT_EQ(EntriesInDir(), 2u);
+  EXPECT_EQ(ReadBytes(dir_ / "plain"), "x");
+}
+
+TEST_F(AtomicWriteTest, ReadHelpers) {
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile((dir_ / "none").string(), bytes), FileIoError::NotFound);
+  EXPECT_EQ(ReadWholeFile(dir_.string(), bytes), FileIoError::CannotRead);
+  WriteBytes(dir_ / "f", "Z00,a,7,\r\nrest");
+  EXPECT_EQ(ReadWholeFile((dir_ / "f").string(), bytes), FileIoError::None);
+  EXPECT_EQ(bytes, "Z00,a,7,\r\nrest");
+  EXPECT_EQ(ReadWholeFile((dir_ / "f").string(), bytes, 5), FileIoError::TooLarge);
+  std::string line;
+  EXPECT_TRUE(ReadFirstLine((dir_ / "f").string(), line));
+  EXPECT_EQ(line, "Z00,a,7,");
+  EXPECT_FALSE(ReadFirstLine(dir_.string(), line));
+}
+
+}  // namespace
+}  // namespace kelmu
