@@ -1,0 +1,83 @@
+#include "design/checks.h"
+
+#include <cmath>
+
+#include "design/earth.h"
+#include "design/numtext.h"
+#include "design/rounding.h"
+
+namespace kelmu {
+
+int16_t CheckInputsComplete(const DesignCase& c) {
+  for (int i : {B, HH, T1, T2, T3})
+    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
+  for (int i : {X1, H0, m}) {
+    if (TrimBlanks(c.DesignInputs[i]).empty()) return 1;
+    if (!(c.Value(static_cast<DesignInputIndex>(i)) >= 0)) return 1;
+  }
+  for (int i : {GammaSc, GammaT, GammaWs, GammaW})
+    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
+  for (int i : {SigmaSa, TauOa, n})
+    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
+  return 0;
+}
+
+std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& options) {
+  const double phi = c.Value(Phi);
+  const std::string named = "内部摩擦角 φ = " + NumberText(phi);
+  if (!(phi >= 0 && phi < 90))
+    return named + " では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。";
+  // Within that range the coefficients are defined; this guards the formulas.
+  const int formula = options.Rankine ? 0 : 1;
+  const double delta2 = options.Rankine
+                            ? 0.0
+                            : WallFrictionAngle(WallBatter(c.Value(T1), c.Value(T2), c.Value(HH)),
+                                                NormalizeDouble(c.Tb), phi);
+  const double delta1 = options.Rankine ? 0.0 : 2.0 / 3.0 * phi;
+  for (double ka : {ActivePressureCoefficient(delta1, formula, phi),
+                    ActivePressureCoefficient(delta2, formula, phi)}) {
+    if (!std::isfinite(ka) || ka < 0)
+      return named + " では土圧係数を計算できません。";
+  }
+  return {};
+}
+
+std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options) {
+  if (CheckInputsComplete(c) != 0) return kIncompleteInputsMessage;
+  return CheckCoefficientsComputable(c, options);
+}
+
+int16_t CheckSectionTable(DesignCase& c, WorkingState& state) {
+  state.ArbitraryDepthStash = c.ArbitraryDepth;
+  auto extra = [](int k) { return k == 3 || k == 6; };
+  bool extraBad = false;
+  bool fixedBad = false;
+
+  for (int k = 1; k <= 12; ++k) {
+    if (BarBySize(c.SectionTable[k].BarSize) != nullptr) continue;
+    if (!extra(k)) return 1;
+    extraBad = true;
+  }
+  for (int k = 1; k <= 12; ++k) {
+    const double pitch = c.SectionTable[k].Pitch;
+    if (pitch >= 70 && pitch <= 1000) continue;
+    if (!extra(k)) {
+      fixedBad = true;
+      break;
+    }
+    extraBad = true;
+  }
+  for (int k = 1; k <= 12; ++k) {
+    const double cover = c.SectionTable[k].Cover;
+    if (cover >= 1 && cover <= 100) continue;
+    if (!extra(k)) {
+      fixedBad = true;
+      break;
+    }
+    extraBad = true;
+  }
+  if (extraBad) c.ArbitraryDepth = 0;
+  return fixedBad ? 1 : 0;
+}
+
+}  // namespace kelmu

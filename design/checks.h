@@ -1,0 +1,31 @@
+// Checks that guard the commands which calculate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "design/case.h"
+#include "design/options.h"
+
+namespace kelmu {
+
+inline constexpr const char* kIncompleteInputsMessage = "すべてのデータを入力してください";
+inline constexpr const char* kCheckMessageCaption = "VQ-MRL ケルマ Ver.3";
+
+// 0 when the required inputs are present, 1 otherwise.
+int16_t CheckInputsComplete(const DesignCase& c);
+
+// "" when the earth-pressure coefficients can be computed for the case and
+// options; otherwise the message naming the value that prevents it.
+std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& options);
+
+// The message to show before a calculation ("" when it may go on): the
+// incomplete-inputs message, else the coefficient message.
+std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options);
+
+// 0 when every fixed check point has a usable reinforcement row, 1 otherwise.
+// Keeps the depth in state.ArbitraryDepthStash and sets c.ArbitraryDepth to 0
+// when a row of the extra check points is unusable.
+int16_t CheckSectionTable(DesignCase& c, WorkingState& state);
+
+}  // namespace kelmu

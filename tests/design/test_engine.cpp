@@ -1,0 +1,247 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "design/earth.h"
+#include "design/engine.h"
+#include "design/rounding.h"
+#include "tests/design/typical_case.h"
+
+namespace kelmu {
+namespace {
+
+using testing::SetInput;
+using testing::TypicalCase;
+using testing::TypicalSettings;
+
+EngineResults RunEngine(const DesignCase& c, const CalcOptions& o, const CalcSettings& calc = {},
+                  const SettingsValues& s = TypicalSettings()) {
+  return CalcLoadsAndForces(c, o, calc, s);
+}
+
+// A dry channel without embankment, vehicle or snow: the wall is a cantilever
+// under the triangular earth pressure and the crowd load as a uniform one.
+TEST(Engine, CantileverWallAndSlabByHand) {
+  DesignCase c = TypicalCase();
+  SetInput(c, H0, 0);
+  SetInput(c, X1, 0);
+  SetInput(c, HH1, 0);
+  c.DesignInputs[TClass] = "0";
+  SetInput(c, qm, 10);
+  const EngineResults r = RunEngine(c, CalcOptions{});
+  const double ka = 1.0 / 3.0, h = 2.15, gt = 18, q = 10;
+  EXPECT_EQ(r.qW, 0);
+  EXPECT_EQ(r.Q, 10);  // the crowd load right at the wall, influence 1
+  // M = (q H^2/2 + gamma H^3/6) Ka, S = (q H + gamma H^2/2) Ka
+  EXPECT_NEAR(r.BendingMoments[1], (q * h * h / 2 + gt * h * h * h / 6) * ka, 5e-6);
+  EXPECT_NEAR(r.ShearForces[1], (q * h + gt * h * h / 2) * ka, 5e-4);
+  const double y2 = h * 2 / 3;
+  EXPECT_NEAR(r.BendingMoments[2], (q * y2 * y2 / 2 + gt * y2 * y2 * y2 / 6) * ka, 5e-6);
+
+  // Slab of case I: a beam on two supports with the end moment M(1) and the
+  // uniform load of the two walls spread over the span Bl = 2.3.
+  const double bl = 2.3, wr = (0.2 + 0.3) * h * 24.5 / bl;
+  const double m1 = r.BendingMoments[1];
+  EXPECT_EQ(r.BendingMoments[8], m1);
+  EXPECT_NEAR(r.BendingMoments[7], m1 - wr * bl * bl / 8, 1e-5);
+  EXPECT_NEAR(r.BendingMoments[9], m1 - 3 * wr * bl * bl / 32, 1e-5);
+  EXPECT_NEAR(r.ShearForces[8], wr * bl / 2, 1e-3);
+  EXPECT_NEAR(r.ShearForces[9], wr * bl / 4, 1e-3);
+  EXPECT_EQ(r.ShearForces[7], 0);
+  EXPECT_EQ(r.ShearForces[10], 0);
+
+  // Full channel, case III: water inside less the capped backfill reaction.
+  const double gw = 9.8;
+  EXPECT_NEAR(r.BendingMoments[4], gw * h * h * h / 6 - gt * h * h * h / 6 * ka, 1e-5);
+  EXPECT_NEAR(r.ShearForces[4], gw * h * h / 2 - gt * h * h / 2 * ka, 1e-3);
+  EXPECT_NEAR(r.BendingMoments[10], r.BendingMoments[4] + wr * bl * bl / 8, 1e-5);
+}
+
+struct Row {
+  const char* name;
+  double expected[14];  // qW Q Ka1 Ka2 Ka30 Paq Pvq Paf Pvf Pa1 Pv1 Pa2 Pv2 Q
+  double M[12];
+  double S[12];
+};
+
+// Reference numbers worked out independently of this code.
+const Row kRows[] = {
+#include "tests/design/engine_rows.inc"
+};
+
+// The same combinations as the rows, applied to the typical case.
+void Apply(const std::string& name, DesignCase& c, CalcOptions& o, SettingsValues& s,
+           CalcSettings& calc) {
+  if (name == "CoulombAllSurchargesWet") {
+    o.Rankine = false;
+    o.KisoKDry = false;
+    o.FujoQZero = false;
+    o.Case3QZero = false;
+  } else if (name == "CaseIIInnerWaterExtraDepth") {
+    c.Case3 = 0;
+    o.CaseII = true;
+    c.F = 0.5;
+    c.ArbitraryDepth = 1.2;
+  } else if (name == "CoulombFootingFrostDryRounded") {
+    o.Rankine = false;
+    c.Tb = 0.2;
+    c.P = 10;
+    c.Toujo23 = -1;
+    SetInput(c, HH1, 0);
+    s.RoundIntermediates = -1;
+  } else if (name == "HighWaterSnowRule3") {
+    SetInput(c, HH1, 2.0);
+    SetInput(c, qs1, 2.5);
+    c.qs2 = 6;
+    c.ArbitraryDepth = 0.5;
+    o.chk3 = o.chk6 = true;
+    calc.Compq = 3;
+  } else if (name == "RoundedOddDims" || name == "RoundedOffOddDims") {
+    SetInput(c, HH, 1.8333);
+    SetInput(c, T3, 0.2667);
+    SetInput(c, HH1, 0.4);
+    c.ArbitraryDepth = 1.0;
+    c.F = 0.3;
+    o.Rankine = false;
+    if (name == "RoundedOddDims") s.RoundIntermediates = -1;
+  } else if (name == "CoulombWeakSoilCapped") {
+    SetInput(c, Phi, 25);
+    c.ArbitraryDepth = 0.7;
+    o.Rankine = false;
+  }
+}
+
+TEST(Engine, OptionCombinations) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    DesignCase c = TypicalCase();
+    CalcOptions o;
+    SettingsValues s = TypicalSettings();
+    CalcSettings calc;
+    Apply(row.name, c, o, s, calc);
+    const EngineResults r = RunEngine(c, o, calc, s);
+    const double got[14] = {r.qW,  r.Q,   r.Ka1, r.Ka2, r.Ka30, r.Paq, r.Pvq,
+                            r.Paf, r.Pvf, r.Pa1, r.Pv1, r.Pa2,  r.Pv2, r.Q};
+    const char* names[14] = {"qW",  "Q",   "Ka1", "Ka2", "Ka30", "Paq", "Pvq",
+                             "Paf", "Pvf", "Pa1", "Pv1", "Pa2",  "Pv2", "Q"};
+    for (int i = 0; i < 14; ++i) EXPECT_NEAR(got[i], row.expected[i], 1e-9) << names[i];
+    for (int k = 1; k <= 12; ++k) {
+      EXPECT_NEAR(r.BendingMoments[k], row.M[k - 1], 1e-9) << "M" << k;
+      EXPECT_NEAR(r.ShearForces[k], row.S[k - 1], 1e-9) << "S" << k;
+    }
+  }
+}
+
+TEST(Engine, LabelsAndAngles) {
+  const DesignCase c = TypicalCase();
+  EngineResults r = RunEngine(c, CalcOptions{});
+  EXPECT_EQ(r.Ka1Label, "Ka");
+  EXPECT_EQ(r.Delta2Label, "δ");
+  EXPECT_EQ(r.Delta1, 0);
+  EXPECT_EQ(r.WallSlopeN, 0);
+
+  CalcOptions coulomb;
+  coulomb.Rankine = false;
+  r = RunEngine(c, coulomb);
+  EXPECT_EQ(r.Ka1Label, "Ka1");
+  EXPECT_EQ(r.Ka2Label, "Ka2");
+  EXPECT_EQ(r.Delta1Label, "δ1");
+  EXPECT_EQ(r.Delta2Label, "δ2");
+  EXPECT_DOUBLE_EQ(r.Delta1, 20);
+  EXPECT_DOUBLE_EQ(r.WallSlopeN, 0.05);
+
+  // Coulomb with phi 0 falls back to the Rankine formulas and labels.
+  DesignCase zero = c;
+  SetInput(zero, Phi, 0);
+  r = RunEngine(zero, coulomb);
+  EXPECT_EQ(r.Ka1Label, "Ka");
+  EXPECT_DOUBLE_EQ(r.Ka1, 1);
+  EXPECT_EQ(r.Pv1, 0);
+}
+
+// The wall shear is the derivative of the wall moment: checked through the
+// extra check point, dry, under ground water, and in the full channel.
+TEST(Engine, WallShearIsDerivativeOfMoment) {
+  DesignCase c = TypicalCase();
+  c.P = 5;
+  c.F = 0.4;
+  CalcOptions o;
+  o.Rankine = false;
+  const double eps = 1e-3;
+  for (double y : {0.3, 0.9, 1.3, 1.8, 2.1}) {
+    SCOPED_TRACE(y);
+    c.ArbitraryDepth = y;
+    const EngineResults mid = RunEngine(c, o);
+    c.ArbitraryDepth = y + eps;
+    const EngineResults up = RunEngine(c, o);
+    c.ArbitraryDepth = y - eps;
+    const EngineResults down = RunEngine(c, o);
+    for (int point : {WallEmptyArbitrary, WallFullArbitrary}) {
+      const double slope =
+          (up.BendingMoments[point] - down.BendingMoments[point]) / (2 * eps);
+      // Frost heave never acts at the extra point.
+      EXPECT_NEAR(slope, mid.ShearForces[point], 0.02) << point;
+    }
+  }
+}
+
+TEST(Engine, FrostHeaveAndExtraDepth) {
+  DesignCase c = TypicalCase();
+  const EngineResults plain = RunEngine(c, CalcOptions{});
+  EXPECT_EQ(plain.BendingMoments[3], 0);
+  EXPECT_EQ(plain.ShearForces[6], 0);
+
+  c.P = 10;
+  EngineResults r = RunEngine(c, CalcOptions{});
+  EXPECT_NEAR(r.ShearForces[1] - plain.ShearForces[1], 10, 1e-9);
+  EXPECT_NEAR(r.BendingMoments[1] - plain.BendingMoments[1], 10 * 2.15, 1e-9);
+  EXPECT_EQ(r.ShearForces[2], plain.ShearForces[2]);  // Toujo23 off
+  c.Toujo23 = -1;
+  r = RunEngine(c, CalcOptions{});
+  EXPECT_NEAR(r.ShearForces[2] - plain.ShearForces[2], 10, 1e-9);
+}
+
+TEST(Engine, CaseIIIWallForcesFollowCase3) {
+  // The full-case earth pressure follows the option button, the wall forces
+  // the stored case: with case II chosen but Case3 still 1 the wall keeps
+  // its backfill reaction.
+  DesignCase c = TypicalCase();
+  CalcOptions o;
+  o.CaseII = true;
+  const EngineResults r = RunEngine(c, o);
+  EXPECT_EQ(r.Pa2, 0);
+  const double h = 2.15;
+  EXPECT_NEAR(r.ShearForces[4], RoundValue(9.8 * h * h / 2 - 18 * h * h / 2 / 3, 43), 1e-9);
+}
+
+TEST(Engine, ResultsAreClearedAndNeverNotFinite) {
+  DesignCase good = TypicalCase();
+  CalcOptions coulomb;
+  coulomb.Rankine = false;
+  const EngineResults first = RunEngine(good, coulomb);
+  ASSERT_GT(first.Ka2, 0);
+
+  // phi 120 under Coulomb: the coefficients cannot be computed.
+  DesignCase bad = good;
+  SetInput(bad, Phi, 120);
+  const EngineResults r = RunEngine(bad, coulomb);
+  EXPECT_EQ(r.Ka1, 0);
+  EXPECT_EQ(r.Ka2, 0);
+  const double all[] = {r.qW, r.Q, r.WallSlopeN, r.Delta1, r.Delta2, r.Ka1, r.Ka2, r.Ka30,
+                        r.P1, r.P2, r.Paq, r.Pvq, r.Paf, r.Pvf, r.P1Prime, r.P2Prime,
+                        r.Pa1, r.Pv1, r.Pa2, r.Pv2};
+  for (double v : all) EXPECT_TRUE(std::isfinite(v));
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_TRUE(std::isfinite(r.BendingMoments[k]));
+    EXPECT_TRUE(std::isfinite(r.ShearForces[k]));
+  }
+
+  // A case with no dimensions at all: nothing but zeros and finite values.
+  DesignCase empty;
+  const EngineResults z = RunEngine(empty, coulomb);
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(z.BendingMoments[k]));
+  EXPECT_EQ(z.Q, 0);
+}
+
+}  // namespace
+}  // namespace kelmu
