@@ -1,0 +1,36 @@
+// Output of a composed document: PDF file, printer, image. Every page is
+// drawn from the recorded operations; text glyphs are placed at the same
+// design advances that TextWidth measured. Needs a QGuiApplication.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "report/page_document.h"
+
+class QPainter;
+class QPrinter;
+
+namespace kelmu {
+
+// Draws one page on a painter whose device has `dpi` pixels per inch and
+// whose origin is the page's top-left corner (the painter's transform is
+// saved and restored). Throws ReportFontError when a font is missing.
+void RenderPage(QPainter& painter, const Page& page, double dpi);
+
+// A4 PDF without margins, one PDF page per page, in the document's
+// orientation. False with a message on failure.
+bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error = nullptr);
+
+// One print job on the given printer: A4, full page, the document's
+// orientation. Pages firstPage..lastPage (0-based, inclusive; lastPage < 0
+// means to the end). False with a message when the printer cannot start or
+// finish the job or a page is out of range.
+bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error = nullptr,
+                     int firstPage = 0, int lastPage = -1);
+
+// One page as a white image at dpi pixels per inch (preview, clipboard).
+// A null image when the page does not exist.
+QImage RenderPageToImage(const DocumentContent& doc, int page, double dpi);
+
+}  // namespace kelmu
