@@ -77,6 +77,15 @@ class FieldReader {
   std::string rest_;
 };
 
+// The fields start after the tag and the one character that follows it,
+// whatever that character is; it may take more than one byte.
+std::string FieldsAfterTag(std::string_view line) {
+  if (line.size() <= 3) return {};
+  std::size_t at = 4;
+  while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+  return std::string(line.substr(at));
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -186,7 +195,7 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
   int16_t revision = 0;
   for (std::string_view line : SplitLines(*text)) {
     const std::string_view tag = line.substr(0, 3);
-    FieldReader fields(line.size() > 4 ? std::string(line.substr(4)) : std::string());
+    FieldReader fields(tag.size() == 3 ? FieldsAfterTag(line) : std::string());
     if (tag == "Z00") {
       anyKnownLine = true;
       fields.Skip();
@@ -255,7 +264,8 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size
   bytes.clear();
   if (!FileExists(path)) return FileIoError::NotFound;
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return FileIoError::CannotRead;
+  // Not a directory, nor a pipe or device that could block or never end.
+  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotRead;
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileIoError::CannotRead;
   std::string buffer(maxBytes + 1, '\0');
@@ -270,7 +280,7 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size
 bool ReadFirstLine(const std::string& path, std::string& line) {
   line.clear();
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // A header line is short; a long first line is not one anyway.
@@ -297,6 +307,10 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
+  // A file marked read-only stays protected: writing it in place would fail,
+  // and the rename below must not get round that.
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+    return FileIoError::ReadOnly;
 
   // O_EXCL on a fresh name, so the umask gives the mode of a new file.
   std::string temp;

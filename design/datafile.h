@@ -74,7 +74,7 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c);
 // The text of the ground-water conversion notice for the values just read.
 std::string Hh1NoticeText(double hh1, double t3);
 
-enum class FileIoError { None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace };
+enum class FileIoError { None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly };
 
 // Reads a whole file of at most maxBytes bytes.
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
@@ -82,7 +82,9 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
 
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target only when every byte reached the disk, so the old file is
-// either replaced whole or left as it was. A symbolic link is followed.
+// either replaced whole or left as it was. A symbolic link is followed. An
+// existing file that may not be written (no write permission at all, or none
+// for this user) is left alone: ReadOnly.
 FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // The file's first line (without its line end); empty when there is none.

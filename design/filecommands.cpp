@@ -98,6 +98,8 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
       reason = "Shift_JISで保存できない文字がデータに含まれています。";
     else if (error == FileIoError::CannotWrite)
       reason = "ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。";
+    else if (error == FileIoError::ReadOnly)
+      reason = "ﾌｧｲﾙは読み取り専用です。";
     else
       reason = "保存先のﾌｫﾙﾀﾞに書き込めません。";
     busy.Release();

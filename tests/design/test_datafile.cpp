@@ -265,6 +265,39 @@ TEST(DataFileReader, RevisionZeroOrLessOrUnreadableIsTheOldestLayout) {
   }
 }
 
+// The revision tests see the last Z00 line read so far: lines before the
+// header are read as the oldest layout.
+TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
+  const std::string text =
+      "DA3,0.5,0.5,0.5,1,1,\r\n"
+      "DA1,1,1,1,1,0.25,1,1,1,0.5,\r\n"
+      "Z00,/VQ-MRL_KELMU/,7,\r\n"
+      "DA1,2,\r\n"
+      "DA3,0.3,\r\n";
+  DesignCase c = Untouched();
+  const ParseResult r = ParseDesignFile(text, c);
+  ASSERT_EQ(r.Status, ParseStatus::Read);
+  EXPECT_EQ(r.Revision, 7);
+  ASSERT_EQ(r.Hh1Notices.size(), 1u);  // only the DA1 line before the header
+  EXPECT_NE(r.Hh1Notices[0].find("(HH1 = 0.500)に底版厚(T3 = 0.250)"), std::string::npos);
+  EXPECT_EQ(c.DesignInputs[HH1], "0.75");
+  EXPECT_EQ(c.DesignInputs[B], "2");
+  EXPECT_EQ(c.ArbitraryDepth, 0.3);  // the first DA3 is ignored
+  EXPECT_EQ(c.F, 0.77);
+}
+
+// The fields start after the fourth character of the line, also when that
+// character takes two bytes.
+TEST(DataFileReader, DoubleByteCharacterAfterTheTag) {
+  DesignCase c = Untouched();
+  ASSERT_EQ(ParseDesignFile("Z00,/VQ-MRL_KELMU/,7,\r\nMEM\x82\xa0,x,\r\nDA4\x95\x5c" "0.5,\r\n", c).Status,
+            ParseStatus::Read);
+  EXPECT_EQ(c.FileComment, "");
+  EXPECT_EQ(c.T4, 0.5);
+  const std::string bytes = FormatDesignFile(c);
+  EXPECT_NE(bytes.find("\r\nMEM,,\r\n"), std::string::npos);
+}
+
 TEST(DataFileReader, Revisions1To5AreRefused) {
   for (const char* rev : {"1", "3", "5", "4.6"}) {
     SCOPED_TRACE(rev);
@@ -504,6 +537,15 @@ TEST_F(AtomicWriteTest, CreatesAndReplacesKeepingTheModeAndNoTemporaryFile) {
   EXPECT_EQ(EntriesInDir(), 1u);
 }
 
+TEST_F(AtomicWriteTest, ReadOnlyFileIsLeftAlone) {
+  const fs::path target = dir_ / "a.kl3";
+  WriteBytes(target, "protected");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  EXPECT_EQ(WriteFileReplacing(target.string(), "new"), FileIoError::ReadOnly);
+  EXPECT_EQ(ReadBytes(target), "protected");
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
 TEST_F(AtomicWriteTest, FollowsASymbolicLink) {
   const fs::path real = dir_ / "real.kl3";
   const fs::path link = dir_ / "link.kl3";
@@ -528,6 +570,8 @@ TEST_F(AtomicWriteTest, ReadHelpers) {
   std::string bytes;
   EXPECT_EQ(ReadWholeFile((dir_ / "none").string(), bytes), FileIoError::NotFound);
   EXPECT_EQ(ReadWholeFile(dir_.string(), bytes), FileIoError::CannotRead);
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.kl3").c_str(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile((dir_ / "pipe.kl3").string(), bytes), FileIoError::CannotRead);  // no hang
   WriteBytes(dir_ / "f", "Z00,a,7,\r\nrest");
   EXPECT_EQ(ReadWholeFile((dir_ / "f").string(), bytes), FileIoError::None);
   EXPECT_EQ(bytes, "Z00,a,7,\r\nrest");
@@ -536,6 +580,7 @@ TEST_F(AtomicWriteTest, ReadHelpers) {
   EXPECT_TRUE(ReadFirstLine((dir_ / "f").string(), line));
   EXPECT_EQ(line, "Z00,a,7,");
   EXPECT_FALSE(ReadFirstLine(dir_.string(), line));
+  EXPECT_FALSE(ReadFirstLine((dir_ / "pipe.kl3").string(), line));
 }
 
 }  // namespace

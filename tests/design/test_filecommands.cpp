@@ -1,5 +1,6 @@
 // File commands and the save prompt, driven through a scripted fake window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
@@ -175,6 +176,20 @@ TEST_F(FileCommandsTest, SaveFailureChangesNothingAndSaysSo) {
   ASSERT_EQ(ui_.boxes.size(), 1u);
   ExpectWarning(ui_.boxes[0], "ﾌｧｲﾙ " + target +
                                   " に保存できませんでした。\r\r保存先のﾌｫﾙﾀﾞに書き込めません。\r"
+                                  "データは保存されていません。");
+}
+
+TEST_F(FileCommandsTest, SaveOverAReadOnlyFileKeepsIt) {
+  state_.CommandCode = CmdSave;
+  WriteBytes(Path("a.kl3"), Rev(7));
+  ASSERT_EQ(::chmod(Path("a.kl3").c_str(), 0444), 0);
+  EXPECT_FALSE(SaveDesignFile(session_, Path("a.kl3")));
+  EXPECT_EQ(ReadBytes(Path("a.kl3")), Rev(7));
+  EXPECT_EQ(state_.Modified, -1);
+  EXPECT_EQ(ui_.title, "untouched");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  ExpectWarning(ui_.boxes[0], "ﾌｧｲﾙ " + Path("a.kl3") +
+                                  " に保存できませんでした。\r\rﾌｧｲﾙは読み取り専用です。\r"
                                   "データは保存されていません。");
 }
 
