@@ -1,0 +1,357 @@
+#include "ui/frmda.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QValidator>
+#include <cmath>
+
+#include "design/numtext.h"
+#include "design/settings_file.h"
+#include "design/stress.h"
+#include "ui/frmda_grid.h"
+
+namespace kelmu {
+
+namespace {
+
+// Twips of the dialog's layout to pixels.
+constexpr int Px(int twips) { return (twips + 7) / 15; }
+
+const char* const kBarNames[8] = {"D10", "D13", "D16", "D19", "D22", "D25", "D29", "D32"};
+constexpr int kDepthTypedLength = 4;
+
+std::string Std(const QString& text) { return text.toStdString(); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Limits what the user types to a few characters; a longer text the program
+// puts into the box is shown whole and may still be shortened by the user.
+class TypedLengthValidator : public QValidator {
+ public:
+  TypedLengthValidator(QLineEdit* box, int maxLength) : QValidator(box), max_(maxLength) {
+    // The box's own text already holds the edit while it is validated.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+  }
+  // A text the program is about to set: shown whole, so not over the limit.
+  void Expect(const QString& text) { shown_ = text; }
+  State validate(QString& input, int&) const override {
+    if (input.size() > max_ && input.size() > shown_.size()) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  int max_;
+  QString shown_;
+};
+
+QFont DialogFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+  font.setPointSizeF(9);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(Px(x), Px(y));
+  label->adjustSize();
+  return label;
+}
+
+QLabel* MakeBoxLabel(QWidget* parent, const QString& text, int x, int y, bool bold) {
+  auto* label = new QLabel(text, parent);
+  label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label->setAlignment(Qt::AlignCenter);
+  label->setGeometry(Px(x), Px(y), Px(936), Px(252));
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  return label;
+}
+
+QLineEdit* MakeBox(QWidget* parent, int x, int y, int w, int h, bool rightAligned) {
+  auto* box = new QLineEdit(parent);
+  box->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  if (rightAligned) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+  auto* button = new QPushButton(text, parent);
+  button->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+int StandardBarIndex(const std::string& tekkin) {
+  const std::optional<double> value = StrictNumber(tekkin);
+  if (!value) return 0;
+  const std::optional<int16_t> index = ToInt16(*value);
+  if (!index || *index < 0 || *index > 7) return 0;
+  return *index;
+}
+
+frmda::frmda(const SectionDialogContext& context, QWidget* parent)
+    : QDialog(parent), ctx_(context) {
+  tableAtOpen_ = ctx_.Case.SectionTable;
+  depthAtOpen_ = ctx_.Case.ArbitraryDepth;
+  BuildControls();
+  FormLoad();
+}
+
+void frmda::BuildControls() {
+  setWindowTitle(QStringLiteral("断面計算の入力"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setModal(true);
+  setFont(DialogFont());
+  setFixedSize(Px(8040), Px(5790));
+
+  ss1 = new SectionGrid(this);
+  ss1->setGeometry(0, 0, Px(8052), Px(3612));
+  ss1->setObjectName(QStringLiteral("ss1"));
+
+  auto* pic1 = new QWidget(this);
+  pic1->setGeometry(0, Px(4005), Px(8040), Px(1788));
+
+  auto* frame1 = new QGroupBox(QStringLiteral("鉄筋径・ピッチ・被りの標準値設定"), pic1);
+  frame1->setGeometry(Px(120), Px(120), Px(3252), Px(1400));
+  MakeLabel(frame1, QStringLiteral("鉄筋径"), 120, 360);
+  cmb1 = new QComboBox(frame1);
+  for (const char* name : kBarNames) cmb1->addItem(QString::fromLatin1(name));
+  cmb1->setGeometry(Px(1200), Px(300), Px(852), Px(300));
+  MakeLabel(frame1, QStringLiteral("ピッチ(mm)"), 96, 685);
+  txt1 = MakeBox(frame1, 1200, 640, 612, 290, true);
+  MakeLabel(frame1, QStringLiteral("被り(cm)"), 120, 1000);
+  txt2 = MakeBox(frame1, 1200, 970, 612, 290, true);
+  cmd2 = MakeButton(frame1, QStringLiteral("全表示"), 2280, 850, 732, 408);
+
+  MakeBoxLabel(pic1, QStringLiteral("σsa"), 3480, 216, true);
+  MakeBoxLabel(pic1, QStringLiteral("σca"), 4416, 216, true);
+  MakeBoxLabel(pic1, QStringLiteral("τa"), 5345, 216, true);
+  lbl1[1] = MakeBoxLabel(pic1, QString(), 3480, 456, false);
+  lbl1[0] = MakeBoxLabel(pic1, QString(), 4416, 456, false);
+  lbl1[2] = MakeBoxLabel(pic1, QString(), 5345, 456, false);
+
+  MakeLabel(pic1, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
+  Text1 = MakeBox(pic1, 5100, 960, 672, 290, false);
+  depthValidator_ = new TypedLengthValidator(Text1, kDepthTypedLength);
+  Text1->setValidator(depthValidator_);
+
+  cmd1[0] = MakeButton(pic1, QStringLiteral("OK"), 6240, 1080, 732, 372);
+  cmd1[1] = MakeButton(pic1, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);
+
+  connect(ss1, &SectionGrid::leaveCell, this, &frmda::ss1_LeaveCell);
+  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  connect(cmd2, &QPushButton::clicked, this, [this] { cmd2_Click(); });
+  connect(cmd1[0], &QPushButton::clicked, this, [this] { cmd1_Click(0); });
+  connect(cmd1[1], &QPushButton::clicked, this, [this] { cmd1_Click(1); });
+}
+
+void frmda::FormLoad() {
+  RunEngine();
+  ss1->Setup();
+
+  const DesignCase& c = ctx_.Case;
+  lbl1[0]->setText(Q(NumberText(c.Value(SigmaCa))));
+  lbl1[1]->setText(Q(NumberText(c.Value(SigmaSa))));
+  lbl1[2]->setText(Q(NumberText(c.Value(TauA))));
+
+  FillForceColumns();
+  FillInputColumn(kSizeColumn, &RebarSpec::BarSize);
+  FillInputColumn(kPitchColumn, &RebarSpec::Pitch);
+  FillInputColumn(kCoverColumn, &RebarSpec::Cover);
+
+  // The box starts empty, so this always runs the depth check.
+  const QString depthText = Q(NumberText(c.ArbitraryDepth));
+  static_cast<TypedLengthValidator*>(depthValidator_)->Expect(depthText);
+  Text1->setText(depthText);
+
+  for (int r = 1; r <= kGridRows; ++r) ss1_LeaveCell(kSizeColumn, r, kPitchColumn, r);
+
+  const std::string& path = ctx_.Settings.SettingsPath;
+  txt1->setText(Q(ReadSetting(path, "DANMEN", "PITCH", "150")));
+  txt2->setText(Q(ReadSetting(path, "DANMEN", "KABURI", "5")));
+  cmb1->setCurrentIndex(StandardBarIndex(ReadSetting(path, "DANMEN", "TEKKIN", "0")));
+
+  ss1->SetActiveCell(kSizeColumn, 1);
+}
+
+void frmda::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    if (QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+  // The command that opened the dialog showed the hourglass.
+  if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+    QApplication::restoreOverrideCursor();
+}
+
+void frmda::RunEngine() {
+  ctx_.Results = CalcLoadsAndForces(ctx_.Case, ctx_.Options, ctx_.Calc, ctx_.Settings);
+}
+
+void frmda::FillForceColumns() {
+  for (int r = 1; r <= kGridRows; ++r) {
+    const int k = TableOrder[r - 1];
+    ss1->SetCellText(kMomentColumn, r, Q(FormatPattern(ctx_.Results.BendingMoments[k], "0.00000")));
+    ss1->SetCellText(kShearColumn, r, Q(FormatPattern(ctx_.Results.ShearForces[k], "0.000")));
+  }
+}
+
+void frmda::FillInputColumn(int col, double RebarSpec::*field) {
+  for (int r = 1; r <= kGridRows; ++r) {
+    const double value = ctx_.Case.SectionTable[TableOrder[r - 1]].*field;
+    ss1->SetCellText(col, r, value != 0 ? Q(NumberText(value)) : QString());
+  }
+}
+
+void frmda::ss1_LeaveCell(int col, int row, int newCol, int newRow) {
+  if (col < kSizeColumn || col > kCoverColumn || row < 1 || row > kGridRows) return;
+
+  const double size = NumericValue(Std(ss1->CellText(kSizeColumn, row)));
+  const double pitch = NumericValue(Std(ss1->CellText(kPitchColumn, row)));
+  const double cover = NumericValue(Std(ss1->CellText(kCoverColumn, row)));
+  const BarEntry* bar = BarBySize(size);
+  const bool sizeOk = bar != nullptr;
+  const bool pitchOk = pitch > 69 && pitch < 1001;
+  const bool coverOk = cover > 0 && cover < 101;
+
+  if (sizeOk && pitchOk && coverOk) {
+    EvaluateRow(row);
+  } else {
+    if (!sizeOk) ss1->SetCellText(kSizeColumn, row, QString());
+    if (!pitchOk) ss1->SetCellText(kPitchColumn, row, QString());
+    if (!coverOk) ss1->SetCellText(kCoverColumn, row, QString());
+    for (int c = kFirstLockedColumn; c <= kVerdictColumn; ++c) ss1->SetCellText(c, row, QString());
+  }
+
+  if (col == kCoverColumn && newCol == kCoverColumn + 1 && newRow == row) MoveToNextRowFrom(row);
+}
+
+void frmda::MoveToNextRowFrom(int row) {
+  // After the grid has finished its own handling of this move (a mouse click
+  // still selects the cell it hit), so the walk is not undone.
+  QTimer::singleShot(0, this, [this, row] {
+    if (ss1->ActiveRow() != row || ss1->ActiveCol() != kCoverColumn + 1) return;
+    ss1->SetActiveCell(kSizeColumn, row == kGridRows ? 1 : row + 1);
+  });
+}
+
+void frmda::EvaluateRow(int row) {
+  const double size = NumericValue(Std(ss1->CellText(kSizeColumn, row)));
+  const double pitch = NumericValue(Std(ss1->CellText(kPitchColumn, row)));
+  const double cover = NumericValue(Std(ss1->CellText(kCoverColumn, row)));
+  const BarEntry* bar = BarBySize(size);
+  if (!bar) return;
+  const int k = TableOrder[row - 1];
+  const GridRowResult result =
+      EvaluateGridRow(ctx_.Results.BendingMoments[k], ctx_.Results.ShearForces[k], pitch, bar->area,
+                      k, cover, ctx_.Case, ctx_.Settings);
+  const QColor red(255, 0, 0);
+  const QColor black(0, 0, 0);
+  ss1->SetCellText(4, row, Q(result.SigmaSText));
+  ss1->SetCellText(5, row, Q(result.SigmaCText));
+  ss1->SetCellText(6, row, Q(result.TauText));
+  ss1->SetCellColor(4, row, result.SigmaSRed ? red : black);
+  ss1->SetCellColor(5, row, result.SigmaCRed ? red : black);
+  ss1->SetCellColor(6, row, result.TauRed ? red : black);
+  ss1->SetCellColor(kVerdictColumn, row, result.VerdictRed ? red : black);
+  ss1->SetCellText(kVerdictColumn, row, Q(result.VerdictText));
+}
+
+void frmda::Text1_Change() {
+  const double y = NumericValue(Std(Text1->text()));
+  const double limit = ctx_.Case.Value(HH) + ctx_.Case.Value(T3) / 2;
+  if (y >= 0 && y <= limit) {
+    ctx_.Case.ArbitraryDepth = y;
+  } else {
+    ctx_.Case.ArbitraryDepth = 0;
+    if (!Text1->text().isEmpty()) {
+      Text1->setText(QString());  // runs this again on the empty box
+      return;
+    }
+  }
+  RunEngine();
+  FillForceColumns();
+  ss1_LeaveCell(kSizeColumn, 3, kPitchColumn, 3);
+  ss1_LeaveCell(kSizeColumn, 9, kPitchColumn, 9);
+}
+
+void frmda::cmd2_Click() {
+  const double pitch = NumericValue(Std(txt1->text()));
+  if (pitch < 70 || pitch > 1000) {
+    txt1->setText(QStringLiteral("0"));
+    return;
+  }
+  const double cover = NumericValue(Std(txt2->text()));
+  if (cover < 1 || cover > 100) {
+    txt2->setText(QStringLiteral("0"));
+    return;
+  }
+  const QString bar = cmb1->currentText().trimmed();
+  const QString size = bar.right(2);
+  for (int r = 1; r <= kGridRows; ++r) {
+    ss1->SetCellText(kSizeColumn, r, size);
+    ss1->SetCellText(kPitchColumn, r, Q(NumberText(pitch)));
+    ss1->SetCellText(kCoverColumn, r, Q(NumberText(cover)));
+  }
+  for (int r = 1; r <= kGridRows; ++r) ss1_LeaveCell(kSizeColumn, r, kPitchColumn, r);
+}
+
+void frmda::cmd1_Click(int index) {
+  if (index != 0) {
+    reject();
+    return;
+  }
+  ss1->CommitOpenEditor();
+
+  DesignCase& c = ctx_.Case;
+  for (int r = 1; r <= kGridRows; ++r) {
+    RebarSpec& spec = c.SectionTable[TableOrder[r - 1]];
+    spec.BarSize = NumericValue(Std(ss1->CellText(kSizeColumn, r)));
+    spec.Pitch = NumericValue(Std(ss1->CellText(kPitchColumn, r)));
+    spec.Cover = NumericValue(Std(ss1->CellText(kCoverColumn, r)));
+  }
+  c.ArbitraryDepth = NumericValue(Std(Text1->text()));
+
+  const std::string& path = ctx_.Settings.SettingsPath;
+  const std::string pitchText = Std(txt1->text());
+  const std::string coverText = Std(txt2->text());
+  WriteSetting(path, "DANMEN", "TEKKIN", std::to_string(cmb1->currentIndex()));
+  WriteSetting(path, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150");
+  WriteSetting(path, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5");
+  accept();
+}
+
+void frmda::done(int result) {
+  // A depth typed here is kept even on Cancel, so either way a change must
+  // raise the save prompt.
+  if (ctx_.Case.SectionTable != tableAtOpen_ || ctx_.Case.ArbitraryDepth != depthAtOpen_)
+    ctx_.State.Modified = -1;
+  QDialog::done(result);
+}
+
+int ShowSectionDialog(const SectionDialogContext& context, QWidget* parent) {
+  frmda dialog(context, parent);
+  return dialog.exec();
+}
+
+}  // namespace kelmu
