@@ -1,0 +1,469 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "design/settings_file.h"
+#include "ui/desktop.h"
+#include "ui/frminfo.h"
+#include "ui/frmsetting.h"
+#include "ui/frmver.h"
+#include "ui/qtfileui.h"
+
+using namespace kelmu;
+
+namespace {
+
+class FakeDesktop : public DesktopOpener {
+ public:
+  std::vector<QUrl> opened;
+  bool OpenUrl(const QUrl& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+// Runs `act` on the next modal widget once it is up.
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      WhenModal(act);
+      return;
+    }
+    act(w);
+  });
+}
+
+QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
+  for (auto* b : w->findChildren<QAbstractButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+// ---- comment rules ----
+
+TEST(Comment, CleanRefusesCommasLineBreaksAndOverflow) {
+  struct Row {
+    QString in, out;
+  };
+  const std::vector<Row> rows = {
+      {"abc", "abc"},
+      {"a,b,c", "abc"},
+      {"a\r\nb\nc\rd", "abcd"},
+      {QString("a") + QChar(0x2028) + "b" + QChar(0x2029), "ab"},
+      {"a\tb", "ab"},
+      {QString::fromUtf8("水路，幅"), QString::fromUtf8("水路，幅")},  // full-width comma is safe
+      {QString::fromUtf8("ｱｲｳ漢字"), QString::fromUtf8("ｱｲｳ漢字")},
+      {QString::fromUtf8("a😀b"), "ab"},  // Shift_JIS cannot hold it
+      {QString(30, QChar('x')), QString(25, QChar('x'))},
+      {QString(30, QChar(0x6C34)), QString(25, QChar(0x6C34))},
+  };
+  for (const auto& r : rows) EXPECT_EQ(CleanComment(r.in), r.out) << r.in.toStdString();
+}
+
+class FileInfoDialog : public ::testing::Test {
+ protected:
+  DesignCase c;
+  WorkingState s;
+};
+
+TEST_F(FileInfoDialog, TypingRefusesCommaLineBreakAndOverflow) {
+  c.FileComment = "";
+  frminfo dlg(c, s);
+  dlg.show();
+  CommentEdit* box = dlg.CommentBox();
+  box->setFocus();
+  QTest::keyClicks(box, "ab,c");
+  EXPECT_EQ(box->toPlainText(), "abc");
+  QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);  // would be a line separator
+  EXPECT_EQ(box->toPlainText(), "abc");
+  QTest::keyClicks(box, QString(30, QChar('x')));
+  EXPECT_EQ(box->toPlainText().size(), kCommentMaxLength);
+  // A full box still takes a character in place of a selected one.
+  box->selectAll();
+  QTest::keyClicks(box, "z");
+  EXPECT_EQ(box->toPlainText(), "z");
+}
+
+TEST_F(FileInfoDialog, PasteIsCleanedAndCutToTheRoom) {
+  frminfo dlg(c, s);
+  dlg.show();
+  CommentEdit* box = dlg.CommentBox();
+  box->setPlainText(QString(20, QChar('a')));
+  box->moveCursor(QTextCursor::End);
+  QApplication::clipboard()->setText("1,2\r\n3456789");
+  box->paste();
+  EXPECT_EQ(box->toPlainText(), QString(20, QChar('a')) + "12345");
+  // Text set behind the box's back is cleaned as well.
+  box->setPlainText("x,y\nz");
+  EXPECT_EQ(box->toPlainText(), "xyz");
+}
+
+TEST_F(FileInfoDialog, EnterPressesOkAndAChangeMarksModified) {
+  c.FileComment = "old";
+  s.Modified = 0;
+  frminfo dlg(c, s);
+  dlg.show();
+  CommentEdit* box = dlg.CommentBox();
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, "er");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(c.FileComment, "older");
+  EXPECT_EQ(s.Modified, -1);
+}
+
+TEST_F(FileInfoDialog, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
+  c.FileComment = "old";
+  s.Modified = 0;
+  {
+    frminfo dlg(c, s);
+    dlg.show();
+    dlg.CommentBox()->setPlainText("new");
+    dlg.CancelButton()->click();
+    EXPECT_EQ(c.FileComment, "old");
+    EXPECT_EQ(s.Modified, 0);
+  }
+  {
+    frminfo dlg(c, s);
+    dlg.show();
+    dlg.OkButton()->click();
+    EXPECT_EQ(c.FileComment, "old");
+    EXPECT_EQ(s.Modified, 0);
+  }
+  // A comment from a file longer than the box allows survives an OK unedited.
+  c.FileComment = std::string(30, 'q');
+  frminfo dlg(c, s);
+  dlg.show();
+  EXPECT_EQ(dlg.CommentBox()->toPlainText().size(), kCommentMaxLength);
+  dlg.OkButton()->click();
+  EXPECT_EQ(c.FileComment, std::string(30, 'q'));
+  EXPECT_EQ(s.Modified, 0);
+}
+
+TEST_F(FileInfoDialog, ShowsNameAndTimeAndEmptyTimeForAMissingFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sample.kl3");
+  WriteFile(path, "Z00,x,7\r\n");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
+  ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  f.close();
+
+  s.LoadedFileName = "sample.kl3";
+  s.LoadedFilePath = path.toStdString();
+  frminfo dlg(c, s);
+  dlg.show();
+  EXPECT_EQ(dlg.FileNameBox()->text(), "sample.kl3");
+  EXPECT_EQ(dlg.TimeBox()->text(), "2024/03/05 7:08:09");
+  EXPECT_TRUE(dlg.FileNameBox()->isReadOnly());
+
+  QFile::remove(path);
+  dlg.Fill();
+  EXPECT_EQ(dlg.TimeBox()->text(), "");
+  EXPECT_EQ(ModificationTimeText(""), "");
+}
+
+// ---- options dialog ----
+
+TEST(OptionsDialog, ReadsToTickedForAnyValueButZero) {
+  struct Row {
+    const char* to;  // nullptr: key missing
+    bool ticked;
+  };
+  const std::vector<Row> rows = {{"1", true},    {"-1", true},  {"2", true},  {"0.5", true},
+                                 {"abc", true},  {"0", false},  {"0.0", false}, {"-0", false},
+                                 {nullptr, false}};
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("VUZOVERI3.INI").toStdString();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.to ? r.to : "missing");
+    QFile::remove(QString::fromStdString(ini));
+    WriteFile(QString::fromStdString(ini), "[DANMEN]\r\nTEKKIN=13\r\n");
+    if (r.to) {
+      ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", r.to));
+    }
+    frmSetting dlg(ini);
+    EXPECT_EQ(dlg.CheckBox()->isChecked(), r.ticked);
+  }
+}
+
+TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("VUZOVERI3.INI").toStdString();
+  WriteFile(QString::fromStdString(ini), "[DANMEN]\r\nTEKKIN=13\r\n");
+  {
+    frmSetting dlg(ini);
+    EXPECT_FALSE(dlg.CheckBox()->isChecked());
+    dlg.show();
+    dlg.OkButton()->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "0");
+  }
+  ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", "-1"));
+  {
+    frmSetting dlg(ini);
+    dlg.show();
+    dlg.OkButton()->click();
+    EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "1");
+  }
+  {
+    frmSetting dlg(ini);
+    dlg.show();
+    QTest::mouseClick(dlg.findChild<QWidget*>("chkToacheckCaption"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.CheckBox()->isChecked());
+    dlg.OkButton()->click();
+    EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "0");
+  }
+  EXPECT_EQ(ReadSetting(ini, "DANMEN", "TEKKIN", ""), "13");
+}
+
+TEST(OptionsDialog, EscapeDoesNotCloseIt) {
+  QTemporaryDir dir;
+  frmSetting dlg(dir.filePath("VUZOVERI3.INI").toStdString());
+  dlg.show();
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST(OptionsDialog, UnwritableSettingsFileIsReported) {
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("no/such/folder/VUZOVERI3.INI").toStdString();
+  frmSetting dlg(ini);
+  dlg.show();
+  QString shown;
+  WhenModal([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  EXPECT_FALSE(dlg.Close());
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("設定ファイルに書き込めませんでした。")));
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+// ---- version dialog ----
+
+TEST(VersionDialog, TextsAndTheSettingsGesture) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("VUZOVERI3.INI");
+  WriteFile(ini, "[FORM]\r\n");
+  FakeDesktop desktop;
+  frmver dlg(ini.toStdString(), desktop);
+  dlg.show();
+  EXPECT_EQ(dlg.VersionLabel()->text(), "Version 3.11");
+  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+
+  QWidget* icon = dlg.Icon();
+  QTest::mouseClick(icon, Qt::RightButton, Qt::ControlModifier);
+  QTest::mouseClick(icon, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+  QTest::mouseClick(icon, Qt::RightButton,
+                    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(desktop.opened.empty());
+  QTest::mouseClick(icon, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(ini));
+}
+
+// ---- help and home page ----
+
+TEST(Desktop, HomePageOpensOnlyWebAddresses) {
+  QTemporaryDir root;
+  const QString program = root.filePath("Channel");
+  ASSERT_TRUE(QDir().mkpath(program));
+  const QString shortcut = root.filePath("marbex_s.url");
+  EXPECT_EQ(QDir(ParentFolder(program)).canonicalPath(), QDir(root.path()).canonicalPath());
+
+  struct Row {
+    QByteArray content;  // empty: no file
+    QString url;         // empty: nothing opened
+  };
+  const std::vector<Row> rows = {
+      {"", ""},
+      {"[InternetShortcut]\r\nURL=https://www.example.co.jp/\r\n", "https://www.example.co.jp/"},
+      {"[InternetShortcut]\nurl=http://example.com/a?b=c\n", "http://example.com/a?b=c"},
+      {"[InternetShortcut]\r\nURL=file:///etc/passwd\r\n", ""},
+      {"[InternetShortcut]\r\nURL=javascript:alert(1)\r\n", ""},
+      {"[InternetShortcut]\r\nURL=C:\\Windows\\calc.exe\r\n", ""},
+      {"[InternetShortcut]\r\nIconFile=x\r\n", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.content.toStdString());
+    QFile::remove(shortcut);
+    if (!r.content.isEmpty()) WriteFile(shortcut, r.content);
+    FakeDesktop desktop;
+    EXPECT_EQ(OpenHomePage(desktop, program), !r.url.isEmpty());
+    if (r.url.isEmpty()) {
+      EXPECT_TRUE(desktop.opened.empty());
+    } else {
+      ASSERT_EQ(desktop.opened.size(), 1u);
+      EXPECT_EQ(desktop.opened[0], QUrl(r.url));
+    }
+  }
+}
+
+TEST(Desktop, HelpOpensOnlyAnExistingFile) {
+  QTemporaryDir program;
+  FakeDesktop desktop;
+  EXPECT_FALSE(OpenHelpFile(desktop, program.path()));
+  EXPECT_TRUE(desktop.opened.empty());
+  WriteFile(program.filePath("kelmu3.html"), "<html></html>");
+  EXPECT_TRUE(OpenHelpFile(desktop, program.path()));
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(QFileInfo(program.filePath("kelmu3.html")).absoluteFilePath()));
+}
+
+TEST(Desktop, SettingsFileOpenedOnlyWhenItExists) {
+  QTemporaryDir dir;
+  FakeDesktop desktop;
+  EXPECT_FALSE(OpenSettingsFile(desktop, dir.filePath("VUZOVERI3.INI").toStdString()));
+  EXPECT_TRUE(desktop.opened.empty());
+}
+
+// ---- Qt file interface ----
+
+namespace {
+
+class TestFileUi : public QtFileUi {
+ public:
+  using QtFileUi::QtFileUi;
+  void CollectDesignData(DesignCase&) override {}
+  void ShowDesignData(const DesignCase&) override {}
+  void SetWindowTitle(std::string_view) override {}
+  void ClearVerdictLines() override {}
+};
+
+}  // namespace
+
+TEST(QtFileUiTest, MessageBoxHasJapaneseButtonsCaptionAndLineBreaks) {
+  QWidget parent;
+  TestFileUi ui(&parent);
+  QStringList buttons;
+  QString caption, text;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box);
+    for (auto* b : box->buttons()) buttons << b->text();
+    caption = box->windowTitle();
+    text = box->text();
+    ButtonWithText(box, QString::fromUtf8("いいえ(&N)"))->click();
+  });
+  const auto answer = ui.ShowMessage("このデータは変更されています。\r\r現在の変更内容を保存しますか？",
+                                     "VQ-MRL ケルマ Ver.3", MessageButtons::YesNoCancel,
+                                     MessageIcon::Question);
+  EXPECT_EQ(answer, MessageAnswer::No);
+  EXPECT_EQ(caption, QString::fromUtf8("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(text, QString::fromUtf8("このデータは変更されています。\n\n現在の変更内容を保存しますか？"));
+  buttons.sort();
+  QStringList expected = {QString::fromUtf8("はい(&Y)"), QString::fromUtf8("いいえ(&N)"),
+                          QString::fromUtf8("キャンセル")};
+  expected.sort();
+  EXPECT_EQ(buttons, expected);
+}
+
+TEST(QtFileUiTest, ClosingABoxWithoutAButton) {
+  TestFileUi ui(nullptr);
+  struct Row {
+    MessageButtons buttons;
+    MessageAnswer answer;
+  };
+  for (const Row& r : {Row{MessageButtons::YesNoCancel, MessageAnswer::Cancel},
+                       Row{MessageButtons::YesNo, MessageAnswer::No},
+                       Row{MessageButtons::OkCancel, MessageAnswer::Cancel},
+                       Row{MessageButtons::Ok, MessageAnswer::Ok}}) {
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(ui.ShowMessage("x", "t", r.buttons, MessageIcon::Exclamation), r.answer);
+  }
+}
+
+namespace {
+
+const std::vector<DialogFilter> kFilter = {
+    {"VQ-MRL ケルマ Ver.3Ver.3ﾃﾞｰﾀ(*.kl3)", "*.kl3"},
+    {"すべてのﾌｧｲﾙ (*.*)", "*.*"},
+};
+
+}  // namespace
+
+TEST(QtFileUiTest, OpenDialogFilterCancelAndChoice) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("a.kl3");
+  WriteFile(file, "Z00\r\n");
+  TestFileUi ui(nullptr);
+
+  QStringList filters;
+  WhenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_TRUE(dlg);
+    filters = dlg->nameFilters();
+    dlg->reject();
+  });
+  EXPECT_EQ(ui.ChooseOpenPath(kFilter), std::nullopt);
+  EXPECT_EQ(filters, (QStringList{QString::fromUtf8("VQ-MRL ケルマ Ver.3Ver.3ﾃﾞｰﾀ(*.kl3)"),
+                                  QString::fromUtf8("すべてのﾌｧｲﾙ (*.*)")}));
+
+  WhenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_TRUE(dlg);
+    dlg->selectFile(file);
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  const auto chosen = ui.ChooseOpenPath(kFilter);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).canonicalFilePath(),
+            QFileInfo(file).canonicalFilePath());
+}
+
+TEST(QtFileUiTest, SaveDialogAsksBeforeReplacing) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("b.kl3");
+  WriteFile(file, "Z00\r\n");
+  TestFileUi ui(nullptr);
+  for (bool replace : {false, true}) {
+    QString question;
+    WhenModal([&, replace](QWidget* w) {
+      auto* dlg = qobject_cast<QFileDialog*>(w);
+      ASSERT_TRUE(dlg);
+      dlg->selectFile(file);
+      WhenModal([&, replace](QWidget* w2) {
+        auto* box = qobject_cast<QMessageBox*>(w2);
+        ASSERT_TRUE(box);
+        question = box->text();
+        ButtonWithText(box, QString::fromUtf8(replace ? "はい(&Y)" : "いいえ(&N)"))->click();
+      });
+      static_cast<QDialog*>(dlg)->accept();
+    });
+    const auto chosen = ui.ChooseSavePath(kFilter);
+    EXPECT_EQ(question, QString::fromUtf8("b.kl3 は既に存在します。\n上書きしますか？"));
+    EXPECT_EQ(chosen.has_value(), replace);
+  }
+}
+

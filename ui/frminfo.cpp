@@ -1,0 +1,195 @@
+#include "ui/frminfo.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+
+#include "design/cp932.h"
+
+namespace kelmu {
+
+namespace {
+
+// Twips of the original layout to pixels.
+constexpr int Px(int twips) { return twips / 15; }
+
+bool Allowed(char32_t c) {
+  if (c == U',' || c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029 || c < 0x20 || c == 0x7f)
+    return false;
+  // The data file is Shift_JIS: a character it cannot hold would be lost.
+  const QString one = QString::fromUcs4(&c, 1);
+  return Utf8ToCp932(one.toStdString()).has_value();
+}
+
+qsizetype CharCount(const QString& s) { return s.toUcs4().size(); }
+
+QFont DialogFont() {
+  QFont f;
+  f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
+  f.setPointSizeF(10.5);
+  return f;
+}
+
+}  // namespace
+
+QString CleanComment(const QString& text) {
+  QList<char32_t> kept;
+  for (char32_t c : text.toUcs4()) {
+    if (kept.size() >= kCommentMaxLength) break;
+    if (Allowed(c)) kept.push_back(c);
+  }
+  return QString::fromUcs4(kept.constData(), kept.size());
+}
+
+QString ModificationTimeText(const std::string& path) {
+  const QFileInfo fi(QString::fromStdString(path));
+  if (path.empty() || !fi.exists()) return QString();
+  return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+void CentreOnScreen(QWidget* dialog) {
+  QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = dialog->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  dialog->move(frame.topLeft());
+}
+
+CommentEdit::CommentEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  connect(this, &QPlainTextEdit::textChanged, this, &CommentEdit::Enforce);
+}
+
+void CommentEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->ignore();  // the dialog's default button
+    return;
+  }
+  const QString typed = event->text();
+  if (!typed.isEmpty() && typed.at(0).isPrint()) {
+    const QString clean = CleanComment(typed);
+    const qsizetype room =
+        kCommentMaxLength - CharCount(toPlainText()) + CharCount(textCursor().selectedText());
+    if (clean != typed || CharCount(clean) > room) {
+      event->accept();
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CommentEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) return;
+  QTextCursor cursor = textCursor();
+  const qsizetype room =
+      kCommentMaxLength - CharCount(toPlainText()) + CharCount(cursor.selectedText());
+  QString clean = CleanComment(source->text());
+  const auto chars = clean.toUcs4();
+  if (chars.size() > room) clean = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), std::max<qsizetype>(room, 0));
+  cursor.insertText(clean);
+  setTextCursor(cursor);
+}
+
+// Whatever got past the key and paste handlers (input methods, undo of a
+// foreign edit) is cleaned here.
+void CommentEdit::Enforce() {
+  if (enforcing_) return;
+  const QString text = toPlainText();
+  const QString clean = CleanComment(text);
+  if (clean == text) return;
+  enforcing_ = true;
+  const int pos = std::min<int>(textCursor().position(), int(clean.size()));
+  setPlainText(clean);
+  QTextCursor c = textCursor();
+  c.setPosition(pos);
+  setTextCursor(c);
+  enforcing_ = false;
+}
+
+frminfo::frminfo(DesignCase& designCase, WorkingState& state, QWidget* parent)
+    : QDialog(parent), case_(designCase), state_(state) {
+  setObjectName(QStringLiteral("frminfo"));
+  setWindowTitle(QStringLiteral("ﾌｧｲﾙ情報"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(true);
+  setFont(DialogFont());
+
+  auto label = [this](const char* text, int x, int y, int w, int h) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  };
+  auto readOnly = [this](int x, int y, const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setBackgroundRole(QPalette::Button);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    e->setPalette(p);
+    e->setGeometry(Px(x), Px(y), Px(2892), Px(300) + 2);
+    return e;
+  };
+  label("ﾌｧｲﾙ名：", 120, 180, 972, 252);
+  txt1_[0] = readOnly(1260, 180, "txt1_0");
+  label("更新日時：", 84, 540, 1032, 252);
+  txt1_[1] = readOnly(1260, 540, "txt1_1");
+  label("ｺﾒﾝﾄ：", 120, 900, 972, 252);
+  txt_ = new CommentEdit(this);
+  txt_->setObjectName(QStringLiteral("txt"));
+  txt_->setGeometry(Px(1260), Px(900), Px(2900), Px(720));
+
+  cmd_[0] = new QPushButton(QStringLiteral("OK"), this);
+  cmd_[0]->setGeometry(Px(2580), Px(1740), Px(732), Px(372));
+  cmd_[0]->setDefault(true);
+  cmd_[0]->setAutoDefault(true);
+  cmd_[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cmd_[1]->setGeometry(Px(3420), Px(1740), Px(732), Px(372));
+  cmd_[1]->setAutoDefault(false);
+  connect(cmd_[0], &QPushButton::clicked, this, &frminfo::Ok);
+  connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
+
+  setFixedSize(Px(4290), Px(2232));
+  Fill();
+}
+
+void frminfo::Fill() {
+  txt1_[0]->setText(QString::fromStdString(state_.LoadedFileName));
+  txt1_[1]->setText(ModificationTimeText(state_.LoadedFilePath));
+  shown_ = CleanComment(QString::fromStdString(case_.FileComment));
+  txt_->setPlainText(shown_);
+}
+
+void frminfo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(this);
+  Fill();
+  txt_->setFocus();
+  txt_->moveCursor(QTextCursor::End);
+}
+
+void frminfo::Ok() {
+  // A comment from a file that the box cannot show whole stays as it was
+  // unless the user edits it.
+  if (txt_->toPlainText() == shown_) {
+    accept();
+    return;
+  }
+  const std::string comment = CleanComment(txt_->toPlainText()).toStdString();
+  if (comment != case_.FileComment) {
+    case_.FileComment = comment;
+    state_.Modified = -1;
+  }
+  accept();
+}
+
+}  // namespace kelmu

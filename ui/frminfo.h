@@ -1,0 +1,75 @@
+// File information: name and modification time of the file read last, and
+// the design's comment (at most 25 characters, no "," and no line breaks,
+// since the comment is one field of the data file).
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+#include "design/case.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kelmu {
+
+inline constexpr int kCommentMaxLength = 25;
+
+// The comment as the box may hold it: without ",", CR, LF and the Unicode
+// line and paragraph separators, and cut after kCommentMaxLength characters.
+QString CleanComment(const QString& text);
+
+// Modification date and time of `path` ("yyyy/MM/dd H:mm:ss"); "" when the
+// file does not exist.
+QString ModificationTimeText(const std::string& path);
+
+// The comment box: refuses what CleanComment removes, typed, pasted or
+// dropped; Enter is left to the dialog (its default button).
+class CommentEdit : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit CommentEdit(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void Enforce();
+  bool enforcing_ = false;
+};
+
+class frminfo : public QDialog {
+  Q_OBJECT
+ public:
+  frminfo(DesignCase& designCase, WorkingState& state, QWidget* parent = nullptr);
+
+  // Form_Activate: fills the boxes from the state.
+  void Fill();
+
+  QLineEdit* FileNameBox() const { return txt1_[0]; }
+  QLineEdit* TimeBox() const { return txt1_[1]; }
+  CommentEdit* CommentBox() const { return txt_; }
+  QPushButton* OkButton() const { return cmd_[0]; }
+  QPushButton* CancelButton() const { return cmd_[1]; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Ok();
+
+  DesignCase& case_;
+  WorkingState& state_;
+  QLineEdit* txt1_[2];
+  CommentEdit* txt_;
+  QString shown_;
+  QPushButton* cmd_[2];
+};
+
+// Moves a dialog to the centre of its screen.
+void CentreOnScreen(QWidget* dialog);
+
+}  // namespace kelmu

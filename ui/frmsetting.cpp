@@ -1,0 +1,98 @@
+#include "ui/frmsetting.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "design/numtext.h"
+#include "design/settings_file.h"
+#include "ui/frminfo.h"
+#include "ui/qtfileui.h"
+
+namespace kelmu {
+
+namespace {
+
+constexpr int Px(int twips) { return twips / 15; }
+
+// Clicking the wrapped caption ticks the box, as clicking a check box's own
+// caption would.
+class CaptionClick : public QObject {
+ public:
+  CaptionClick(QCheckBox* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      box_->toggle();
+      box_->setFocus();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
+
+bool BondStressOn(const std::string& toText) {
+  const auto value = StrictNumber(toText);
+  return !(value && *value == 0);
+}
+
+frmSetting::frmSetting(std::string settingsPath, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath)) {
+  setObjectName(QStringLiteral("frmSetting"));
+  setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setModal(true);
+
+  chkToacheck_ = new QCheckBox(this);
+  chkToacheck_->setObjectName(QStringLiteral("chkToacheck"));
+  chkToacheck_->setAccessibleName(QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"));
+  const int boxWidth = chkToacheck_->sizeHint().width();
+  chkToacheck_->setGeometry(Px(120), Px(120), boxWidth, chkToacheck_->sizeHint().height());
+  auto* caption = new QLabel(
+      QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"
+                     "　　　　　　　　　　　　　　※帳票のみに反映されます"),
+      this);
+  caption->setObjectName(QStringLiteral("chkToacheckCaption"));
+  caption->setWordWrap(true);
+  caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  caption->setGeometry(Px(120) + boxWidth + 2, Px(120), Px(3135) - boxWidth - 2, Px(735) + 12);
+  caption->installEventFilter(new CaptionClick(chkToacheck_));
+
+  cmdClose_ = new QPushButton(QStringLiteral("OK"), this);
+  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+  cmdClose_->setGeometry(Px(2280), Px(1080), Px(1095), Px(375));
+  cmdClose_->setDefault(true);
+  cmdClose_->setAutoDefault(true);
+  connect(cmdClose_, &QPushButton::clicked, this, [this] { Close(); });
+
+  setFixedSize(Px(3510), Px(1575));
+
+  chkToacheck_->setChecked(BondStressOn(ReadSetting(settingsPath_, "DANMEN", "To", "0")));
+}
+
+bool frmSetting::Close() {
+  const char* value = chkToacheck_->isChecked() ? "1" : "0";
+  if (!WriteSetting(settingsPath_, "DANMEN", "To", value)) {
+    const std::string text = "設定ファイルに書き込めませんでした。\r\r" + settingsPath_;
+    ShowMessageBox(this, text, "VQ-MRL ケルマ Ver.3", MessageButtons::Ok, MessageIcon::Exclamation);
+    done(QDialog::Rejected);
+    return false;
+  }
+  accept();
+  return true;
+}
+
+void frmSetting::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(this);
+}
+
+}  // namespace kelmu

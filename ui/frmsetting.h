@@ -1,0 +1,42 @@
+// Options: whether report §7 prints the bond-stress check ([DANMEN] To).
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+namespace kelmu {
+
+// Whether a [DANMEN] To text switches the bond-stress check on: every value
+// but a number equal to 0 ("0", "0.0", "-0") does.
+bool BondStressOn(const std::string& toText);
+
+class frmSetting : public QDialog {
+  Q_OBJECT
+ public:
+  frmSetting(std::string settingsPath, QWidget* parent = nullptr);
+
+  QCheckBox* CheckBox() const { return chkToacheck_; }
+  QPushButton* OkButton() const { return cmdClose_; }
+
+  // cmdClose_Click: writes To and closes. False when the settings file could
+  // not be written (the user is told; the dialog closes all the same, since
+  // it has no other way out).
+  bool Close();
+
+  // Only OK closes the dialog, as it has no close box.
+  void reject() override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::string settingsPath_;
+  QCheckBox* chkToacheck_;
+  QPushButton* cmdClose_;
+};
+
+}  // namespace kelmu

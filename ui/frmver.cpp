@@ -1,0 +1,104 @@
+#include "ui/frmver.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include "ui/frminfo.h"
+
+namespace kelmu {
+
+namespace {
+
+constexpr int Px(int twips) { return twips / 15; }
+
+QFont Font(std::initializer_list<const char*> families, double points, bool bold = false) {
+  QFont f;
+  QStringList list;
+  for (const char* name : families) list << QString::fromUtf8(name);
+  f.setFamilies(list);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace
+
+bool IsSettingsGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  const auto held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                 Qt::MetaModifier);
+  return button == Qt::RightButton && held == (Qt::ControlModifier | Qt::AltModifier);
+}
+
+void VersionIcon::mousePressEvent(QMouseEvent* event) {
+  emit pressed(event->button(), event->modifiers());
+  event->accept();
+}
+
+frmver::frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath)), desktop_(desktop) {
+  setObjectName(QStringLiteral("frmver"));
+  setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(true);
+
+  ima_v_ = new VersionIcon(this);
+  ima_v_->setObjectName(QStringLiteral("ima_v"));
+  QIcon icon = QApplication::windowIcon();
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+  ima_v_->setPixmap(icon.pixmap(Px(480), Px(480)));
+  ima_v_->setGeometry(Px(480), Px(480), Px(480), Px(480));
+  connect(ima_v_, &VersionIcon::pressed, this,
+          [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+            if (IsSettingsGesture(button, modifiers)) OpenSettingsFile(desktop_, settingsPath_);
+          });
+
+  auto label = [this](int index, const QString& text, int x, int y, const QFont& font) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QStringLiteral("lbl_v_%1").arg(index));
+    l->setFont(font);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->adjustSize();
+    l->move(Px(x), Px(y));
+    lbl_v_[index] = l;
+  };
+  label(1, QStringLiteral("ケルマ"), 1200, 480, Font({"ＭＳ 明朝", "IPAMincho"}, 11.25));
+  label(0, QStringLiteral("VQ-MRL"), 1200, 900,
+        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 14.25, true));
+  label(4, QStringLiteral("for 32bit Windows"), 2376, 960,
+        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 11.25));
+  // A wider stand-in for the serif font must not run the title into its tag.
+  lbl_v_[4]->move(std::max(lbl_v_[4]->x(), lbl_v_[0]->geometry().right() + 6), lbl_v_[4]->y());
+  label(3, QStringLiteral("Version ") + QLatin1String(kVersionNumber), 1635, 1320,
+        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 11.25));
+
+  cmd_v_ = new QPushButton(QStringLiteral("OK"), this);
+  cmd_v_->setObjectName(QStringLiteral("cmd_v"));
+  cmd_v_->setGeometry(Px(1980), Px(2400), Px(960), Px(435));
+  cmd_v_->setDefault(true);
+  connect(cmd_v_, &QPushButton::clicked, this, &QDialog::accept);
+
+  setFixedSize(Px(4770), Px(2955));
+}
+
+void frmver::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(this);
+}
+
+// The etched separator above the button.
+void frmver::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  p.setPen(Qt::black);
+  p.drawLine(Px(240), Px(2250), Px(4448), Px(2250));
+  p.setPen(Qt::white);
+  p.drawLine(Px(240), Px(2250) + 1, Px(4448), Px(2250) + 1);
+}
+
+}  // namespace kelmu

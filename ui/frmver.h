@@ -1,0 +1,54 @@
+// Version information. Ctrl+Alt+right click on the icon opens the settings
+// file in the program the desktop associates with it.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QLabel>
+
+#include "ui/desktop.h"
+
+class QPushButton;
+
+namespace kelmu {
+
+inline constexpr const char* kVersionNumber = "3.11";
+
+// Whether a press on the icon is the settings gesture: the right button with
+// exactly Ctrl and Alt held.
+bool IsSettingsGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
+class VersionIcon : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+class frmver : public QDialog {
+  Q_OBJECT
+ public:
+  frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent = nullptr);
+
+  VersionIcon* Icon() const { return ima_v_; }
+  QLabel* VersionLabel() const { return lbl_v_[3]; }
+  QPushButton* OkButton() const { return cmd_v_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string settingsPath_;
+  DesktopOpener& desktop_;
+  VersionIcon* ima_v_;
+  QLabel* lbl_v_[5] = {};
+  QPushButton* cmd_v_;
+};
+
+}  // namespace kelmu

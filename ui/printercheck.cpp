@@ -1,0 +1,94 @@
+#include "ui/printercheck.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "ui/qtfileui.h"
+
+namespace kelmu {
+
+PrinterSetupResult ShowPrinterSetup(PrinterCheckUi& ui) {
+  const PrinterSetupResult result = ui.ShowSetupDialog();
+  if (result == PrinterSetupResult::CannotSetUp) ui.ShowWarning(kPrinterCannotSetUpText);
+  return result;
+}
+
+bool CheckPrinterForPrinting(PrinterCheckUi& ui) {
+  if (ui.IsA4Portrait()) return true;
+  for (;;) {
+    ui.Beep();
+    switch (ui.AskPrintAnyway()) {
+      case PrinterQuestionAnswer::Yes: return true;
+      case PrinterQuestionAnswer::Cancel: return false;
+      case PrinterQuestionAnswer::No: break;
+    }
+    // No: the setup, until the printer is right or the user gives up.
+    if (ShowPrinterSetup(ui) == PrinterSetupResult::Cancelled) return false;
+    if (ui.IsA4Portrait()) return true;
+  }
+}
+
+std::unique_ptr<QPrinter> MakeProgramPrinter() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageOrientation(QPageLayout::Portrait);
+  return printer;
+}
+
+bool IsA4Portrait(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return layout.pageSize().id() == QPageSize::A4 && layout.orientation() == QPageLayout::Portrait;
+}
+
+bool QtPrinterCheckUi::IsA4Portrait() { return kelmu::IsA4Portrait(printer_); }
+
+void QtPrinterCheckUi::Beep() { QApplication::beep(); }
+
+PrinterQuestionAnswer QtPrinterCheckUi::AskPrintAnyway() {
+  // The hourglass of the request must not hide that the box waits for an answer.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const MessageAnswer a = ShowMessageBox(parent_, kPrinterNotA4Text, kPrinterNotA4Caption,
+                                         MessageButtons::YesNoCancel, MessageIcon::Question);
+  if (busy) QApplication::restoreOverrideCursor();
+  if (a == MessageAnswer::Yes) return PrinterQuestionAnswer::Yes;
+  if (a == MessageAnswer::No) return PrinterQuestionAnswer::No;
+  return PrinterQuestionAnswer::Cancel;
+}
+
+PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
+  if (!printer_.isValid()) return PrinterSetupResult::CannotSetUp;
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  QPrintDialog dlg(&printer_, parent_);
+  dlg.setObjectName(QStringLiteral("printerSetupDialog"));
+  dlg.setWindowTitle(QStringLiteral("プリンタの設定"));
+  // A setup, not a print: no page ranges.
+  dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It confirms a choice here; nothing is printed.
+  if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+    for (QAbstractButton* b : box->buttons()) {
+      const auto role = box->buttonRole(b);
+      if (role == QDialogButtonBox::AcceptRole) b->setText(QStringLiteral("OK"));
+      if (role == QDialogButtonBox::RejectRole) b->setText(QStringLiteral("キャンセル"));
+    }
+  }
+  const int r = dlg.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+  return r == QDialog::Accepted ? PrinterSetupResult::Accepted : PrinterSetupResult::Cancelled;
+}
+
+void QtPrinterCheckUi::ShowWarning(const char* text) {
+  ShowMessageBox(parent_, text, "VQ-MRL ケルマ Ver.3", MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+}  // namespace kelmu
