@@ -74,23 +74,25 @@ void StoreFactors(const Section& s, CheckPointStress& r) {
 
 double SectionThickness(const DesignCase& c, int point) {
   const double hh = c.Value(HH), t1 = c.Value(T1), t2 = c.Value(T2), t3 = c.Value(T3);
-  // Linear taper from the top; a wall thinner at the foot gets thinner with depth.
-  auto tapered = [&](double ratio) { return 100 * t1 + 100 * (t2 - t1) * ratio; };
+  // Linear taper from the top; a wall thinner at the foot gets thinner with
+  // depth. The product is formed before the division by HH, as the printed
+  // calculation does it.
+  auto tapered = [&](double depth) {
+    const auto share = Divide(100 * (t2 - t1) * depth, hh);
+    return share ? 100 * t1 + *share : 100 * t1;
+  };
   switch (point) {
     case WallEmptyBase:
     case WallFullBase:
       return 100 * t2;
     case WallEmptyTwoThirds:
-    case WallFullTwoThirds: {
-      const auto ratio = Divide((t3 / 2 + hh) * 2 / 3, hh);
-      return ratio ? tapered(*ratio) : 100 * t1;
-    }
+    case WallFullTwoThirds:
+      return tapered((t3 / 2 + hh) * 2 / 3);
     case WallEmptyArbitrary:
     case WallFullArbitrary: {
       const double y = NormalizeDouble(c.ArbitraryDepth);
       if (y >= hh) return 100 * t2;
-      const auto ratio = Divide(y, hh);
-      return ratio ? tapered(*ratio) : 100 * t1;
+      return tapered(y);
     }
     default:
       return 100 * t3;
@@ -110,7 +112,7 @@ GridRowResult EvaluateGridRow(double M, double S, double ctc, double a1, int poi
     const double mc = RoundValue(100000 * M, 40);
     const double sn = RoundValue(1000 * S, 40);
     if (const auto v = Rounded(mc / (as * j * d), 40)) g.SigmaS = *v / 100;
-    if (const auto v = Rounded(2 * mc / (k * j * kMemberWidth * d * d), 41)) g.SigmaC = *v / 100;
+    if (const auto v = Rounded(2 * mc / (k * j * kMemberWidth * (d * d)), 41)) g.SigmaC = *v / 100;
     if (S == 0) {
       g.Tau = 0.0;
     } else if (const auto v = Rounded(sn / (j * kMemberWidth * d), 42)) {
@@ -165,7 +167,7 @@ CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, i
 
   if (s.checkable) {
     const double d = *s.d, k = *s.k, j = *s.j, as = *s.As;
-    r.SigmaC = Rounded(2 * mm / (k * j * kMemberWidth * d * d), 41);
+    r.SigmaC = Rounded(2 * mm / (k * j * kMemberWidth * (d * d)), 41);
     r.SigmaS = Rounded(mm / (as * j * d), 40);
     if (S == 0) {
       r.Tau = 0.0;

@@ -134,6 +134,30 @@ TEST(Earth, SurchargesOfTypicalCase) {
   EXPECT_EQ(ComputeSurcharges(snow, o, CalcSettings{}, s).Q, 13.308);
 }
 
+// The rule reaches the surcharge computation: crowd load 10 like the vehicle
+// load, so qQ = qM = 10 x 0.323 = 3.23, and accumulated snow 6 above both.
+// Rules 1 to 3 take the snow (Q = 7.578 + 6), rule 4 keeps qQ on the tie
+// (Q = 7.578 + 3.23); without the snow box every rule gives qQ.
+TEST(Earth, CompqRuleInSurcharges) {
+  DesignCase c = TypicalCase();
+  SetInput(c, qm, 10);
+  c.qs2 = 6;
+  const double withSnow[] = {0, 13.578, 13.578, 13.578, 10.808};
+  for (int rule = 1; rule <= 4; ++rule) {
+    SCOPED_TRACE(rule);
+    CalcSettings calc;
+    calc.Compq = rule;
+    CalcOptions o;
+    o.chk6 = true;
+    const Surcharges s = ComputeSurcharges(c, o, calc, TypicalSettings());
+    EXPECT_EQ(s.qQ, 3.23);
+    EXPECT_EQ(s.qM, 3.23);
+    EXPECT_EQ(s.Q, withSnow[rule]);
+    o.chk6 = false;
+    EXPECT_EQ(ComputeSurcharges(c, o, calc, TypicalSettings()).Q, 10.808);
+  }
+}
+
 TEST(Earth, SurchargeEdges) {
   const SettingsValues s = TypicalSettings();
   DesignCase c = TypicalCase();

@@ -132,6 +132,43 @@ TEST(Engine, OptionCombinations) {
   }
 }
 
+// Each surcharge and ground-water option on its own, typical case, Rankine
+// (Ka 1/3), H' 2.3, H 2.15, Q 10.808, qW 7.578. Soil terms over H' with
+// HH1 = 1: P1 = 18 x 1.3^2 / 2 = 15.21, P2 = (2 x 18 x 1.3 + 10) x 1 / 2 = 28.4.
+TEST(Engine, EachEarthPressureOptionAlone) {
+  struct OptionRow {
+    const char* name;
+    bool kisoKDry, fujoQZero, case3QZero;
+    double paq, paf, pa2;
+  } rows[] = {
+      // Paq = (18 x 2.3^2/2 + 10.808 x 2.3)/3, Paf = (15.21 + 28.4)/3,
+      // Pa2 = 18 x 2.15^2/2/3
+      {"defaults", true, true, true, 72.4684 / 3, 43.61 / 3, 41.6025 / 3},
+      // Paq = (10.808 x 2.3 + 15.21 + 28.4)/3
+      {"KisoK", false, true, true, 68.4684 / 3, 43.61 / 3, 41.6025 / 3},
+      // Paf = (7.578 x 2.3 + 43.61)/3
+      {"FujoQ", true, false, true, 72.4684 / 3, 61.0394 / 3, 41.6025 / 3},
+      // Pa2 = (41.6025 + 7.578 x 2.15)/3
+      {"Case3Q", true, true, false, 72.4684 / 3, 43.61 / 3, 57.8952 / 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CalcOptions o;
+    o.KisoKDry = row.kisoKDry;
+    o.FujoQZero = row.fujoQZero;
+    o.Case3QZero = row.case3QZero;
+    const EngineResults r = RunEngine(TypicalCase(), o);
+    EXPECT_NEAR(r.P1, 15.21, 1e-12);
+    EXPECT_NEAR(r.P2, 28.4, 1e-12);
+    EXPECT_NEAR(r.Paq, row.paq, 1e-9);
+    EXPECT_NEAR(r.Paf, row.paf, 1e-9);
+    EXPECT_NEAR(r.Pa2, row.pa2, 1e-9);
+    EXPECT_EQ(r.Pvq, 0);
+    EXPECT_EQ(r.Pvf, 0);
+    EXPECT_EQ(r.Pv2, 0);
+  }
+}
+
 TEST(Engine, LabelsAndAngles) {
   const DesignCase c = TypicalCase();
   EngineResults r = RunEngine(c, CalcOptions{});

@@ -88,6 +88,23 @@ TEST_F(QuickCheckTest, InnerWaterAndCoulomb) {
   EXPECT_EQ(Run().Bearing.Caption, "最大地盤反力度 Qmax = 37.519");
 }
 
+// Coulomb, Ka2 = 0.297314, delta2 = 20; soil terms over H' = 2.3 with HH1 = 1:
+// P1 + P2 = 15.21 + 28.4 = 43.61.
+TEST_F(QuickCheckTest, CoulombGroundWaterAndSurchargeOptions) {
+  o.Rankine = false;
+  // Ground water in the bearing pressure: Paq = (10.808 x 2.3 + 43.61) Ka2
+  // = 20.3566, Pvq = 6.9624; Qmax = (82.81 + 13.9248) / 2.6 = 37.206.
+  o.KisoKDry = false;
+  EXPECT_EQ(Run().Bearing.Caption, "最大地盤反力度 Qmax = 37.206");
+  // Uplift without surcharge: Paf = 43.61 Ka2 = 12.9659, Pvf = 4.4346;
+  // Fs = (43.61 + 4.4346) / 25.48 = 1.886.
+  EXPECT_EQ(Run().Uplift.Caption, "浮上 Fs = 1.886 ≧ Fa = 1.200 OK");
+  // With the embankment surcharge: Paf = (7.578 x 2.3 + 43.61) Ka2 = 18.1479,
+  // Pvf = 6.2069; Fs = 49.8169 / 25.48 = 1.955.
+  o.FujoQZero = false;
+  EXPECT_EQ(Run().Uplift.Caption, "浮上 Fs = 1.955 ≧ Fa = 1.200 OK");
+}
+
 TEST_F(QuickCheckTest, RefusedInputs) {
   c.DesignInputs[B] = "";
   QuickCheckResult r = Run();

@@ -174,6 +174,18 @@ TEST_F(StressTest, WallPointTwoThirdsByHand) {
   EXPECT_NEAR(*g.SigmaC, 1.272, 1e-12);
 }
 
+TEST_F(StressTest, ThicknessRoundedWithTheSwitch) {
+  // Two thirds of the wall: t = 20 + 10 x 1.43333 / 2 = 27.16667 cm. Cover
+  // 5.04: d = 22.12667 -> 22.1; with the switch t = 27.2 first, d = 22.16 -> 22.2.
+  auto d = [&] {
+    return *EvaluateCheckPoint(kM, kS, kPitch, kArea, WallEmptyTwoThirds, 5.04, c, s, calc).d;
+  };
+  EXPECT_EQ(d(), 22.1);
+  s.RoundIntermediates = -1;
+  EXPECT_EQ(d(), 22.2);
+  EXPECT_EQ(*EvaluateGridRow(kM, kS, kPitch, kArea, WallFullTwoThirds, 5.04, c, s).d, 22.2);
+}
+
 TEST_F(StressTest, UncheckableSectionIsOutWithEmptyTexts) {
   for (double cover : {30.0, 35.0}) {  // cover equal to and above the thickness
     SCOPED_TRACE(cover);

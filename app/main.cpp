@@ -1,0 +1,24 @@
+// kelmu: structural design of a reinforced-concrete U-shaped open channel.
+#include <cstdio>
+
+#include <QApplication>
+
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/startup.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kelmu"));
+  kelmu::QtMessageHook hook;
+  if (!kelmu::InstallJapaneseFonts()) {
+    std::fputs(kelmu::kMissingFontsMessage, stderr);
+    std::fputs("\n", stderr);
+    hook.Show(nullptr, kelmu::MsgIcon::Exclamation, QStringLiteral("kelmu"),
+              QString::fromUtf8(kelmu::kMissingFontsMessage), kelmu::MsgButtons::Ok);
+  }
+  kelmu::KelmuProgram program(hook);
+  if (program.Start() != kelmu::KelmuProgram::Outcome::Running) return 0;
+  program.Window()->show();
+  return app.exec();
+}

@@ -1,0 +1,31 @@
+#include "app/report_sections.h"
+
+#include "report/conditions/sec1_page1.h"
+#include "report/conditions/sec1_page2.h"
+#include "report/conditions/sec2_page1.h"
+#include "report/conditions/sec2_page2.h"
+
+namespace kelmu {
+
+ReportSectionTable BuildReportSections() {
+  ReportSectionTable table;
+  // Each section joins with one entry, e.g. §1:
+  //   table.push_back({{SecConditions},
+  //                    [](const ReportContext&) {
+  //                      return std::vector<PageWriter>{PrintSec1Page1, PrintSec1Page2};
+  //                    },
+  //                    {}});
+  table.push_back({{SecConditions},
+                   [](const ReportContext&) {
+                     return std::vector<PageWriter>{PrintSec1Page1, PrintSec1Page2};
+                   },
+                   {}});
+  table.push_back({{SecLoads},
+                   [](const ReportContext&) {
+                     return std::vector<PageWriter>{PrintSec2Page1, PrintSec2Page2};
+                   },
+                   {}});
+  return table;
+}
+
+}  // namespace kelmu

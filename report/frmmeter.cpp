@@ -1,0 +1,119 @@
+#include "report/frmmeter.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace kelmu {
+
+class FrmMeter::Hooks : public ReportRunHooks {
+ public:
+  explicit Hooks(FrmMeter& w) : w_(w) {}
+  void SetMeter(int value) override {
+    if (!w_.cancel_) w_.meter_->setValue(value);
+  }
+  bool CancelRequested() override { return w_.cancel_; }
+  void Wait(int seconds) override {
+    if (w_.req_.Wait) w_.req_.Wait(seconds);
+  }
+
+ private:
+  FrmMeter& w_;
+};
+
+FrmMeter::FrmMeter(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
+  setWindowTitle(QStringLiteral("ケルマ"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::CustomizeWindowHint);
+  setFixedSize(TwipsToPx(3660), TwipsToPx(2805));
+  setModal(true);
+  setFont(ReportDialogFont(10));
+  setCursor(Qt::WaitCursor);
+
+  meter_ = new QProgressBar(this);
+  meter_->setRange(0, 100);
+  meter_->setValue(0);
+  meter_->setTextVisible(false);
+  meter_->setGeometry(TwipsToPx(300), TwipsToPx(1680), TwipsToPx(3132), TwipsToPx(372));
+
+  cmd_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cmd_->setGeometry(TwipsToPx(1440), TwipsToPx(2280), TwipsToPx(852), TwipsToPx(375));
+  cmd_->setDefault(true);
+  cmd_->setAutoDefault(true);
+  cmd_->setCursor(Qt::ArrowCursor);
+  connect(cmd_, &QPushButton::clicked, this, [this] { cmd_Click(); });
+}
+
+void FrmMeter::cmd_Click() {
+  cancel_ = true;
+  cmd_->setEnabled(false);
+  meter_->setValue(0);
+  // Not running: nothing to wait for.
+  if (!running_ && started_) done(QDialog::Rejected);
+}
+
+void FrmMeter::Run() {
+  if (started_) return;
+  started_ = true;
+  running_ = true;
+  Hooks hooks(*this);
+  hooks.Wait(1);
+  if (cancel_) {
+    result_.status = ReportRunStatus::Cancelled;
+  } else {
+    req_.Data.Report.PreviewMode = 0;
+    PageDocument doc;
+    result_ = PrintReport(req_.Sections, req_.Data, doc, hooks, &req_.Printer);
+  }
+  running_ = false;
+  // A run that printed nothing does not leave a full meter behind.
+  if (!result_.Ok()) meter_->setValue(0);
+  if (result_.status == ReportRunStatus::Failed) {
+    if (req_.Messages.warn)
+      req_.Messages.warn(this, QString::fromUtf8(kComposeFailedText) + QStringLiteral("\n\n") +
+                                   QString::fromStdString(result_.message));
+  } else if (result_.status == ReportRunStatus::PrintFailed) {
+    if (req_.Messages.warn)
+      req_.Messages.warn(this, QString::fromUtf8(kPrintFailedText) + QStringLiteral("\n\n") +
+                                   QString::fromStdString(result_.message));
+  }
+  done(result_.Ok() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void FrmMeter::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!started_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] { Run(); });
+}
+
+void FrmMeter::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    // The close box asks like Cancel; the window goes when the run returns.
+    if (!cancel_) cmd_Click();
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void FrmMeter::reject() {
+  if (running_) {
+    if (!cancel_) cmd_Click();
+    return;
+  }
+  QDialog::reject();
+}
+
+void FrmMeter::paintEvent(QPaintEvent* e) {
+  QDialog::paintEvent(e);
+  QPainter p(this);
+  p.setFont(ReportDialogFont(10));
+  p.setPen(palette().color(QPalette::WindowText));
+  const QFontMetrics fm(p.font());
+  p.drawText(TwipsToPx(900), TwipsToPx(600) + fm.ascent(), QStringLiteral("ただいま印刷中です"));
+  p.drawText(TwipsToPx(700), TwipsToPx(1100) + fm.ascent(), QStringLiteral("しばらくお待ちください"));
+}
+
+}  // namespace kelmu

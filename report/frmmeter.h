@@ -1,0 +1,47 @@
+// The progress window of a print run: waits a second, runs the report in
+// print mode with its meter, and closes itself when the run has returned.
+// Cancel only asks the run to stop; the run stops at the next page boundary.
+#pragma once
+
+#include <QDialog>
+
+#include "report/report_ui.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace kelmu {
+
+class FrmMeter : public QDialog {
+ public:
+  FrmMeter(ReportRequest& request, QWidget* parent = nullptr);
+
+  QProgressBar* Meter() const { return meter_; }
+  QPushButton* CancelButton() const { return cmd_; }
+  bool Running() const { return running_; }
+  bool CancelAsked() const { return cancel_; }
+  const ReportRunResult& Result() const { return result_; }
+
+  // Cancel: asks the run to stop; the window closes once the run returns.
+  void cmd_Click();
+  // The run itself (shown windows start it once by themselves).
+  void Run();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void reject() override;
+
+ private:
+  class Hooks;
+  ReportRequest& req_;
+  QProgressBar* meter_ = nullptr;
+  QPushButton* cmd_ = nullptr;
+  bool started_ = false;
+  bool running_ = false;
+  bool cancel_ = false;
+  ReportRunResult result_;
+};
+
+}  // namespace kelmu

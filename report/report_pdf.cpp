@@ -1,0 +1,162 @@
+#include "report/report_pdf.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <exception>
+
+#include "design/checks.h"
+#include "design/datafile.h"
+#include "design/settings_values.h"
+#include "report/render.h"
+
+namespace kelmu {
+
+namespace {
+
+QPageLayout A4(Orientation o) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0));
+}
+
+// Keeps every ended document of a "print" run.
+class CollectingSink : public ReportPrintSink {
+ public:
+  bool Print(const DocumentContent& doc, std::string*, int, int) override {
+    docs.push_back(doc);
+    return true;
+  }
+  std::vector<DocumentContent> docs;
+};
+
+class QuietHooks : public ReportRunHooks {
+ public:
+  void Wait(int) override {}
+};
+
+}  // namespace
+
+bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
+                    const QString& path, QString* error) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return false;
+  };
+  std::vector<std::pair<const Page*, Orientation>> pages;
+  for (const Page& p : main.pages) pages.emplace_back(&p, main.orientation);
+  if (summary) {
+    for (const Page& p : summary->pages) pages.emplace_back(&p, summary->orientation);
+  }
+  if (pages.empty()) return fail(QStringLiteral("no pages to write"));
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(1200);
+    writer.setPageLayout(A4(pages.front().second));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      file.cancelWriting();
+      return fail(QStringLiteral("cannot start the PDF"));
+    }
+    try {
+      for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+          writer.setPageLayout(A4(pages[i].second));
+          if (!writer.newPage()) throw std::runtime_error("cannot start a PDF page");
+        }
+        RenderPage(painter, *pages[i].first, writer.resolution());
+      }
+    } catch (const std::exception& e) {
+      painter.end();
+      file.cancelWriting();
+      return fail(QString::fromStdString(e.what()));
+    }
+    painter.end();
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
+                                  const std::string& settingsFolder, const std::string& pdfPath) {
+  ReportPdfOutcome out;
+
+  // The settings are read from a copy: reading them writes some keys back.
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    out.message = "cannot create a temporary folder";
+    return out;
+  }
+  const std::string original = SettingsFileIn(settingsFolder);
+  const std::string copy = SettingsFileIn(scratch.path().toStdString());
+  if (FileExists(original) &&
+      !QFile::copy(QString::fromStdString(original), QString::fromStdString(copy))) {
+    out.message = "cannot copy the settings file " + original;
+    return out;
+  }
+  SettingsValues settings;
+  LoadStartupSettings(copy, settings);
+  const CalcSettings calc = LoadCalcSettings(copy);
+
+  std::string bytes;
+  if (ReadWholeFile(dataFile, bytes) != FileIoError::None) {
+    out.message = "cannot read the data file " + dataFile;
+    return out;
+  }
+  DesignCase c;
+  c.ResetForStartup();
+  if (ParseDesignFile(bytes, c).Status != ParseStatus::Read) {
+    out.message = "not a design data file: " + dataFile;
+    return out;
+  }
+  if (CheckInputsComplete(c) != 0) {
+    out.message = "the data file does not hold every input the report needs";
+    return out;
+  }
+  WorkingState ws;
+  const bool sectionTableInvalid = CheckSectionTable(c, ws) != 0;
+  const CalcOptions options = OptionsFromCase(c);
+
+  EngineResults results;
+  ReportState report;
+  for (int i = 0; i < kReportSectionCount; ++i) {
+    const auto s = ReportSection(i);
+    report.PrintSectionFlags[size_t(i)] =
+        SectionAvailable(table, s) && !(s == SecSectionCheck && sectionTableInvalid) ? 1 : 0;
+  }
+  report.RenumberSections = 0;
+  report.PreviewMode = 0;
+
+  ReportData data{c, settings, options, calc, results, report};
+  PageDocument doc;
+  QuietHooks hooks;
+  CollectingSink sink;
+  const ReportRunResult run = PrintReport(table, data, doc, hooks, &sink);
+  if (run.status == ReportRunStatus::NothingSelected) {
+    out.message = "no report section can be composed yet; nothing was written";
+    return out;
+  }
+  if (!run.Ok() || sink.docs.empty()) {
+    out.message = "the report could not be composed: " + run.message;
+    return out;
+  }
+  const DocumentContent* summary = sink.docs.size() > 1 ? &sink.docs[1] : nullptr;
+  QString error;
+  if (!WriteReportPdf(sink.docs[0], summary, QString::fromStdString(pdfPath), &error)) {
+    out.message = "cannot write " + pdfPath + ": " + error.toStdString();
+    return out;
+  }
+  out.ok = true;
+  out.summary = summary != nullptr;
+  out.pages = int(sink.docs[0].pages.size()) + (summary ? int(summary->pages.size()) : 0);
+  return out;
+}
+
+}  // namespace kelmu

@@ -1,0 +1,33 @@
+// The report of a data file as one A4 PDF, for looking at a report without a
+// printer: the main report's pages in portrait, then the summary, when there
+// is one, as the last page in landscape.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "report/driver.h"
+
+namespace kelmu {
+
+// Writes the documents into one PDF (through a temporary file in the same
+// folder, so a failure leaves no half-written file). False with a message.
+bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
+                    const QString& path, QString* error = nullptr);
+
+struct ReportPdfOutcome {
+  bool ok = false;
+  std::string message;  // why not
+  int pages = 0;        // pages written, the summary included
+  bool summary = false;
+};
+
+// Reads the data file and the settings of the folder (a copy of the settings
+// file is used, so the folder is not written), selects every section the
+// table serves (§7 only when the reinforcement of the fixed check points is
+// usable), composes the report with fixed § numbers and writes the PDF.
+// Nothing is written when no section has writers.
+ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
+                                  const std::string& settingsFolder, const std::string& pdfPath);
+
+}  // namespace kelmu

@@ -1,0 +1,55 @@
+#include "report/report_ui.h"
+
+#include <QMessageBox>
+#include <QPrinter>
+
+#include "report/frmprn.h"
+#include "report/render.h"
+
+namespace kelmu {
+
+ReportMessages QtReportMessages() {
+  ReportMessages m;
+  m.confirm = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kReportCaption), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    return box.exec() == QMessageBox::Ok;
+  };
+  m.warn = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kReportCaption), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+  };
+  return m;
+}
+
+bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int firstPage,
+                         int lastPage) {
+  QString message;
+  if (!RenderToPrinter(doc, printer_, &message, firstPage, lastPage)) {
+    if (error) *error = message.toStdString();
+    return false;
+  }
+  if (printer_.printerState() == QPrinter::Error || printer_.printerState() == QPrinter::Aborted) {
+    if (error) *error = "the printer reported an error";
+    return false;
+  }
+  return true;
+}
+
+QFont ReportDialogFont(double points) {
+  QFont f;
+  try {
+    f = QFont(QString::fromStdString(ResolveFontFamily("ＭＳ ゴシック")));
+  } catch (const ReportFontError&) {
+  }
+  f.setPointSizeF(points);
+  return f;
+}
+
+void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent) {
+  FrmPrn dialog(request, parent);
+  dialog.exec();
+}
+
+}  // namespace kelmu

@@ -1,0 +1,70 @@
+// What the report windows (print-range dialog, progress window, preview
+// window) share: the request they serve, their message boxes and the printer.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+#include "design/case.h"
+#include "report/driver.h"
+
+class QPrinter;
+class QWidget;
+
+namespace kelmu {
+
+inline constexpr const char* kReportCaption = "VQ-MRL ケルマ Ver.3";
+inline constexpr const char* kComposeFailedText =
+    "計算書の作成中にエラーが発生したため、出力を中止しました。";
+inline constexpr const char* kPrintFailedText =
+    "印刷できませんでした。プリンタの状態を確認してください。";
+inline constexpr const char* kPreviewFolderFailedText =
+    "プレビュー用の作業フォルダを作成できませんでした。";
+
+// The message boxes of the report windows; tests answer them without a
+// modal loop.
+struct ReportMessages {
+  // OK and Cancel, information icon, program title; true on OK.
+  std::function<bool(QWidget* parent, const QString& text)> confirm;
+  // OK only, exclamation icon, program title.
+  std::function<void(QWidget* parent, const QString& text)> warn;
+};
+// Modal QMessageBox versions.
+ReportMessages QtReportMessages();
+
+// One print or preview request, as the File menu hands it over.
+struct ReportRequest {
+  const ReportSectionTable& Sections;
+  ReportData Data;
+  WorkingState& State;  // CommandCode, SectionTableInvalid
+  ReportPrintSink& Printer;
+  ReportMessages Messages = QtReportMessages();
+  // The waits of a print run (1 s before, 2 s after); tests pass a no-op.
+  std::function<void(int seconds)> Wait = WaitSeconds;
+};
+
+// The printer as a sink: one job per document, A4, full page. A job the
+// printer did not finish or reports as failed is a failure.
+class QPrinterSink : public ReportPrintSink {
+ public:
+  explicit QPrinterSink(QPrinter& printer) : printer_(printer) {}
+  bool Print(const DocumentContent& doc, std::string* error, int firstPage = 0,
+             int lastPage = -1) override;
+
+ private:
+  QPrinter& printer_;
+};
+
+// "ＭＳ ゴシック" as installed, at the size; the application font when the
+// family is missing.
+QFont ReportDialogFont(double points);
+
+// Twips of the original layout to pixels.
+inline int TwipsToPx(int twips) { return (twips + 7) / 15; }
+
+// The print-range dialog of one request, modal. Returns when it and every
+// window it opened have closed.
+void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent);
+
+}  // namespace kelmu

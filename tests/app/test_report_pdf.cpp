@@ -1,0 +1,111 @@
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/report_sections.h"
+#include "report/report_pdf.h"
+#include "tests/report/driver_fixture.h"
+
+namespace kelmu::testing {
+namespace {
+
+const QString kData = QStringLiteral(KELMU_DESIGN_DATA "/datafile_rev7.kl3");
+constexpr double kDataArbitraryDepth = 0.6;  // DA3 of that file; its bar table is usable
+
+// The page sizes of a PDF in page order, "595x842" for A4 portrait.
+std::vector<std::string> PdfPageSizes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
+  std::vector<std::string> out;
+  static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+  auto it = box.globalMatch(QString::fromLatin1(bytes));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    out.push_back(QString::number(qRound(m.captured(1).toDouble())).toStdString() + "x" +
+                  QString::number(qRound(m.captured(2).toDouble())).toStdString());
+  }
+  return out;
+}
+
+TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
+  const ReportSectionTable table = BuildReportSections();
+  std::array<int16_t, kReportSectionCount> flags{};
+  for (int i = 0; i < kReportSectionCount; ++i)
+    flags[size_t(i)] = SectionAvailable(table, ReportSection(i)) ? 1 : 0;
+  const int expected = RulePageCount(flags, kDataArbitraryDepth);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString out = dir.path() + "/report.pdf";
+  QProcess p;
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, dir.path(), out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  if (expected == 0) {
+    // No section has writers yet: a clear refusal and no file.
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("nothing was written"));
+    EXPECT_FALSE(QFile::exists(out));
+    return;
+  }
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const auto sizes = PdfPageSizes(out);
+  ASSERT_EQ(int(sizes.size()), expected);
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const bool summary = flags[SecSectionCheck] == 1 && i + 1 == sizes.size();
+    EXPECT_EQ(sizes[i], summary ? "842x595" : "595x842") << "page " << i + 1;
+  }
+  // The settings folder is read, never written.
+  EXPECT_FALSE(QFile::exists(dir.path() + "/VUZOVERI3.INI"));
+}
+
+TEST(ReportPdfProgram, BadArgumentsAndFilesAreRefused) {
+  QTemporaryDir dir;
+  const QString out = dir.path() + "/report.pdf";
+  QProcess p;
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {kData});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 2);
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {dir.path() + "/missing.kl3", dir.path(), out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ReportPdf, SummaryIsTheLandscapeLastPage) {
+  WriterLog log;
+  const ReportSectionTable table = TestTable(log);
+  QTemporaryDir dir;
+  const std::string out = (dir.path() + "/r.pdf").toStdString();
+  const auto r = ComposeReportPdf(table, kData.toStdString(), dir.path().toStdString(), out);
+  ASSERT_TRUE(r.ok) << r.message;
+  // Every section: 23 pages with the extra depth of the file, then the summary.
+  EXPECT_EQ(r.pages, 24);
+  EXPECT_TRUE(r.summary);
+  const auto sizes = PdfPageSizes(QString::fromStdString(out));
+  ASSERT_EQ(sizes.size(), 24u);
+  EXPECT_EQ(sizes.front(), "595x842");
+  EXPECT_EQ(sizes[22], "595x842");
+  EXPECT_EQ(sizes.back(), "842x595");
+}
+
+TEST(ReportPdf, EmptyTableWritesNothing) {
+  QTemporaryDir dir;
+  const std::string out = (dir.path() + "/r.pdf").toStdString();
+  const auto r = ComposeReportPdf({}, kData.toStdString(), dir.path().toStdString(), out);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+}
+
+}  // namespace
+}  // namespace kelmu::testing
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

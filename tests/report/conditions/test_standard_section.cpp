@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "report/conditions/standard_section.h"
+#include "sec1_fixture.h"
+
+namespace kelmu::testing {
+namespace {
+
+constexpr double kTol = 1e-6;
+
+// The fixture's channel: Wfig = 2*0.3 + 1.5 + 1.0 + 1.4*1.0 = 4.5 m is the
+// larger extent (Hfig = 2.5 m), so s = 2835 / 4.5 = 630 twips per metre.
+// Origin (4 cm, 23.5 cm): x0 = 2268, y0 = 13324.5.
+constexpr double x0 = 2268, y0 = 13324.5;
+constexpr double xLi = 2457, xRi = 3402, xRo = 3591, xLt = 2331, xRt = 3528, xToe = 4158, xCr = 5040;
+constexpr double xAL = 2362.5, xAR = 3496.5;
+constexpr double yS = 13135.5, yM = 13230, yT = 12379.5, yE = 11749.5;
+constexpr double t4s = 94.5, tbs = 126;
+
+struct Drawn {
+  Sec1Fixture fx;
+  const Page* page = nullptr;
+  explicit Drawn(void (*setup)(Sec1Fixture&) = nullptr) {
+    if (setup) setup(fx);
+    fx.doc.StartDoc();
+    DrawStandardSection(LayoutContext(fx.doc, fx.offsetX, fx.offsetY), fx.c, fx.options, fx.settings, 4, 23.5);
+    page = &fx.doc.PageAt(0);
+  }
+  std::optional<TextRun> Text(std::string_view text, size_t index = 0) const {
+    const auto runs = page->FindText(text);
+    if (runs.size() <= index) return std::nullopt;
+    return runs[index];
+  }
+};
+
+void ExpectPoints(const std::vector<PointTw>& got, const std::vector<PointTw>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, kTol) << "point " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, kTol) << "point " << i;
+  }
+}
+
+TEST(StandardSection, FrameFromHandCalculation) {
+  Sec1Fixture fx;
+  const auto f = MakeStandardSectionFrame(fx.c, 4, 23.5, 0, 0);
+  ASSERT_TRUE(f);
+  EXPECT_NEAR(f->s, 630, kTol);
+  EXPECT_NEAR(f->x0, x0, kTol);
+  EXPECT_NEAR(f->y0, y0, kTol);
+  EXPECT_NEAR(f->xCr, xCr, kTol);
+  EXPECT_NEAR(f->xAR, xAR, kTol);
+  EXPECT_NEAR(f->yE, yE, kTol);
+  EXPECT_NEAR(f->yG, y0 - 0.5 * 630, kTol);
+  EXPECT_NEAR(f->yF, y0 - 1.2 * 630, kTol);
+}
+
+struct OutlineCase {
+  const char* name;
+  bool haunch, footing;
+  std::vector<PointTw> points;
+};
+void PrintTo(const OutlineCase& k, std::ostream* os) { *os << k.name; }
+
+class StandardSectionOutline : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(StandardSectionOutline, PointsOfEachVariant) {
+  const OutlineCase& k = GetParam();
+  Sec1Fixture fx;
+  fx.options.chk4 = k.haunch;
+  fx.options.chk5 = k.footing;
+  fx.doc.StartDoc();
+  DrawStandardSection(LayoutContext(fx.doc), fx.c, fx.options, fx.settings, 4, 23.5);
+  const auto shapes = fx.doc.PageAt(0).Shapes();
+  ASSERT_FALSE(shapes.empty());
+  EXPECT_EQ(shapes[0].kind, ShapeKind::Polygon);
+  EXPECT_EQ(shapes[0].brush.style, BrushStyle::Transparent);
+  ExpectPoints(shapes[0].points, k.points);
+  // Haunch marks are six polylines besides the centre line.
+  int polylines = 0;
+  for (const auto& s : shapes) polylines += s.kind == ShapeKind::Polyline;
+  EXPECT_EQ(polylines, k.haunch ? 7 : 1);
+}
+
+const PointTw C1{xRo, y0}, C2{xRo, yS}, C3{xRt, yT}, C4{xRi, yT}, C5{xRi, yS}, C6{xLi, yS}, C7{xLi, yT},
+    C8{xLt, yT}, C9{x0, yS}, C10{x0, y0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, StandardSectionOutline,
+    ::testing::Values(
+        OutlineCase{"Plain", false, false, {C1, C2, C3, C4, C5, C6, C7, C8, C9, C10, C1}},
+        OutlineCase{"Footing",
+                    false,
+                    true,
+                    {{xRo + tbs, y0}, {xRo + tbs, yS}, C2, C3, C4, C5, C6, C7, C8, C9, {x0 - tbs, yS},
+                     {x0 - tbs, y0}, {xRo + tbs, y0}}},
+        OutlineCase{"Haunch",
+                    true,
+                    false,
+                    {C1, C2, C3, C4, {xRi, yS - t4s}, {xRi - t4s, yS}, {xLi + t4s, yS}, {xLi, yS - t4s}, C7, C8,
+                     C9, C10, C1}},
+        OutlineCase{"HaunchFooting",
+                    true,
+                    true,
+                    {{xRo + tbs, y0}, {xRo + tbs, yS}, C2, C3, C4, {xRi, yS - t4s}, {xRi - t4s, yS},
+                     {xLi + t4s, yS}, {xLi, yS - t4s}, C7, C8, C9, {x0 - tbs, yS}, {x0 - tbs, y0},
+                     {xRo + tbs, y0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StandardSection, LargerExtentIsDrawn2835Twips) {
+  // Tall and narrow: Hfig = 1.2 + 3.0 + 0.3 = 4.5 m over Wfig = 1.5 m.
+  Drawn d([](Sec1Fixture& fx) {
+    fx.c.DesignInputs[B] = "0.5";
+    fx.c.DesignInputs[HH] = "3.0";
+    fx.c.DesignInputs[T1] = "0.2";
+    fx.c.DesignInputs[T2] = "0.2";
+    fx.c.DesignInputs[X1] = "0";
+    fx.c.DesignInputs[H0] = "1.2";
+    fx.c.DesignInputs[m] = "0.5";
+  });
+  const auto f = MakeStandardSectionFrame(d.fx.c, 4, 23.5, 0, 0);
+  ASSERT_TRUE(f);
+  EXPECT_NEAR(f->y0 - f->yE, 2835, kTol);
+  // The embankment top line runs from the crest, 2835 twips above the slab underside.
+  bool top = false;
+  for (const auto& l : d.page->Lines())
+    if (std::abs(l.y1 - (y0 - 2835)) < kTol && std::abs(l.y2 - l.y1) < kTol && std::abs(l.x2 - l.x1 - 2000) < kTol)
+      top = true;
+  EXPECT_TRUE(top);
+
+  // Wide: the fixture's 2 T2 + B + X1 + m H0 maps to 2835.
+  Sec1Fixture wide;
+  const auto w = MakeStandardSectionFrame(wide.c, 4, 23.5, 0, 0);
+  EXPECT_NEAR((w->xRo - w->x0) + (w->xCr - w->xToe) + (w->xToe - w->xRt), 2835, kTol);
+}
+
+TEST(StandardSection, DimensionLabelTexts) {
+  EXPECT_EQ(DimensionLabel("B", 1.25), "B=1250");
+  EXPECT_EQ(DimensionLabel("T2", 0.35), "T2=350");
+  EXPECT_EQ(DimensionLabel("X1", 0.0004), "X1=0");
+  EXPECT_EQ(DimensionLabel("HH1", 0), "HH1=0");
+  EXPECT_EQ(DimensionLabel("H", 12345.678), "H=12345678");
+  EXPECT_FALSE(DimensionLabel("B", std::nan("")));
+  EXPECT_FALSE(DimensionLabel("B", 1e308));
+}
+
+TEST(StandardSection, HorizontalLabels) {
+  Drawn d;
+  auto centreOf = [](const TextRun& r) { return r.x + r.width / 2; };
+  const auto bottomB = d.Text("B=1500", 0), topB = d.Text("B=1500", 1);
+  ASSERT_TRUE(bottomB && topB);
+  EXPECT_NEAR(centreOf(*bottomB), (x0 + xRo) / 2, kTol);
+  EXPECT_NEAR(bottomB->y, y0 + 150, kTol);
+  EXPECT_NEAR(centreOf(*topB), (x0 + xRo) / 2, kTol);
+  EXPECT_NEAR(topB->y, yT - 800, kTol);
+  const auto bl = d.Text("Bl=1800");
+  ASSERT_TRUE(bl);
+  EXPECT_NEAR(centreOf(*bl), (x0 + xRo) / 2, kTol);
+  EXPECT_NEAR(bl->y, y0 + 550, kTol);
+  const auto x1 = d.Text("X1=1000");
+  ASSERT_TRUE(x1);
+  EXPECT_NEAR(centreOf(*x1), (xRt + xToe) / 2, kTol);
+  const auto t1 = d.Text("T1=200", 1);
+  ASSERT_TRUE(t1);
+  EXPECT_NEAR(centreOf(*t1), (xRi + xRt) / 2, kTol);
+  EXPECT_NEAR(t1->y, yT - 600, kTol);
+  const auto t2 = d.Text("T2=300", 0);
+  ASSERT_TRUE(t2);
+  EXPECT_NEAR(centreOf(*t2), (x0 + xLi) / 2, kTol);
+  EXPECT_NEAR(t2->y, y0 + 350, kTol);
+  const auto slope = d.Text("1:1.40");
+  ASSERT_TRUE(slope);
+  EXPECT_NEAR(slope->x, xCr, kTol);
+  EXPECT_NEAR(slope->y, yT - 150, kTol);
+  const auto crowd = d.Text("qm = 3.5 kN/㎡");
+  ASSERT_TRUE(crowd);
+  EXPECT_NEAR(centreOf(*crowd), xCr + 875, kTol);
+  EXPECT_NEAR(crowd->y, yE - 400, kTol);
+  const auto vehicle = d.Text("q = 10.0 kN/㎡");
+  ASSERT_TRUE(vehicle);
+  EXPECT_NEAR(centreOf(*vehicle), xCr + 625, kTol);
+  EXPECT_NEAR(vehicle->y, yE - 600, kTol);
+  for (const auto& t : d.page->Texts()) EXPECT_FLOAT_EQ(t.size, 8.0f) << t.text;
+}
+
+TEST(StandardSection, VerticalLabels) {
+  Drawn d;
+  // Centred on their dimension lines: a label reads upward from (x, y), so
+  // its middle is at y - width / 2.
+  const auto hh = d.Text("HH=1200");
+  ASSERT_TRUE(hh);
+  EXPECT_EQ(hh->angle, 900);
+  EXPECT_NEAR(hh->x, xCr + 1800, kTol);
+  EXPECT_NEAR(hh->y - hh->width / 2, (yS + yT) / 2, kTol);
+  const auto h = d.Text("H=1350");
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->angle, 900);
+  EXPECT_NEAR(h->x, xCr + 2850, kTol);
+  EXPECT_NEAR(h->y - h->width / 2, (yM + yT) / 2, kTol);
+
+  struct Fixed {
+    const char* text;
+    double x, y;
+  };
+  for (const Fixed& k : {Fixed{"T3=300", xCr + 1800, y0 + 600}, Fixed{"H0=1000", xCr + 1800, yT - 100},
+                         Fixed{"HH1=500", xCr + 1500, y0 - 50}, Fixed{"H1=350", xCr + 2450, yM - 50},
+                         // Plain metres added to twips: 900 + 0.3 + 0.15 + 0.5.
+                         Fixed{"T4=150", x0 + 900.95, yS - 50}}) {
+    const auto r = d.Text(k.text);
+    ASSERT_TRUE(r) << k.text;
+    EXPECT_EQ(r->angle, 900) << k.text;
+    EXPECT_NEAR(r->x, k.x, kTol) << k.text;
+    EXPECT_NEAR(r->y, k.y, kTol) << k.text;
+  }
+  const auto t4 = d.Text("T4");
+  ASSERT_TRUE(t4);
+  EXPECT_EQ(t4->angle, 0);
+  EXPECT_NEAR(t4->x, x0 + 300.3, kTol);
+  EXPECT_NEAR(t4->y, yS - 1.2 * 630 / 2 - 150, kTol);
+  // What the figure leaves set.
+  EXPECT_EQ(d.fx.doc.TextAngle(), 0);
+  EXPECT_FLOAT_EQ(d.fx.doc.FontSize(), 8.0f);
+  EXPECT_EQ(d.fx.doc.GetBrushStyle(), BrushStyle::DownwardDiagonal);
+  EXPECT_EQ(d.fx.doc.GetPenStyle(), PenStyle::Solid);
+}
+
+TEST(StandardSection, GroundWaterBelowTheSlabCentreShowsH1AsZero) {
+  Drawn d([](Sec1Fixture& fx) { fx.c.DesignInputs[HH1] = "0.1"; });
+  EXPECT_TRUE(d.Text("H1=0"));
+  EXPECT_TRUE(d.Text("HH1=100"));
+}
+
+TEST(StandardSection, FootingMarksOnlyWhenTicked) {
+  auto strokesAt = [](const Page& page, double y) {
+    int count = 0;
+    for (const auto& l : page.Lines())
+      if (std::abs(l.y1 - y) < kTol && std::abs(l.y2 - y) < kTol && std::abs(std::abs(l.x2 - l.x1) - 100) < kTol)
+        ++count;
+    return count;
+  };
+  Drawn on;
+  EXPECT_EQ(strokesAt(*on.page, y0 + 290), 4);
+  EXPECT_EQ(strokesAt(*on.page, y0 + 305), 4);
+  const auto tb = on.Text("Tb=200");
+  ASSERT_TRUE(tb);
+  EXPECT_NEAR(tb->x, xRo + tbs + 100, kTol);
+  EXPECT_NEAR(tb->y, y0 + 150, kTol);
+  const auto tbMark = on.Text("Tb");
+  ASSERT_TRUE(tbMark);
+  EXPECT_NEAR(tbMark->x, x0 - tbs - 200, kTol);
+
+  Drawn off([](Sec1Fixture& fx) { fx.options.chk5 = fx.options.chk4 = false; });
+  EXPECT_EQ(strokesAt(*off.page, y0 + 290), 4);
+  EXPECT_EQ(strokesAt(*off.page, y0 + 305), 0);
+  EXPECT_FALSE(off.Text("Tb"));
+  EXPECT_FALSE(off.Text("Tb=200"));
+  EXPECT_FALSE(off.Text("T4"));
+  EXPECT_FALSE(off.Text("T4=150"));
+}
+
+TEST(StandardSection, CentreLineAndHatch) {
+  Drawn d;
+  bool centre = false, hatch = false;
+  for (const auto& s : d.page->Shapes()) {
+    if (s.kind == ShapeKind::Polyline && s.pen.style == PenStyle::DashDot) {
+      ExpectPoints(s.points, {{xAR, yT}, {xAR, yM}, {xAL, yM}, {xAL, yT}});
+      centre = true;
+    }
+    if (s.kind == ShapeKind::Polygon && s.brush.style == BrushStyle::DownwardDiagonal) {
+      EXPECT_EQ(s.pen.style, PenStyle::None);
+      ExpectPoints(s.points, {{xCr, yE}, {xCr + 1500, yE}, {xCr + 1500, yE + 189}, {xCr, yE + 189}});
+      hatch = true;
+    }
+  }
+  EXPECT_TRUE(centre);
+  EXPECT_TRUE(hatch);
+}
+
+TEST(StandardSection, LoadLabelsOnlyForLoads) {
+  Drawn none([](Sec1Fixture& fx) {
+    fx.c.DesignInputs[qm] = "0";
+    fx.c.DesignInputs[TClass] = "0";
+  });
+  for (const auto& t : none.page->Texts()) {
+    EXPECT_NE(t.text.rfind("qm = ", 0), 0u) << t.text;
+    EXPECT_NE(t.text.rfind("q = ", 0), 0u) << t.text;
+  }
+  Drawn vehicleOnly([](Sec1Fixture& fx) { fx.c.DesignInputs[qm] = "0"; });
+  EXPECT_TRUE(vehicleOnly.Text("q = 10.0 kN/㎡"));
+  // Seven shafts and six heads fewer without the crowd load, and its top line.
+  EXPECT_EQ(Drawn().page->Lines().size() - vehicleOnly.page->Lines().size(), 14u);
+}
+
+TEST(StandardSection, OffsetsMoveTheWholeFigure) {
+  Drawn d([](Sec1Fixture& fx) {
+    fx.offsetX = 10;
+    fx.offsetY = -5;
+  });
+  const auto first = d.page->Shapes().at(0).points.at(0);
+  EXPECT_NEAR(first.x, xRo + tbs + 567, kTol);
+  EXPECT_NEAR(first.y, y0 - 283.5, kTol);
+}
+
+TEST(StandardSection, NoExtentToScaleDrawsNothing) {
+  Drawn zero([](Sec1Fixture& fx) {
+    for (int i : {B, HH, T1, T2, T3, X1, H0, m}) fx.c.DesignInputs[i] = "0";
+  });
+  EXPECT_TRUE(zero.page->operations.empty());
+  Drawn negative([](Sec1Fixture& fx) {
+    for (int i : {B, HH, T2, T3, X1, H0}) fx.c.DesignInputs[i] = "-1";
+  });
+  EXPECT_TRUE(negative.page->operations.empty());
+  EXPECT_EQ(negative.fx.doc.Rejected().Total(), 0);
+}
+
+TEST(StandardSection, EmptyEmbankment) {
+  // X1 = H0 = 0: the crest is the right wall's top corner; nothing is rejected.
+  Drawn d([](Sec1Fixture& fx) {
+    fx.c.DesignInputs[X1] = "0";
+    fx.c.DesignInputs[H0] = "0";
+  });
+  EXPECT_TRUE(d.Text("H0=0"));
+  EXPECT_TRUE(d.Text("X1=0"));
+  EXPECT_EQ(d.fx.doc.Rejected().Total(), 0);
+}
+
+}  // namespace
+}  // namespace kelmu::testing

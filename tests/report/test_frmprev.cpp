@@ -1,0 +1,223 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "report/frmprev.h"
+#include "tests/report/window_fixture.h"
+
+namespace kelmu::testing {
+namespace {
+
+bool Enabled(const FrmPrev& p, const char* key) { return p.MenuAction(QString::fromUtf8(key))->isEnabled(); }
+
+// Shows the window and waits until its report is composed.
+void ShowComposed(FrmPrev& p) {
+  p.show();
+  ASSERT_TRUE(SpinUntil([&] { return p.Composed(); }));
+}
+
+TEST(FrmPrev, StepsAcrossBothDocumentsSummaryLast) {
+  WindowRig rig;
+  rig.run.Case.ArbitraryDepth = 0;
+  rig.run.Select({SecConditions, SecSectionCheck});  // 2 + 6 pages and the summary
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  EXPECT_EQ(rig.run.Report.PreviewMode, -1);
+  EXPECT_EQ(p.PageTotal(), 9);
+  EXPECT_EQ(rig.run.Report.PageCount, 9);
+  EXPECT_EQ(p.PageNo(), 1);
+  EXPECT_EQ(p.StatusText(), QStringLiteral(" 1 / 9 ﾍﾟｰｼﾞ"));
+  EXPECT_FALSE(Enabled(p, "Back"));
+  EXPECT_TRUE(Enabled(p, "Next"));
+  for (int i = 2; i <= 8; ++i) p.tb1_ButtonClick(QStringLiteral("Next"));
+  EXPECT_EQ(p.PageNo(), 8);
+  EXPECT_FALSE(p.ShowingSummary());
+  EXPECT_EQ(Markers(p.ShownDocument()->pages.at(size_t(p.ShownDocumentPage()))),
+            std::vector<std::string>{"S7-6"});
+  p.p_mnu3_Click(2);
+  EXPECT_TRUE(p.ShowingSummary());
+  EXPECT_EQ(p.ShownDocument()->orientation, Orientation::Landscape);
+  EXPECT_EQ(p.StatusText(), QStringLiteral(" 9 / 9 ﾍﾟｰｼﾞ"));
+  EXPECT_EQ(rig.run.Report.PreviewPageNo, 9);
+  EXPECT_FALSE(Enabled(p, "Next"));
+  EXPECT_TRUE(Enabled(p, "Back"));
+  p.p_mnu3_Click(2);  // past the end: nothing
+  EXPECT_EQ(p.PageNo(), 9);
+  p.tb1_ButtonClick(QStringLiteral("Back"));
+  EXPECT_EQ(p.PageNo(), 8);
+  EXPECT_EQ(p.ShownDocument()->orientation, Orientation::Portrait);
+  EXPECT_EQ(p.ShownDocumentPage(), 7);
+  p.close();
+}
+
+TEST(FrmPrev, SinglePageHasNoSteps) {
+  WindowRig rig;
+  rig.run.Select({SecBearing, SecUplift});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  EXPECT_EQ(p.PageTotal(), 1);
+  EXPECT_FALSE(Enabled(p, "Back"));
+  EXPECT_FALSE(Enabled(p, "Next"));
+  p.p_mnu1_Click(0);
+  EXPECT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_FALSE(Enabled(p, "Back"));
+  EXPECT_FALSE(Enabled(p, "Next"));
+  p.close();
+}
+
+TEST(FrmPrev, ZoomStepsBetween25And300) {
+  WindowRig rig;
+  rig.run.Select({SecUplift});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  EXPECT_EQ(p.Zoom(), 100);
+  const int width100 = p.PageArea()->pixmap().width();
+  for (int i = 0; i < 8; ++i) p.tb1_ButtonClick(QStringLiteral("Kakudai"));
+  EXPECT_EQ(p.Zoom(), 300);
+  EXPECT_FALSE(Enabled(p, "Kakudai"));
+  EXPECT_NEAR(p.PageArea()->pixmap().width(), 3 * width100, 3);
+  p.p_mnu3_Click(6);
+  EXPECT_EQ(p.Zoom(), 300);
+  p.p_mnu3_Click(8);
+  EXPECT_TRUE(Enabled(p, "Kakudai"));
+  for (int i = 0; i < 10; ++i) p.p_mnu3_Click(8);
+  EXPECT_EQ(p.Zoom(), 25);
+  EXPECT_FALSE(Enabled(p, "Syukusyo"));
+  p.p_mnu3_Click(6);
+  EXPECT_TRUE(Enabled(p, "Syukusyo"));
+  p.close();
+}
+
+TEST(FrmPrev, PrintAllPrintThePageShownAndCopy) {
+  WindowRig rig;
+  rig.run.Select({SecLoads, SecSectionCheck});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  const int n = p.PageTotal();
+  for (int i = 1; i < n; ++i) p.p_mnu3_Click(2);
+  ASSERT_TRUE(p.ShowingSummary());
+
+  rig.confirmAnswer = false;
+  p.p_mnu1_Click(0);
+  p.p_mnu1_Click(2);
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_EQ(rig.confirms, (std::vector<QString>{QStringLiteral("計算表を出力します"),
+                                                QStringLiteral("現在表示している計算表を出力します")}));
+
+  rig.confirmAnswer = true;
+  p.p_mnu1_Click(2);  // the summary page only
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0].orientation, Orientation::Landscape);
+  EXPECT_EQ(rig.printer.jobs[0].pages.size(), 1u);
+
+  p.p_mnu2_Click(0);
+  const QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_GT(copied.width(), copied.height());  // the landscape summary
+
+  p.tb1_ButtonClick(QStringLiteral("Print"));  // both documents, back to page 1
+  ASSERT_EQ(rig.printer.jobs.size(), 3u);
+  EXPECT_EQ(int(rig.printer.jobs[1].pages.size()), n - 1);
+  EXPECT_EQ(rig.printer.jobs[2].orientation, Orientation::Landscape);
+  EXPECT_EQ(p.PageNo(), 1);
+  EXPECT_FALSE(p.ShowingSummary());
+  EXPECT_FALSE(Enabled(p, "Back"));
+  EXPECT_TRUE(Enabled(p, "Next"));
+
+  p.p_mnu3_Click(2);
+  p.p_mnu1_Click(2);  // page 2 of the main report
+  ASSERT_EQ(rig.printer.jobs.size(), 4u);
+  EXPECT_EQ(PageMarkers(rig.printer.jobs[3]), std::vector<std::vector<std::string>>{{"S2-2"}});
+  rig.printer.fail = true;
+  p.p_mnu1_Click(0);
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kPrintFailedText)));
+  p.close();
+}
+
+TEST(FrmPrev, ComposesOncePerShowingAndRemovesWorkFilesOnClose) {
+  WindowRig rig;
+  rig.run.Select({SecUplift, SecSectionCheck});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  const QString folder = p.WorkFolder();
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_FALSE(folder.startsWith(QDir::currentPath() + "/"));
+  EXPECT_TRUE(QFile::exists(folder + "/work"));
+  EXPECT_TRUE(QFile::exists(folder + "/work1"));
+  // Activation and a repaint do not compose again.
+  p.activateWindow();
+  p.raise();
+  QApplication::processEvents();
+  EXPECT_EQ(p.Compositions(), 1);
+  // A file "work" of the user's current folder is none of the window's business.
+  const QString userWork = QDir::currentPath() + "/work";
+  const bool userHad = QFile::exists(userWork);
+
+  p.close();
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_FALSE(QFile::exists(folder + "/work"));
+  EXPECT_FALSE(QFile::exists(folder + "/work1"));
+  EXPECT_FALSE(QDir(folder).exists());
+  EXPECT_EQ(QFile::exists(userWork), userHad);
+
+  // A new showing composes anew.
+  ShowComposed(p);
+  EXPECT_EQ(p.Compositions(), 2);
+  p.close();
+}
+
+TEST(FrmPrev, CloseWaitsForTheReportAndCommandsAreBlocked) {
+  WindowRig rig;
+  rig.run.Select({SecConditions, SecLoads});
+  FrmPrev* self = nullptr;
+  bool closedEarly = false, nextBlocked = false;
+  rig.log.after = [&](const std::string& m) {
+    if (m != "S1-2") return;
+    self->p_mnu3_Click(2);
+    nextBlocked = !self->MenuAction("Next")->isEnabled() && self->PageNo() == 1;
+    self->close();
+    closedEarly = !self->isVisible();
+  };
+  FrmPrev p(rig.Request());
+  self = &p;
+  p.show();
+  ASSERT_TRUE(SpinUntil([&] { return p.Compositions() > 0 && !p.Composing() && !p.isVisible(); }));
+  EXPECT_FALSE(closedEarly);
+  EXPECT_TRUE(nextBlocked);
+  EXPECT_EQ(rig.log.calls.size(), 4u);  // the run went on to its end
+  EXPECT_TRUE(p.WorkFolder().isEmpty());
+}
+
+TEST(FrmPrev, ComposeErrorClosesWithMessage) {
+  WindowRig rig;
+  rig.run.Select({SecConditions, SecForces});
+  rig.log.after = [](const std::string& m) {
+    if (m == "S6-7") throw std::runtime_error("diagram failed");
+  };
+  FrmPrev p(rig.Request());
+  p.show();
+  ASSERT_TRUE(SpinUntil([&] { return p.Compositions() > 0 && !p.Composing() && !p.isVisible(); }));
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  EXPECT_TRUE(rig.warnings[0].contains(QStringLiteral("diagram failed")));
+  EXPECT_TRUE(p.WorkFolder().isEmpty());
+}
+
+TEST(FrmPrev, TinyWindowStaysUsable) {
+  WindowRig rig;
+  rig.run.Select({SecUplift});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  p.resize(40, 30);
+  QApplication::processEvents();
+  p.p_mnu3_Click(6);
+  EXPECT_EQ(p.Zoom(), 125);
+  p.close();
+}
+
+}  // namespace
+}  // namespace kelmu::testing

@@ -1,0 +1,184 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "report/frmmeter.h"
+#include "report/frmprn.h"
+#include "tests/report/window_fixture.h"
+
+namespace kelmu::testing {
+namespace {
+
+FrmMeter* FindMeter() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* m = dynamic_cast<FrmMeter*>(w)) return m;
+  return nullptr;
+}
+
+TEST(FrmPrn, ButtonByRequestAndEveryUsableSectionTicked) {
+  for (int16_t code : {int16_t(CmdPreview), int16_t(CmdPrint)}) {
+    WindowRig rig;
+    rig.table.erase(rig.table.begin());  // §1 without writers
+    rig.state.CommandCode = code;
+    rig.run.Results.qW = 3;
+    rig.run.Results.Q = 4;
+    FrmPrn dlg(rig.Request());
+    const bool preview = code == CmdPreview;
+    EXPECT_EQ(dlg.PreviewButton()->isHidden(), !preview);
+    EXPECT_EQ(dlg.PrintButton()->isHidden(), preview);
+    EXPECT_EQ(rig.state.CommandCode, CmdNew);
+    EXPECT_EQ(rig.run.Results.qW, 0);
+    EXPECT_EQ(rig.run.Results.Q, 0);
+    EXPECT_FALSE(dlg.SectionBox(SecConditions)->isEnabled());
+    EXPECT_FALSE(dlg.SectionBox(SecConditions)->isChecked());
+    for (auto s : {SecLoads, SecEarthPressure, SecBearing, SecUplift, SecForces, SecSectionCheck}) {
+      EXPECT_TRUE(dlg.SectionBox(s)->isEnabled()) << s;
+      EXPECT_TRUE(dlg.SectionBox(s)->isChecked()) << s;
+    }
+    EXPECT_FALSE(dlg.RenumberBox()->isChecked());
+    EXPECT_EQ(dlg.SectionBox(SecForces)->text(), QStringLiteral("§６断面力の算定"));
+  }
+}
+
+TEST(FrmPrn, InvalidSectionTableLocksSectionCheck) {
+  WindowRig rig;
+  rig.state.SectionTableInvalid = 1;
+  FrmPrn dlg(rig.Request());
+  EXPECT_FALSE(dlg.SectionBox(SecSectionCheck)->isEnabled());
+  EXPECT_FALSE(dlg.SectionBox(SecSectionCheck)->isChecked());
+  EXPECT_TRUE(dlg.SectionBox(SecForces)->isChecked());
+}
+
+TEST(FrmPrn, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
+  WindowRig rig;
+  FrmPrn dlg(rig.Request());
+  for (int i = 0; i < kReportSectionCount; ++i) dlg.SectionBox(ReportSection(i))->setChecked(false);
+  EXPECT_FALSE(dlg.PrintButton()->isEnabled());
+  EXPECT_FALSE(dlg.PreviewButton()->isEnabled());
+  dlg.cmd1_Click(0);  // a disabled button does nothing
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  dlg.RenumberBox()->setChecked(true);
+  dlg.SectionBox(SecLoads)->setChecked(true);
+  dlg.SectionBox(SecForces)->setChecked(true);
+  EXPECT_TRUE(dlg.PrintButton()->isEnabled());
+  EXPECT_TRUE(dlg.PreviewButton()->isEnabled());
+  EXPECT_EQ(dlg.SectionBox(SecConditions)->text(), QStringLiteral("　　設計条件"));
+  EXPECT_EQ(dlg.SectionBox(SecLoads)->text(), QStringLiteral("§１荷重計算"));
+  EXPECT_EQ(dlg.SectionBox(SecForces)->text(), QStringLiteral("§２断面力の算定"));
+}
+
+TEST(FrmPrn, PrintRunsTheMeterStoresChoicesAndCloses) {
+  WindowRig rig;
+  rig.state.CommandCode = CmdPrint;
+  rig.run.Report.PreviewMode = -1;  // left from an earlier preview
+  FrmPrn dlg(rig.Request());
+  dlg.SectionBox(SecForces)->setChecked(false);
+  dlg.RenumberBox()->setChecked(true);
+  dlg.show();
+  dlg.cmd1_Click(0);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(rig.run.Report.PreviewMode, 0);
+  EXPECT_EQ(rig.run.Report.PrintSectionFlags, (std::array<int16_t, 7>{1, 1, 1, 1, 0, 1, 1}));
+  EXPECT_EQ(rig.run.Report.RenumberSections, 1);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);  // main report, then the summary
+  EXPECT_EQ(rig.printer.jobs[1].orientation, Orientation::Landscape);
+  EXPECT_EQ(rig.waits, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(rig.warnings.empty());
+}
+
+TEST(FrmMeter, CancelOnlyAsksTheRunToStopAtTheNextPage) {
+  WindowRig rig;
+  rig.state.CommandCode = CmdPrint;
+  FrmPrn dlg(rig.Request());
+  bool buttonDisabled = false, stillOpen = false;
+  rig.log.after = [&](const std::string& m) {
+    if (m != "S1-2") return;
+    FrmMeter* meter = FindMeter();
+    ASSERT_NE(meter, nullptr);
+    meter->CancelButton()->click();
+    buttonDisabled = !meter->CancelButton()->isEnabled();
+    // The window stays while the run is still on the stack.
+    stillOpen = meter->isVisible() && meter->Running();
+    EXPECT_EQ(meter->Meter()->value(), 0);
+  };
+  dlg.show();
+  dlg.cmd1_Click(0);
+  EXPECT_TRUE(buttonDisabled);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"S1-1", "S1-2"}));
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_EQ(rig.log.summaryCalls, 0);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_EQ(FindMeter(), nullptr);
+}
+
+TEST(FrmMeter, CancelDuringTheFirstWaitPrintsNothing) {
+  WindowRig rig;
+  FrmMeter meter(rig.Request());
+  rig.request->Wait = [&](int) { meter.CancelButton()->click(); };
+  meter.Run();
+  EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
+  EXPECT_TRUE(rig.log.calls.empty());
+  EXPECT_TRUE(rig.printer.jobs.empty());
+}
+
+TEST(FrmMeter, FailuresAreShownNotSwallowed) {
+  {
+    WindowRig rig;
+    rig.run.SelectAll();
+    rig.log.after = [](const std::string& m) {
+      if (m == "S6-6") throw std::runtime_error("diagram failed");
+    };
+    FrmMeter meter(rig.Request());
+    meter.Run();
+    EXPECT_EQ(meter.Result().status, ReportRunStatus::Failed);
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kComposeFailedText)));
+    EXPECT_TRUE(rig.warnings[0].contains(QStringLiteral("diagram failed")));
+    EXPECT_TRUE(rig.printer.jobs.empty());
+  }
+  {
+    WindowRig rig;
+    rig.run.Select({SecUplift});
+    rig.printer.fail = true;
+    FrmMeter meter(rig.Request());
+    meter.Run();
+    EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kPrintFailedText)));
+    EXPECT_EQ(meter.Meter()->value(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kelmu::testing
+
+
+namespace kelmu::testing {
+namespace {
+
+TEST(QPrinterSink, ReportsAJobThePrinterDidNotTake) {
+  DocumentContent doc;
+  doc.pages.resize(2);
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  QPrinterSink sink(printer);
+  std::string error;
+  printer.setOutputFileName(dir.path() + "/missing-folder/out.pdf");
+  EXPECT_FALSE(sink.Print(doc, &error));
+  EXPECT_FALSE(error.empty());
+  printer.setOutputFileName(dir.path() + "/out.pdf");
+  error.clear();
+  EXPECT_TRUE(sink.Print(doc, &error)) << error;
+  EXPECT_FALSE(sink.Print(doc, &error, 2, 2));  // no such page
+}
+
+}  // namespace
+}  // namespace kelmu::testing

@@ -1,0 +1,662 @@
+// The main window: start-up and shutdown, the input boxes, check boxes and
+// options, the transfer to and from the case, and the Calculate button.
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLockFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "design/datafile.h"
+#include "design/numtext.h"
+#include "design/settings_file.h"
+#include "design/settings_values.h"
+#include "ui/boxrules.h"
+#include "ui/mainwindow.h"
+#include "ui/startup.h"
+#include "ui/transfer.h"
+
+namespace kelmu {
+namespace {
+
+class FakeHook : public MessageHook {
+ public:
+  struct Shown {
+    MsgIcon icon;
+    QString caption;
+    QString text;
+  };
+  std::vector<Shown> shown;
+  std::deque<MsgAnswer> answers;
+  int beeps = 0;
+
+  MsgAnswer Show(QWidget*, MsgIcon icon, const QString& caption, const QString& text,
+                 MsgButtons buttons) override {
+    shown.push_back({icon, caption, text});
+    if (!answers.empty()) {
+      const MsgAnswer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+  }
+  void Beep() override { ++beeps; }
+  void Wait(int) override {}
+  // Every file dialog is cancelled.
+  bool ChooseFile(bool, std::optional<std::string>& out) override {
+    out.reset();
+    return true;
+  }
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cfg_.isValid() && data_.isValid());
+    setenv("KELMU_CONFIG_DIR", cfg_.path().toLocal8Bit().constData(), 1);
+    setenv("KELMU_DATA_DIR", data_.path().toLocal8Bit().constData(), 1);
+  }
+  void TearDown() override { program_.reset(); }
+
+  void Start() {
+    program_ = std::make_unique<KelmuProgram>(hook_);
+    ASSERT_EQ(program_->Start(), KelmuProgram::Outcome::Running);
+    win_ = program_->Window();
+    win_->show();
+    QApplication::setActiveWindow(win_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win_));
+  }
+  AppState& App() { return program_->App(); }
+  InputControls& W() { return win_->Controls(); }
+  InputBox* Box(int i) { return win_->Box(i); }
+  std::string SettingsPath() const { return SettingsFileIn(cfg_.path().toStdString()); }
+  std::string Setting(const char* section, const char* key) const {
+    return ReadSetting(SettingsPath(), section, key, "(none)");
+  }
+  void Focus(int box) {
+    Box(box)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  void Type(int box, const char* text) {
+    Focus(box);
+    Box(box)->selectAll();
+    QTest::keyClicks(Box(box), QString::fromUtf8(text));
+  }
+  void Key(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QApplication::processEvents();
+  }
+  QString Text(int box) { return Box(box)->text(); }
+  bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
+  // Fills every required box with a small, hand-checked case.
+  void FillCase(const std::vector<std::pair<int, const char*>>& extra = {}) {
+    const std::vector<std::pair<int, const char*>> base = {
+        {0, "1.0"}, {1, "1.0"}, {2, "0.15"}, {3, "0.15"}, {4, "0.2"}, {10, "0.5"},
+        {12, "24.5"}, {13, "18"}, {14, "9"}, {15, "9.8"}, {26, "30"}, {27, "160"},
+        {28, "1.4"}, {29, "15"}, {24, "1.2"}, {23, "20"}};
+    for (const auto& [box, text] : base) Box(box)->setText(QString::fromUtf8(text));
+    for (const auto& [box, text] : extra) Box(box)->setText(QString::fromUtf8(text));
+  }
+
+  QTemporaryDir cfg_, data_;
+  FakeHook hook_;
+  std::unique_ptr<KelmuProgram> program_;
+  MainWindow* win_ = nullptr;
+};
+
+// --- Start-up and shutdown -------------------------------------------------
+
+TEST_F(Program, StartupWithEmptyFoldersWritesKeysAndCreatesTheBasicFile) {
+  Start();
+  EXPECT_TRUE(hook_.shown.empty());
+  EXPECT_EQ(Setting("Marume", "Car"), "41");
+  EXPECT_EQ(Setting("Marume", "K_S"), "42");
+  EXPECT_EQ(Setting("Hyojun", "JK_T"), "6,10,14,20,25,");
+  EXPECT_EQ(Setting("Print", "X"), "0");
+  EXPECT_EQ(Setting("Print", "Y"), "0");
+  EXPECT_EQ(Setting("FORM", "HEIGHT"), "(none)");  // only at the first exit
+  EXPECT_TRUE(QFile::exists(data_.filePath("Kihon.bs3")));
+  EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
+  EXPECT_EQ(Text(0), QString());
+  EXPECT_EQ(App().State.CurrentFilePath, "");
+  // The first focus of a box clears Modified, later ones do not.
+  App().State.Modified = -1;
+  Focus(3);
+  EXPECT_EQ(App().State.Modified, 0);
+  EXPECT_EQ(App().StartupFlag, 0);
+  App().State.Modified = -1;
+  Focus(4);
+  EXPECT_EQ(App().State.Modified, -1);
+}
+
+TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
+  DesignCase c;
+  c.DesignInputs[B] = "2";
+  c.DesignInputs[HH] = "1.2";
+  c.T4 = 0.15;
+  c.Case3 = 0;
+  QFile f(data_.filePath("Kihon.bs3"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const std::string bytes = FormatDesignFile(c);
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  f.close();
+  Start();
+  EXPECT_EQ(Text(0), QStringLiteral("2.000"));
+  EXPECT_TRUE(W().chk4->isChecked());
+  EXPECT_TRUE(Box(5)->isEnabled());
+  EXPECT_EQ(Text(5), QStringLiteral("0.150"));
+  EXPECT_FALSE(HasFocus(Box(5)));
+  EXPECT_TRUE(W().opt2[0]->isChecked());
+  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIText));
+  EXPECT_EQ(App().State.Modified, 0);
+}
+
+TEST_F(Program, SecondInstanceIsRefusedAndWritesNothing) {
+  QDir().mkpath(cfg_.path());
+  QLockFile other(QString::fromStdString(SettingsPath() + ".lock"));
+  ASSERT_TRUE(other.tryLock(0));
+  KelmuProgram second(hook_);
+  EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(hook_.shown[0].text, QStringLiteral("すでに起動しています"));
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(hook_.beeps, 1);
+  EXPECT_EQ(second.Window(), nullptr);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
+  EXPECT_FALSE(QFile::exists(data_.filePath("Kihon.bs3")));
+}
+
+TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
+  Start();
+  FakeHook otherHook;
+  KelmuProgram second(otherHook);
+  EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  ASSERT_EQ(otherHook.shown.size(), 1u);
+  EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
+}
+
+TEST_F(Program, ShutdownWritesTheWindowPlacement) {
+  Start();
+  win_->resize(700, 500);
+  win_->move(30, 40);
+  QApplication::processEvents();
+  ASSERT_TRUE(win_->close());
+  EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "0");
+  EXPECT_EQ(Setting("FORM", "WIDTH"), "10500");
+  EXPECT_EQ(Setting("FORM", "HEIGHT"), "7500");
+  EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(win_->x() * 15));
+  EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
+}
+
+TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
+  Start();
+  App().State.Modified = -1;
+  // Cancel in the prompt.
+  hook_.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(win_->close());
+  EXPECT_TRUE(win_->isVisible());
+  EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "(none)");
+  // Yes, then the Save As dialog cancelled: the changes are not dropped.
+  hook_.answers = {MsgAnswer::Yes};
+  EXPECT_FALSE(win_->close());
+  EXPECT_TRUE(win_->isVisible());
+  // File > Exit: Cancel keeps the window, and the close box asks again.
+  hook_.answers = {MsgAnswer::Cancel};
+  const size_t before = hook_.shown.size();
+  win_->mnu1_Click(CmdExit);
+  EXPECT_TRUE(win_->isVisible());
+  EXPECT_EQ(hook_.shown.size(), before + 1);
+  hook_.answers = {MsgAnswer::No};
+  EXPECT_TRUE(win_->close());
+  EXPECT_EQ(hook_.shown.size(), before + 2);
+  EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "0");
+}
+
+TEST_F(Program, ExitAsksOnceAndCloses) {
+  Start();
+  App().State.Modified = -1;
+  hook_.answers = {MsgAnswer::No};
+  win_->mnu1_Click(CmdExit);
+  EXPECT_FALSE(win_->isVisible());
+  EXPECT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "0");
+}
+
+// --- Input boxes -----------------------------------------------------------
+
+enum class Leave { Enter, Tab, Mouse };
+
+TEST_F(Program, BoxCleanUpTable) {
+  Start();
+  struct Row {
+    int box;
+    const char* typed;
+    Leave how;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {0, "1.5", Leave::Enter, "1.500"},  {0, "0", Leave::Enter, ""},
+      {0, "abc", Leave::Enter, ""},       {3, "abc", Leave::Mouse, ""},
+      {3, "0.3", Leave::Tab, "0.300"},    {9, "2", Leave::Mouse, "2.00"},
+      {17, "8.4", Leave::Mouse, "8.4"},   {17, "8.4", Leave::Enter, "8"},
+      {27, "160.4", Leave::Tab, "160.4"}, {27, "160.4", Leave::Enter, "160"},
+      {10, "1.2", Leave::Enter, "1.200"}, {12, "24.46", Leave::Tab, "24.5"},
+      {16, "24", Leave::Enter, "24"},     {18, "0.45", Leave::Mouse, "0.45"},
+      {2, " 0.2 ", Leave::Tab, "0.200"},  {13, "1.5.2", Leave::Tab, ""},
+      {23, "-3", Leave::Enter, "-3.000"}, {26, "0", Leave::Mouse, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "box " << r.box << " typed " << r.typed);
+    Type(r.box, r.typed);
+    if (r.how == Leave::Enter) Key(Qt::Key_Return);
+    if (r.how == Leave::Tab) Key(Qt::Key_Tab);
+    if (r.how == Leave::Mouse) {
+      QWidget* other = r.box == 20 ? Box(24) : Box(20);
+      QTest::mouseClick(other, Qt::LeftButton);
+      QApplication::processEvents();
+      ASSERT_TRUE(HasFocus(other));
+    }
+    EXPECT_FALSE(HasFocus(Box(r.box)));
+    EXPECT_EQ(Text(r.box).toStdString(), r.shown);
+  }
+  EXPECT_TRUE(hook_.shown.empty());
+}
+
+TEST_F(Program, TypingMarksModifiedAndClearsTheVerdictLines) {
+  Start();
+  Focus(0);
+  App().State.Modified = 0;
+  W().lbl_c[0]->setText(QStringLiteral("x"));
+  W().lbl_c[1]->setText(QStringLiteral("y"));
+  Key(Qt::Key_Return);  // Enter alone changes nothing
+  EXPECT_EQ(App().State.Modified, 0);
+  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("x"));
+  Focus(0);
+  QTest::keyClick(Box(0), Qt::Key_1);
+  EXPECT_EQ(App().State.Modified, -1);
+  EXPECT_TRUE(W().lbl_c[0]->text().isEmpty());
+  EXPECT_TRUE(W().lbl_c[1]->text().isEmpty());
+  App().State.Modified = 0;
+  QTest::keyClick(Box(0), Qt::Key_Backspace);
+  EXPECT_EQ(App().State.Modified, -1);
+}
+
+TEST(Navigation, NextFocusTable) {
+  struct Row {
+    int box;
+    NavKey key;
+    BoxTicks ticks;
+    int next;
+  };
+  const BoxTicks none;
+  BoxTicks all;
+  all.chk1 = all.chk2 = all.chk3 = all.chk4 = all.chk5 = all.chk6 = true;
+  BoxTicks only5;
+  only5.chk5 = true;
+  BoxTicks only6;
+  only6.chk6 = true;
+  BoxTicks only2;
+  only2.chk2 = true;
+  const Row rows[] = {
+      {0, NavKey::Forward, none, 1},        {0, NavKey::Back, none, kCaseOption},
+      {4, NavKey::Forward, none, 7},        {4, NavKey::Forward, all, 5},
+      {4, NavKey::Forward, only5, 6},       {7, NavKey::Back, none, 4},
+      {7, NavKey::Back, only5, 6},          {7, NavKey::Back, all, 6},
+      {6, NavKey::Back, none, 4},           {10, NavKey::Forward, none, 12},
+      {10, NavKey::Forward, all, 11},       {12, NavKey::Back, none, 10},
+      {17, NavKey::Forward, none, 18},      {18, NavKey::Forward, none, 28},
+      {28, NavKey::Forward, none, 19},      {19, NavKey::Back, none, 28},
+      {20, NavKey::Forward, none, 23},      {20, NavKey::Forward, only6, 30},
+      {21, NavKey::Forward, only2, 22},     {30, NavKey::Back, none, 20},
+      {23, NavKey::Back, none, 20},         {23, NavKey::Back, only6, 30},
+      {23, NavKey::Back, all, 22},          {22, NavKey::Back, only6, 30},
+      {24, NavKey::Forward, none, 26},      {26, NavKey::Forward, none, kFormulaOption},
+      {27, NavKey::Back, none, kFormulaOption}, {29, NavKey::Forward, none, kCaseOption},
+      {29, NavKey::Back, none, 27},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(NextFocus(r.box, r.key, r.ticks), r.next)
+        << "box " << r.box << (r.key == NavKey::Forward ? " forward" : " back");
+  }
+}
+
+TEST_F(Program, KeysMoveTheFocusAroundTheWindow) {
+  Start();
+  Focus(4);
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(HasFocus(Box(7)));
+  Key(Qt::Key_Up);
+  EXPECT_TRUE(HasFocus(Box(4)));
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(HasFocus(Box(7)));
+  Focus(26);
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(HasFocus(W().opt1[0]));
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(HasFocus(Box(27)));
+  EXPECT_TRUE(W().opt1[0]->isChecked());  // moving on does not change the choice
+  Focus(29);
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(HasFocus(W().opt2[1]));  // the selected case option
+  Key(Qt::Key_Up);
+  EXPECT_TRUE(HasFocus(W().opt2[0]));
+  EXPECT_TRUE(W().opt2[1]->isChecked());
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(HasFocus(Box(0)));
+}
+
+TEST_F(Program, EnterOnAnOptionScrollsTheBoxIntoView) {
+  Start();
+  win_->resize(500, 200);
+  QApplication::processEvents();
+  QScrollArea* area = win_->ScrollArea();
+  Focus(26);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(HasFocus(W().opt1[0]));
+  area->verticalScrollBar();
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(HasFocus(Box(27)));
+  const int top = Box(27)->mapTo(area->viewport(), QPoint(0, 0)).y();
+  EXPECT_GE(top, 0);
+  EXPECT_LE(top + Box(27)->height(), area->viewport()->height());
+}
+
+TEST_F(Program, VehicleClassCheck) {
+  Start();
+  // A listed class: shown whole, with its surcharge.
+  Type(19, "25.0");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Text(19), QStringLiteral("25"));
+  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("10.0(kN/m2)"));
+  Type(19, "6");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("3.0(kN/m2)"));
+  EXPECT_TRUE(hook_.shown.empty());
+  // Not listed: the message, the box emptied and the focus back.
+  Type(19, "12");
+  Key(Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("自動車荷重"));
+  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].text,
+            QStringLiteral("入力可能な自動車荷重(T)は以下の通りです。\n\n6 , 10 , 14 , 20 , 25"));
+  EXPECT_TRUE(Text(19).isEmpty());
+  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+  EXPECT_TRUE(HasFocus(Box(19)));
+  // Leaving the emptied box again does not loop.
+  Key(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(hook_.shown.size(), 1u);
+  // Not a number: emptied with its label.
+  Type(19, "10");
+  Key(Qt::Key_Tab);
+  Type(19, "x");
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(Text(19).isEmpty());
+  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+  // A negative class goes at the next key in any box.
+  Box(19)->setText(QStringLiteral("-6"));
+  Focus(0);
+  QTest::keyClick(Box(0), Qt::Key_1);
+  EXPECT_TRUE(Text(19).isEmpty());
+}
+
+TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
+  Start();
+  Type(1, "1.2");
+  Key(Qt::Key_Return);
+  W().chk1->setChecked(true);
+  ASSERT_TRUE(HasFocus(Box(11)));
+  QTest::keyClicks(Box(11), QStringLiteral("1.5"));
+  EXPECT_TRUE(Text(11).isEmpty());  // gone as soon as the 5 was typed
+  QTest::keyClicks(Box(11), QStringLiteral("0"));
+  EXPECT_EQ(Text(11), QStringLiteral("0"));
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(Text(11).isEmpty());
+  // F typed below HH, then HH lowered under it: F goes when HH is left.
+  Type(11, "1.0");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Text(11), QStringLiteral("1.0"));
+  Type(1, "0.8");
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(Text(11).isEmpty());
+  Type(11, "0.5");
+  Key(Qt::Key_Tab);
+  Type(1, "0.9");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Text(11), QStringLiteral("0.5"));
+}
+
+// --- Check boxes and options -----------------------------------------------
+
+TEST_F(Program, CheckBoxesSwitchTheirBoxes) {
+  Start();
+  Focus(0);  // start-up is over: ticks move the focus
+  struct Row {
+    QCheckBox* chk;
+    int box;
+  };
+  const Row rows[] = {{W().chk1, 11}, {W().chk2, 22}, {W().chk3, 21},
+                      {W().chk4, 5},  {W().chk5, 6},  {W().chk6, 30}};
+  Box(19)->setText(QStringLiteral("25"));
+  Box(1)->setText(QStringLiteral("2"));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.chk->objectName().toStdString());
+    App().State.Modified = 0;
+    EXPECT_FALSE(Box(r.box)->isEnabled());
+    EXPECT_EQ(Box(r.box)->Background(), BoxOffColour());
+    r.chk->click();
+    EXPECT_TRUE(Box(r.box)->isEnabled());
+    EXPECT_EQ(Box(r.box)->Background(), QColor(255, 255, 255));
+    EXPECT_TRUE(HasFocus(Box(r.box)));
+    EXPECT_EQ(App().State.Modified, -1);
+    Box(r.box)->setText(QStringLiteral("1.5"));
+    App().State.Modified = 0;
+    r.chk->click();
+    EXPECT_FALSE(Box(r.box)->isEnabled());
+    EXPECT_EQ(Box(r.box)->Background(), BoxOffColour());
+    EXPECT_EQ(NumericValue(Text(r.box).toStdString()), 1.5);  // keeps its value
+    EXPECT_EQ(App().State.Modified, -1);                // unticking changes the case too
+  }
+  EXPECT_TRUE(hook_.shown.empty());
+}
+
+TEST_F(Program, CompactedSnowWarnsWithoutAVehicleClass) {
+  Start();
+  W().chk3->click();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("圧雪荷重"));
+  EXPECT_EQ(hook_.shown[0].text, QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
+  EXPECT_TRUE(Box(21)->isEnabled());
+}
+
+TEST_F(Program, FrostHeaveSwitchesTheTwoThirdsCheckBox) {
+  Start();
+  EXPECT_FALSE(W().chkToujo23->isEnabled());
+  W().chk2->click();
+  EXPECT_TRUE(W().chkToujo23->isEnabled());
+  App().State.Modified = 0;
+  W().chkToujo23->click();
+  EXPECT_EQ(App().State.Modified, -1);
+  W().chk2->click();
+  EXPECT_FALSE(W().chkToujo23->isEnabled());
+  EXPECT_TRUE(W().chkToujo23->isChecked());
+}
+
+TEST_F(Program, CaseOptionsShowTheirExplanation) {
+  Start();
+  W().optCase3Q[1]->click();
+  App().State.Modified = 0;
+  W().opt2[0]->click();
+  EXPECT_EQ(App().State.Modified, -1);
+  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIText));
+  EXPECT_FALSE(W().optCase3Q[0]->isEnabled());
+  EXPECT_FALSE(W().lblCase3Q->isEnabled());
+  W().opt2[1]->click();
+  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIIText));
+  EXPECT_TRUE(W().optCase3Q[1]->isEnabled());
+  EXPECT_TRUE(W().optCase3Q[1]->isChecked());
+  // Every option the case file stores marks the case modified.
+  for (QRadioButton* r : {W().opt1[1], W().optFujoQ[1], W().optKisoK[1], W().optCase3Q[0]}) {
+    App().State.Modified = 0;
+    r->click();
+    EXPECT_EQ(App().State.Modified, -1) << r->objectName().toStdString();
+  }
+}
+
+// --- Window <-> data -------------------------------------------------------
+
+TEST_F(Program, CollectReadsTheBoxesAndSwitches) {
+  Start();
+  Box(0)->setText(QStringLiteral("  2.50 "));
+  Box(2)->setText(QStringLiteral("abc"));
+  Box(11)->setText(QStringLiteral("0.4"));  // chk1 off
+  Box(1)->setText(QStringLiteral("1.2"));
+  Box(21)->setText(QStringLiteral("1.5"));
+  W().chk3->setChecked(true);
+  Box(21)->setText(QString());
+  Box(23)->setText(QStringLiteral("150"));
+  W().opt1[1]->setChecked(true);
+  W().opt2[0]->setChecked(true);
+  W().optKisoK[1]->setChecked(true);
+  DesignCase c;
+  CollectDesignData(W(), c);
+  EXPECT_EQ(c.DesignInputs[B], "2.5");
+  EXPECT_EQ(c.DesignInputs[T1], "0");
+  EXPECT_EQ(c.DesignInputs[X1], "0");
+  EXPECT_EQ(c.DesignInputs[qs1], "0");
+  EXPECT_EQ(c.F, 0);
+  EXPECT_EQ(c.qa, 150);
+  EXPECT_EQ(c.PressureFormula, 1.0);
+  EXPECT_EQ(c.Case3, 0);
+  EXPECT_EQ(c.KisoK, 1);
+  EXPECT_EQ(c.FujoQ, 0);
+  W().chk1->setChecked(true);
+  Box(11)->setText(QStringLiteral("0.4"));
+  CollectDesignData(W(), c);
+  EXPECT_EQ(c.F, 0.4);
+}
+
+TEST_F(Program, ShowFormatsTheCaseIntoTheWindow) {
+  Start();
+  DesignCase c;
+  c.ResetForStartup();
+  c.DesignInputs[B] = "2";
+  c.DesignInputs[m] = "1.5";
+  c.DesignInputs[TClass] = "14";
+  c.DesignInputs[qs1] = "0.7";
+  c.DesignInputs[SigmaCk] = "0";
+  c.qa = 0;
+  c.P = 2.25;
+  c.Toujo23 = -1;
+  c.FujoQ = 1;
+  ShowDesignData(W(), c, App().Settings);
+  EXPECT_EQ(Text(0), QStringLiteral("2.000"));
+  EXPECT_EQ(Text(9), QStringLiteral("1.50"));
+  EXPECT_EQ(Text(16), QString());
+  EXPECT_EQ(Text(23), QString());
+  EXPECT_EQ(Text(19), QStringLiteral("14"));
+  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("7.0(kN/m2)"));
+  EXPECT_TRUE(W().chk3->isChecked());
+  EXPECT_EQ(Text(21), QStringLiteral("0.7"));
+  EXPECT_TRUE(W().chk2->isChecked());
+  EXPECT_EQ(Text(22), QStringLiteral("2.3"));  // "#####0.0" rounds half away from zero
+  EXPECT_TRUE(W().chkToujo23->isChecked());
+  EXPECT_TRUE(W().chkToujo23->isEnabled());
+  EXPECT_TRUE(W().optFujoQ[1]->isChecked());
+  EXPECT_FALSE(W().chk4->isChecked());
+  EXPECT_FALSE(Box(5)->isEnabled());
+  // A class that is not in the table leaves the label empty.
+  c.DesignInputs[TClass] = "12";
+  ShowDesignData(W(), c, App().Settings);
+  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+}
+
+// --- Calculate ---------------------------------------------------------------
+
+TEST_F(Program, CalculateShowsTheVerdictLines) {
+  Start();
+  // W = (0 + 1.3*0.2 + 0.3*1.0)*24.5 = 13.72; Qmax = (13.72 + 1.0*Hw*9.8)/1.3;
+  // U = 1.3*0.5*9.8 = 6.37, Fs = 13.72/6.37 = 2.1538. Rankine: no earth-pressure weight.
+  struct Row {
+    const char* qa;
+    const char* fa;
+    const char* f;  // inner water level, "" for none
+    const char* bearing;
+    bool bearingRed;
+    const char* uplift;
+    bool upliftRed;
+    int beeps;
+  };
+  const Row rows[] = {
+      {"20", "1.2", "", "最大地盤反力度 Qmax = 18.092 ≦ qa = 20.000 OK", false,
+       "浮上 Fs = 2.154 ≧ Fa = 1.200 OK", false, 0},
+      {"15", "3", "", "最大地盤反力度 Qmax = 18.092 ＞ qa = 15.000 OUT", true,
+       "浮上 Fs = 2.154 ＜ Fa = 3.000 OUT", true, 2},
+      {"", "", "0.4", "最大地盤反力度 Qmax = 15.077", false, "浮上 Fs = 2.154", false, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.bearing);
+    FillCase({{23, r.qa}, {24, r.fa}});
+    W().chk1->setChecked(*r.f != 0);
+    Box(11)->setText(QString::fromUtf8(r.f));
+    hook_.beeps = 0;
+    win_->CalculateButton()->click();
+    EXPECT_TRUE(hook_.shown.empty());
+    EXPECT_EQ(W().lbl_c[0]->text(), QString::fromUtf8(r.bearing));
+    EXPECT_EQ(W().lbl_c[1]->text(), QString::fromUtf8(r.uplift));
+    EXPECT_EQ(W().lbl_c[0]->palette().color(QPalette::WindowText),
+              r.bearingRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    EXPECT_EQ(W().lbl_c[1]->palette().color(QPalette::WindowText),
+              r.upliftRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    EXPECT_EQ(hook_.beeps, r.beeps);
+  }
+}
+
+TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
+  Start();
+  FillCase({{15, ""}});  // no unit weight of water
+  W().lbl_c[0]->setText(QStringLiteral("before"));
+  win_->CalculateButton()->click();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].text, QStringLiteral("すべてのデータを入力してください"));
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("before"));
+  // The reinforcement input and the preview stop the same way.
+  win_->mnu1_Click(CmdSectionInput);
+  ASSERT_EQ(hook_.shown.size(), 2u);
+  EXPECT_EQ(hook_.shown[1].text, QStringLiteral("すべてのデータを入力してください"));
+  win_->mnu1_Click(17);
+  ASSERT_EQ(hook_.shown.size(), 3u);
+  EXPECT_EQ(App().State.CommandCode, CmdPreview);
+}
+
+TEST_F(Program, NewClearsTheWindowAndReloadsTheBasicFile) {
+  Start();
+  FillCase();
+  W().lbl_c[0]->setText(QStringLiteral("x"));
+  App().State.Modified = 0;
+  win_->mnu1_Click(CmdNew);
+  EXPECT_TRUE(Text(0).isEmpty());
+  EXPECT_TRUE(W().lbl_c[0]->text().isEmpty());
+  EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
+  EXPECT_TRUE(win_->FileAction(0)->isEnabled());
+}
+
+}  // namespace
+}  // namespace kelmu

@@ -1,0 +1,93 @@
+#include "ui/inputbox.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace kelmu {
+
+namespace {
+
+bool IsBorrowReason(Qt::FocusReason r) {
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ||
+         r == Qt::MenuBarFocusReason;
+}
+
+}  // namespace
+
+QColor BoxOnColour() { return QColor(0xFF, 0xFF, 0xFF); }
+QColor BoxOffColour() { return QColor(0xF0, 0xF0, 0xF0); }
+
+InputBox::InputBox(int index, InputBoxEvents& events, QWidget* parent)
+    : QLineEdit(parent), index_(index), events_(events) {
+  setObjectName(QStringLiteral("txt_s_%1").arg(index));
+  SetSwitchedOn(true);
+  connect(this, &QLineEdit::textChanged, this, [this] { events_.BoxChanged(index_); });
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!inKey_) events_.BoxEdited(index_);
+  });
+}
+
+void InputBox::SetSwitchedOn(bool on) {
+  setEnabled(on);
+  QPalette p = palette();
+  const QColor c = on ? BoxOnColour() : BoxOffColour();
+  p.setColor(QPalette::Active, QPalette::Base, c);
+  p.setColor(QPalette::Inactive, QPalette::Base, c);
+  p.setColor(QPalette::Disabled, QPalette::Base, c);
+  setPalette(p);
+}
+
+QColor InputBox::Background() const { return palette().color(QPalette::Inactive, QPalette::Base); }
+
+void InputBox::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (borrowed_) {
+    // The focus comes back after a menu or a message box: not a new visit.
+    borrowed_ = false;
+    return;
+  }
+  const QString trimmed = text().trimmed();
+  if (trimmed != text()) setText(trimmed);
+  if (e->reason() != Qt::MouseFocusReason) selectAll();
+  events_.BoxGotFocus(index_);
+}
+
+void InputBox::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (IsBorrowReason(e->reason()) && isVisible()) {
+    borrowed_ = true;
+    return;
+  }
+  borrowed_ = false;
+  events_.BoxLostFocus(index_);
+}
+
+void InputBox::keyPressEvent(QKeyEvent* e) {
+  int code = 0;
+  switch (e->key()) {
+    case Qt::Key_Backspace: code = 8; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: code = 13; break;
+    case Qt::Key_Up: code = 38; break;
+    case Qt::Key_Down: code = 40; break;
+    case Qt::Key_Delete: code = 46; break;
+    default: break;
+  }
+  if (events_.BoxKeyDown(index_, code)) {
+    e->accept();
+    return;
+  }
+  const QString t = e->text();
+  if (!t.isEmpty() && t[0] != QChar(13) && t[0] != QChar(27)) events_.BoxKeyPress(index_);
+  if (code == 13 || code == 38 || code == 40) {
+    e->accept();
+    return;
+  }
+  inKey_ = true;
+  QLineEdit::keyPressEvent(e);
+  inKey_ = false;
+}
+
+}  // namespace kelmu

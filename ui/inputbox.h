@@ -1,0 +1,54 @@
+// One input box of the input window (txt_s(index)): a one-line box that
+// reports focus, key-down, key-press, change and leave to the window in that
+// order. A leave is reported only when the focus really goes elsewhere, not
+// when a menu, message box or dialog borrows it for a while.
+#pragma once
+
+#include <QLineEdit>
+
+namespace kelmu {
+
+class InputBoxEvents {
+ public:
+  virtual ~InputBoxEvents() = default;
+  virtual void BoxGotFocus(int box) = 0;
+  // Key codes as the window knows them: 8 Backspace, 13 Enter, 38 Up,
+  // 40 Down, 46 Delete, other keys 0. True when the key was used up (the
+  // focus moved) and the box must not see it.
+  virtual bool BoxKeyDown(int box, int keyCode) = 0;
+  // A typed character other than Enter and Esc.
+  virtual void BoxKeyPress(int box) = 0;
+  // The text changed (by typing or by the program).
+  virtual void BoxChanged(int box) = 0;
+  // The user changed the text by other means than a key (paste by mouse,
+  // undo from the context menu).
+  virtual void BoxEdited(int box) = 0;
+  virtual void BoxLostFocus(int box) = 0;
+};
+
+class InputBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  InputBox(int index, InputBoxEvents& events, QWidget* parent);
+  int index() const { return index_; }
+  // White while switched on, button face while switched off; keeps its text.
+  void SetSwitchedOn(bool on);
+  QColor Background() const;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  int index_;
+  InputBoxEvents& events_;
+  bool borrowed_ = false;  // focus lent to a menu, message box or dialog
+  bool inKey_ = false;
+};
+
+// Colours of a switched-on and a switched-off box.
+QColor BoxOnColour();
+QColor BoxOffColour();
+
+}  // namespace kelmu

@@ -1,0 +1,949 @@
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "design/checks.h"
+#include "design/datafile.h"
+#include "design/filecommands.h"
+#include "design/numtext.h"
+#include "design/quickcheck.h"
+#include "design/settings_file.h"
+#include "ui/boxrules.h"
+#include "ui/desktop.h"
+#include "ui/frmda.h"
+#include "ui/frminfo.h"
+#include "ui/frmsetting.h"
+#include "ui/frmver.h"
+#include "ui/printercheck.h"
+#include "ui/sketch.h"
+
+namespace kelmu {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+const QColor kVerdictBackground(0xE0, 0xE0, 0xE0);
+
+void Place(QWidget* w, int x, int y, int width, int height) {
+  w->setGeometry(Px(x), Px(y), Px(width), Px(height));
+}
+
+// A caption at the left of a box, vertically centred on it.
+QLabel* Caption(QWidget* parent, const char* text, int y, int boxX) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  Place(l, 120, y, boxX - 120 - 30, 300);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+// The fixed picture of the embankment beside the channel.
+QPixmap EmbankmentPicture(int w, int h) {
+  QPixmap pm(w, h);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  const double x0 = 2, y0 = h * 0.25, step = w * 0.35, ground = h - 4;
+  // Channel wall, step, slope, ground.
+  p.drawLine(QPointF(x0, y0 - 6), QPointF(x0, ground));
+  p.drawLine(QPointF(x0, y0), QPointF(x0 + step, y0));
+  p.drawLine(QPointF(x0 + step, y0), QPointF(w - 2, ground));
+  p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+  p.drawLine(QPointF(x0, ground), QPointF(w - 2, ground));
+  QFont f = p.font();
+  f.setPointSizeF(7);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.drawText(QRectF(x0, 0, step, y0 - 1), Qt::AlignCenter, QStringLiteral("X1"));
+  p.drawText(QRectF(x0 + step * 0.9, y0 + 2, w - step, h * 0.3), Qt::AlignCenter,
+             QStringLiteral("1:m"));
+  p.drawText(QRectF(x0 + 3, y0, step, ground - y0), Qt::AlignVCenter | Qt::AlignLeft,
+             QStringLiteral("H0"));
+  return pm;
+}
+
+MessageIcon ToFileIcon(MsgIcon i) {
+  switch (i) {
+    case MsgIcon::Question: return MessageIcon::Question;
+    case MsgIcon::Information: return MessageIcon::Information;
+    default: return MessageIcon::Exclamation;
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
+    : QMainWindow(parent), QtFileUi(this), app_(app), hook_(hook) {
+  setObjectName(QStringLiteral("frmkelmu"));
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPointSizeF(9.75);
+  setFont(font);
+  setWindowTitle(Q(kProgramTitle));
+  BuildMenus();
+  BuildToolbar();
+  BuildInputWindow();
+  ConnectControls();
+  resize(Px(12345), Px(8115));
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::FileAction(int index) {
+  auto it = fileActions_.find(index);
+  return it == fileActions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::BuildMenus() {
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  struct Item {
+    int index;
+    const char* caption;
+    QKeySequence key;
+  };
+  const Item fileItems[] = {
+      {0, "新規作成(&N)", {}},
+      {2, "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {4, "-", {}},
+      {6, "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {8, "名前を付けて保存(&A)...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {10, "基本ﾌｧｲﾙに保存(&B)", {}},
+      {11, "-", {}},
+      {12, "ﾌｧｲﾙ情報(&I)...", {}},
+      {13, "-", {}},
+      {14, "断面計算の入力(&D)...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {15, "ｵﾌﾟｼｮﾝ", {}},
+      {16, "-", {}},
+      {17, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)...", {}},
+      {18, "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {20, "プリンタの設定(&R)...", {}},
+      {22, "-", {}},
+      {24, "ケルマの終了(&X)", {}},
+  };
+  for (const Item& it : fileItems) {
+    if (QByteArray(it.caption) == "-") {
+      fileMenu_->addSeparator();
+      continue;
+    }
+    QAction* a = fileMenu_->addAction(QString::fromUtf8(it.caption));
+    a->setShortcut(it.key);
+    const int index = it.index;
+    connect(a, &QAction::triggered, this, [this, index] { mnu1_Click(index); });
+    fileActions_[index] = a;
+  }
+  QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  const Item helpItems[] = {
+      {0, "ﾄﾋﾟｯｸの検索(&H)...", QKeySequence(Qt::Key_F1)},
+      {2, "-", {}},
+      {4, "ﾏｰﾍﾞｸｽ ﾎｰﾑﾍﾟｰｼﾞ(&W)...", {}},
+      {6, "-", {}},
+      {8, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", {}},
+  };
+  for (const Item& it : helpItems) {
+    if (QByteArray(it.caption) == "-") {
+      help->addSeparator();
+      continue;
+    }
+    QAction* a = help->addAction(QString::fromUtf8(it.caption));
+    a->setShortcut(it.key);
+    const int index = it.index;
+    connect(a, &QAction::triggered, this, [this, index] { mnu2_Click(index); });
+  }
+}
+
+void MainWindow::BuildToolbar() {
+  tb_ = addToolBar(QStringLiteral("tb"));
+  tb_->setObjectName(QStringLiteral("tb"));
+  tb_->setMovable(false);
+  tb_->setFloatable(false);
+  tb_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tb_->setIconSize(QSize(16, 16));
+  tb_->setFixedHeight(Px(372) + 4);
+  struct Button {
+    const char* key;
+    const char* text;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+  };
+  const Button buttons[] = {
+      {"New", "新規", "新規作成", QStyle::SP_FileIcon},
+      {"Open", "開く", "開く", QStyle::SP_DirOpenIcon},
+      {"Save", "保存", "保存", QStyle::SP_DialogSaveButton},
+      {"Print", "印刷", "印刷", QStyle::SP_CustomBase},
+      {"Preview", "ﾌﾟﾚﾋﾞｭｰ", "印刷ﾌﾟﾚﾋﾞｭｰ", QStyle::SP_FileDialogContentsView},
+      {"Danmen", "断面", "断面計算の入力", QStyle::SP_FileDialogDetailedView},
+  };
+  for (const Button& b : buttons) {
+    QAction* a = tb_->addAction(QString::fromUtf8(b.text));
+    if (b.icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(b.icon));
+    a->setToolTip(QString::fromUtf8(b.tip));
+    a->setObjectName(QString::fromUtf8(b.key));
+    const QString key = QString::fromUtf8(b.key);
+    connect(a, &QAction::triggered, this, [this, key] { tb_ButtonClick(key); });
+  }
+}
+
+void MainWindow::BuildInputWindow() {
+  csfrm_s_ = new QScrollArea(this);
+  csfrm_s_->setObjectName(QStringLiteral("csfrm_s"));
+  csfrm_s_->setFrameShape(QFrame::NoFrame);
+  csfrm_s_->setWidgetResizable(false);
+  content_ = new QWidget;
+  // The virtual area: the Calculate button plus a margin.
+  content_->setFixedSize(Px(11280 + 855 + 200), Px(6720 + 550));
+  csfrm_s_->setWidget(content_);
+  // Frame captions sit on the frame line, as the layout expects.
+  content_->setStyleSheet(QStringLiteral(
+      "QWidget { font-family: \"ＭＳ ゴシック\"; font-size: 9.75pt; }"
+      "#chkToujo23 { font-size: 8.25pt; }"
+      "QGroupBox { border: 1px solid #a0a0a0; margin-top: 7px; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+      " left: 6px; padding: 0px 2px; background-color: palette(window); }"));
+  setCentralWidget(csfrm_s_);
+
+  auto group = [this](const char* title, int x, int y, int w, int h) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), content_);
+    Place(g, x, y, w, h);
+    return g;
+  };
+  auto box = [this](int index, QWidget* parent, int x, int y, int width = 900) {
+    auto* b = new InputBox(index, *this, parent);
+    Place(b, x, y, width, 300);
+    w_.txt[index] = b;
+    return b;
+  };
+  auto check = [](const char* text, QWidget* parent, int x, int y, int w, int h) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    Place(c, x, y, w, h);
+    return c;
+  };
+  auto radio = [](const char* text, QWidget* parent, int x, int y, int w, int h) {
+    auto* r = new QRadioButton(QString::fromUtf8(text), parent);
+    Place(r, x, y, w, h);
+    return r;
+  };
+
+  // The channel.
+  QGroupBox* fra0 = group("水路の形状", 120, 240, 3180, 2385);
+  const char* fra0Captions[] = {"水路の幅(m)   ：B", "水路の高さ(m) ：HH", "側壁天端幅(m) ：T1",
+                                "側壁下端幅(m) ：T2", "底版厚(m)     ：T3"};
+  const int fra0X[] = {2130, 2136, 2136, 2136, 2136};
+  for (int i = 0; i < 5; ++i) Caption(fra0, fra0Captions[i], 210 + 300 * i, fra0X[i]);
+  w_.chk4 = check("ハンチ(m)   :T4", fra0, 120, 1720, 2415, 255);
+  w_.chk5 = check("ﾌｰﾁﾝｸﾞ(m)   :Tb", fra0, 120, 2040, 2295, 255);
+  for (int i = 0; i < 5; ++i) box(i, fra0, fra0X[i], 210 + 300 * i);
+  box(5, fra0, 2136, 1710);
+  box(6, fra0, 2135, 2010);
+
+  // Beside the channel.
+  QGroupBox* fra1 = group("水路外形状", 120, 2760, 3180, 2316);
+  const char* fra1Captions[] = {"ステップ幅 (m)：X1", "盛土高 (m)    ：H0 ", "盛土法勾配    ：1：m",
+                                "地下水位 (m)  ：HH1"};
+  for (int i = 0; i < 4; ++i) Caption(fra1, fra1Captions[i], 216 + 300 * i, 2136);
+  auto* image1 = new QLabel(fra1);
+  image1->setObjectName(QStringLiteral("Image1"));
+  Place(image1, 165, 1455, 765, 750);
+  image1->setPixmap(EmbankmentPicture(Px(765), Px(750)));
+  w_.chk1 = check("内水位(m)：F", fra1, 1080, 1500, 1875, 228);
+  for (int i = 0; i < 4; ++i) box(7 + i, fra1, 2136, 216 + 300 * i);
+  box(11, fra1, 2136, 1776);
+
+  // Unit weights.
+  QGroupBox* fra3 = group("単位重量（KN/m3）", 120, 5160, 3180, 1512);
+  const char* fra3Captions[] = {"鉄筋ｺﾝｸﾘｰﾄ   ：γsc", "土砂（湿潤土）：γt ", "土砂（水中土）：γws",
+                                "水　 　　　 　：γw"};
+  for (int i = 0; i < 4; ++i) Caption(fra3, fra3Captions[i], 216 + 300 * i, 2136);
+  for (int i = 0; i < 4; ++i) box(12 + i, fra3, 2136, 216 + 300 * i);
+
+  // Concrete.
+  QGroupBox* fra4 = group("コンクリート条件(N/mm2)", 3360, 240, 4380, 1485);
+  const char* fra4Captions[] = {"設計基準強度 ：σck", "許容圧縮応力 ：σca", "許容ｾﾝ断応力 ：τa",
+                                "許容付着応力 ：τoa"};
+  const int fra4Boxes[] = {16, 17, 18, 28};
+  for (int i = 0; i < 4; ++i) Caption(fra4, fra4Captions[i], 210 + 300 * i, 3330);
+  for (int i = 0; i < 4; ++i) box(fra4Boxes[i], fra4, 3330, 210 + 300 * i);
+
+  // Loads and the rest.
+  QGroupBox* fra2 = group("荷重条件・その他", 3360, 1800, 4365, 3330);
+  Caption(fra2, "自動車荷重 ：T- ", 210, 1800);
+  lblVehicleFrame_ = new QLabel(fra2);
+  lblVehicleFrame_->setObjectName(QStringLiteral("lbl_s_32"));
+  lblVehicleFrame_->setFrameShape(QFrame::Box);
+  Place(lblVehicleFrame_, 2760, 210, 1440, 285);
+  w_.lblVehicle = new QLabel(fra2);
+  w_.lblVehicle->setObjectName(QStringLiteral("lbl_s_30"));
+  w_.lblVehicle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w_.lblVehicle->setAttribute(Qt::WA_TranslucentBackground);
+  Place(w_.lblVehicle, 2670, 210, 1455, 285);
+  Caption(fra2, "群集荷重 (KN/m2)      ：qm", 525, 3360);
+  w_.chk3 = check("雪荷重(圧雪) (KN/m2)：qs1", fra2, 120, 825, 3615, 240);
+  w_.chk6 = check("雪荷重(積雪) (KN/m2)：qs2", fra2, 120, 1155, 3495, 240);
+  w_.chk2 = check("凍上圧 (KN/m)      ：P", fra2, 120, 1485, 3495, 240);
+  w_.chkToujo23 = check("天端からH*2/3の点で検討する場合も考慮", fra2, 480, 1800, 3855, 255);
+  QFont small = w_.chkToujo23->font();
+  small.setPointSizeF(8.25);
+  w_.chkToujo23->setFont(small);
+  w_.chkToujo23->setEnabled(false);
+  Caption(fra2, "許容基礎地盤支持力度(kNm2)：qa", 2040, 3360);
+  Caption(fra2, "浮上に対する安全率     ：Fa", 2340, 3360);
+  Caption(fra2, "土の内部摩擦角(ﾟ)      ：φ", 2640, 3360);
+  box(19, fra2, 1800, 210);
+  box(20, fra2, 3360, 525);
+  box(21, fra2, 3360, 825);
+  box(30, fra2, 3360, 1155);
+  box(22, fra2, 3360, 1485);
+  box(23, fra2, 3360, 2040);
+  box(24, fra2, 3360, 2340);
+  box(26, fra2, 3360, 2640);
+  auto* strip = new QWidget(fra2);
+  strip->setObjectName(QStringLiteral("fra2"));
+  Place(strip, 120, 3000, 3912, 255);
+  auto* formula = new QLabel(QStringLiteral("土圧公式"), strip);
+  Place(formula, 30, 0, 900, 255);
+  formula->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  w_.opt1[0] = radio("ランキン", strip, 960, 0, 1290, 255);
+  w_.opt1[1] = radio("クーロン", strip, 2520, 0, 1215, 255);
+
+  // Reinforcement.
+  QGroupBox* fra5 = group("鉄筋条件", 7800, 2640, 4395, 975);
+  Caption(fra5, "許容引張応力(N/mm2)  ：σsa", 210, 3120);
+  Caption(fra5, "ヤング係数比         ：n", 570, 3120);
+  box(27, fra5, 3120, 210, 1065);
+  box(29, fra5, 3120, 570);
+
+  // The full-channel case.
+  QGroupBox* fra6 = group("ﾌﾙｰﾑの構造検討項目（満水時)", 7800, 3720, 4395, 1170);
+  w_.opt2[0] = radio("ケースⅡ", fra6, 600, 240, 1455, 375);
+  w_.opt2[1] = radio("ケースⅢ", fra6, 2160, 240, 1455, 375);
+  w_.lblCaseSetu = new QLabel(fra6);
+  w_.lblCaseSetu->setObjectName(QStringLiteral("lblCaseSetu"));
+  Place(w_.lblCaseSetu, 120, 720, 4095, 255);
+  w_.lblCaseSetu->setFrameShape(QFrame::Box);
+  w_.lblCaseSetu->setAlignment(Qt::AlignCenter);
+  w_.lblCaseSetu->setAutoFillBackground(true);
+  {
+    QPalette p = w_.lblCaseSetu->palette();
+    p.setColor(QPalette::Window, kVerdictBackground);
+    w_.lblCaseSetu->setPalette(p);
+  }
+
+  // Earth-pressure settings.
+  QGroupBox* doatsu = group("主動土圧の計算設定", 3360, 5160, 8840, 1395);
+  struct Row {
+    const char* label;
+    int y;
+    int x0;
+    const char* b0;
+    const char* b1;
+    std::array<QRadioButton*, 2>* pair;
+    QLabel** labelOut;
+  };
+  QLabel* lblFujoQ = nullptr;
+  QLabel* lblKisoK = nullptr;
+  const Row rows[] = {
+      {"浮上の検討での主動土圧計算の載荷重", 360, 4680, "0を適用", "盛土荷重を適用", &w_.optFujoQ, &lblFujoQ},
+      {"ケースⅢの際の主動土圧計算の載荷重", 720, 4680, "0を適用", "盛土荷重を適用", &w_.optCase3Q,
+       &w_.lblCase3Q},
+      {"基礎地盤支持力の検討の土圧公式", 1080, 4080, "地下水を考慮しない", "地下水を考慮する", &w_.optKisoK,
+       &lblKisoK},
+  };
+  for (const Row& r : rows) {
+    auto* s = new QWidget(doatsu);
+    Place(s, 240, r.y, 8415, 255);
+    auto* l = new QLabel(QString::fromUtf8(r.label), s);
+    Place(l, 0, 0, r.x0 - 60, 255);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    *r.labelOut = l;
+    (*r.pair)[0] = radio(r.b0, s, r.x0, 0, 6360 - r.x0 - 60, 255);
+    (*r.pair)[1] = radio(r.b1, s, 6360, 0, 8415 - 6360, 255);
+  }
+
+  // The sketch.
+  auto* frame1 = new QWidget(content_);
+  frame1->setObjectName(QStringLiteral("Frame1"));
+  Place(frame1, 8160, 180, 3480, 1704);
+  pic_ = new SketchWidget(frame1);
+  pic_->setObjectName(QStringLiteral("pic"));
+  Place(pic_, 0, 120, 3372, 1596);
+
+  // Calculate and the verdict lines.
+  cmd_s_ = new QPushButton(QStringLiteral("計算"), content_);
+  cmd_s_->setObjectName(QStringLiteral("cmd_s"));
+  Place(cmd_s_, 11280, 6720, 855, 495);
+  const char* titles[] = {"基礎地盤支持力の検討", "浮上に対する検討"};
+  for (int i = 0; i < 2; ++i) {
+    auto* cc = new QLabel(QString::fromUtf8(titles[i]), content_);
+    Place(cc, 3360, 6645 + 315 * i, 2295, 255);
+    cc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* c = new QLabel(content_);
+    c->setObjectName(QStringLiteral("lbl_c_%1").arg(i));
+    Place(c, 5520, 6645 + 315 * i, 5610, 255);
+    c->setFrameShape(QFrame::Box);
+    c->setAlignment(Qt::AlignCenter);
+    c->setAutoFillBackground(true);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, kVerdictBackground);
+    p.setColor(QPalette::WindowText, Qt::black);
+    c->setPalette(p);
+    w_.lbl_c[i] = c;
+  }
+
+  // Radio groups and their defaults.
+  std::array<std::array<QRadioButton*, 2>*, 5> pairs = {&w_.opt1, &w_.opt2, &w_.optFujoQ,
+                                                        &w_.optCase3Q, &w_.optKisoK};
+  const char* names[] = {"opt1", "opt2", "optFujoQ", "optCase3Q", "optKisoK"};
+  for (int g = 0; g < 5; ++g) {
+    groups_[g] = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+      (*pairs[g])[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[g])).arg(i));
+      groups_[g]->addButton((*pairs[g])[i], i);
+    }
+  }
+  w_.opt1[0]->setChecked(true);
+  w_.opt2[1]->setChecked(true);
+  w_.optFujoQ[0]->setChecked(true);
+  w_.optCase3Q[0]->setChecked(true);
+  w_.optKisoK[0]->setChecked(true);
+  ShowCaseExplanation(w_, true);
+  for (auto* r : w_.opt1) r->installEventFilter(this);
+  for (auto* r : w_.opt2) r->installEventFilter(this);
+
+  // Switched boxes start off; boxes stay above the wide check boxes.
+  for (int b : {5, 6, 11, 21, 22, 30}) w_.txt[b]->SetSwitchedOn(false);
+  w_.chk1->setObjectName(QStringLiteral("chk1"));
+  w_.chk2->setObjectName(QStringLiteral("chk2"));
+  w_.chk3->setObjectName(QStringLiteral("chk3"));
+  w_.chk4->setObjectName(QStringLiteral("chk4"));
+  w_.chk5->setObjectName(QStringLiteral("chk5"));
+  w_.chk6->setObjectName(QStringLiteral("chk6"));
+  w_.chkToujo23->setObjectName(QStringLiteral("chkToujo23"));
+  for (InputBox* b : w_.txt)
+    if (b) b->raise();
+
+  // Tab order follows the Enter order.
+  const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                       16, 17, 18, 28, 19, 20, 21, 30, 22, 23, 24, 26};
+  QWidget* prev = nullptr;
+  for (int b : order) {
+    if (prev) setTabOrder(prev, w_.txt[b]);
+    prev = w_.txt[b];
+  }
+  setTabOrder(prev, w_.opt1[0]);
+  setTabOrder(w_.opt1[0], w_.txt[27]);
+  setTabOrder(w_.txt[27], w_.txt[29]);
+  setTabOrder(w_.txt[29], w_.opt2[0]);
+}
+
+void MainWindow::ConnectControls() {
+  QCheckBox* checks[] = {nullptr, w_.chk1, w_.chk2, w_.chk3, w_.chk4, w_.chk5, w_.chk6};
+  for (int n = 1; n <= 6; ++n)
+    connect(checks[n], &QCheckBox::toggled, this, [this, n](bool on) { CheckToggled(n, on); });
+  connect(w_.chkToujo23, &QCheckBox::toggled, this, [this] { MarkModified(); });
+  for (int g = 0; g < 5; ++g) {
+    connect(groups_[g], &QButtonGroup::idToggled, this, [this, g](int id, bool checked) {
+      if (!checked) return;
+      MarkModified();
+      if (g == 1) ShowCaseExplanation(w_, id == 1);
+    });
+  }
+  connect(cmd_s_, &QPushButton::clicked, this, [this] { cmd_s_Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Input boxes
+
+void MainWindow::BoxGotFocus(int box) {
+  // A box that lost the focus while it was lent out is left now.
+  if (focusedBox_ >= 0 && focusedBox_ != box) BoxLostFocus(focusedBox_);
+  focusedBox_ = box;
+  if (app_.StartupFlag == -1) {
+    app_.State.Modified = 0;
+    app_.StartupFlag = 0;
+  }
+  if (pic_) pic_->HighlightSymbol(box);
+}
+
+bool MainWindow::BoxKeyDown(int box, int keyCode) {
+  if (keyCode == 8 || keyCode == 46) MarkModified();
+  const bool nav = keyCode == 13 || keyCode == 38 || keyCode == 40;
+  if (nav) {
+    InputBox* b = w_.txt[box];
+    const QString cleaned = QString::fromStdString(CleanOnKey(box, b->text().toStdString()));
+    if (cleaned != b->text()) b->setText(cleaned);
+  }
+  VehicleSignCheck();
+  if (!nav) return false;
+  BoxTicks t;
+  t.chk1 = w_.chk1->isChecked();
+  t.chk2 = w_.chk2->isChecked();
+  t.chk3 = w_.chk3->isChecked();
+  t.chk4 = w_.chk4->isChecked();
+  t.chk5 = w_.chk5->isChecked();
+  t.chk6 = w_.chk6->isChecked();
+  FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, t));
+  return true;
+}
+
+void MainWindow::BoxKeyPress(int) {
+  MarkModified();
+  ClearVerdictLines();
+}
+
+void MainWindow::BoxEdited(int) {
+  // Edits without a key (context-menu paste, undo) change the case as well.
+  MarkModified();
+  ClearVerdictLines();
+}
+
+void MainWindow::BoxChanged(int box) {
+  if (box == 11) InnerWaterCheck();
+}
+
+void MainWindow::InnerWaterCheck() {
+  InputBox* f = w_.txt[11];
+  if (f->text().isEmpty()) return;
+  const double v = NumericValue(f->text().toStdString());
+  if (v < 0 || v >= NumericValue(w_.txt[1]->text().toStdString())) f->setText(QString());
+}
+
+void MainWindow::VehicleSignCheck() {
+  if (NumericValue(w_.txt[19]->text().toStdString()) < 0) {
+    w_.txt[19]->setText(QString());
+    w_.lblVehicle->setText(QString());
+  }
+}
+
+void MainWindow::BoxLostFocus(int box) {
+  if (focusedBox_ == box) focusedBox_ = -1;
+  if (inLeave_) return;
+  inLeave_ = true;
+  DrawSketch();
+  InputBox* b = w_.txt[box];
+  const std::string text = b->text().toStdString();
+  if (box == 19) {
+    VehicleOutcome v = VehicleCheck(text, app_.Settings);
+    b->setText(QString::fromStdString(v.boxText));
+    w_.lblVehicle->setText(QString::fromStdString(v.labelText));
+    if (v.refused && !vehiclePending_) {
+      // Shown once the focus change in progress has finished.
+      vehiclePending_ = true;
+      const QString message = QString::fromStdString(v.message);
+      QTimer::singleShot(0, this, [this, message] {
+        Message(MsgIcon::Exclamation, Q(kVehicleCaption), message);
+        vehiclePending_ = false;
+        w_.txt[19]->setFocus(Qt::OtherFocusReason);
+      });
+    }
+  } else {
+    const QString cleaned = QString::fromStdString(CleanOnLeave(box, text));
+    if (cleaned != b->text()) b->setText(cleaned);
+    // F must stay above the slab: check it again against a changed HH.
+    if (box == 1) InnerWaterCheck();
+  }
+  inLeave_ = false;
+}
+
+void MainWindow::FocusTarget(int target) {
+  if (target == kFormulaOption) {
+    (w_.opt1[0]->isChecked() ? w_.opt1[0] : w_.opt1[1])->setFocus(Qt::OtherFocusReason);
+  } else if (target == kCaseOption) {
+    (w_.opt2[0]->isChecked() ? w_.opt2[0] : w_.opt2[1])->setFocus(Qt::OtherFocusReason);
+  } else if (IsInputBox(target)) {
+    w_.txt[target]->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void MainWindow::ScrollIntoView(int box) {
+  QWidget* b = w_.txt[box];
+  const int pos = b->mapTo(content_, QPoint(0, 0)).y();
+  QScrollBar* bar = csfrm_s_->verticalScrollBar();
+  if (pos + Px(300) > bar->value() + csfrm_s_->viewport()->height())
+    bar->setValue(pos - Px(372));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool formula = watched == w_.opt1[0] || watched == w_.opt1[1];
+    const bool caseOpt = watched == w_.opt2[0] || watched == w_.opt2[1];
+    if (formula || caseOpt) {
+      const int key = k->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+        const int target = formula ? 27 : 0;
+        ScrollIntoView(target);
+        w_.txt[target]->setFocus(Qt::OtherFocusReason);
+        return true;
+      }
+      if (key == Qt::Key_Up) {
+        (formula ? w_.opt1[0] : w_.opt2[0])->setFocus(Qt::OtherFocusReason);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes
+
+void MainWindow::CheckToggled(int chk, bool on) {
+  static const int boxOf[] = {0, 11, 22, 21, 5, 6, 30};
+  InputBox* b = w_.txt[boxOf[chk]];
+  if (on) {
+    if (chk == 3 && TrimBlanks(w_.txt[19]->text().toStdString()).empty())
+      Message(MsgIcon::Exclamation, QStringLiteral("圧雪荷重"),
+              QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
+    MarkModified();
+    b->SetSwitchedOn(true);
+    if (app_.StartupFlag != -1) b->setFocus(Qt::OtherFocusReason);
+    if (chk == 2) w_.chkToujo23->setEnabled(true);
+  } else {
+    b->SetSwitchedOn(false);
+    // Switching an input off changes what a save writes.
+    MarkModified();
+    if (chk == 2) w_.chkToujo23->setEnabled(false);
+  }
+  if (chk == 4) DrawSketch();
+}
+
+// ---------------------------------------------------------------------------
+// Window <-> data
+
+void MainWindow::CollectDesignData(DesignCase& c) { kelmu::CollectDesignData(w_, c); }
+
+void MainWindow::ShowDesignData(const DesignCase& c) { kelmu::ShowDesignData(w_, c, app_.Settings); }
+
+void MainWindow::SetWindowTitle(std::string_view title) { setWindowTitle(Q(title)); }
+
+void MainWindow::ClearVerdictLines() {
+  for (QLabel* l : w_.lbl_c) l->setText(QString());
+}
+
+void MainWindow::ClearInputs() {
+  for (InputBox* b : w_.txt)
+    if (b) b->setText(QString());
+  ClearVerdictLines();
+  w_.lblVehicle->setText(QString());
+}
+
+void MainWindow::DrawSketch() {
+  if (pic_) pic_->DrawSketch(w_.chk4->isChecked());
+}
+
+QPrinter& MainWindow::Printer() {
+  if (!printer_) printer_ = MakeProgramPrinter();
+  return *printer_;
+}
+
+FileSession MainWindow::Session() {
+  return FileSession{app_.Case, app_.State, *this,
+                     app_.BasicPath.empty() ? app_.DataFolder + "/" + std::string(kBasicFileName)
+                                            : app_.BasicPath};
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+MsgAnswer MainWindow::Message(MsgIcon icon, const QString& caption, const QString& text,
+                              MsgButtons buttons) {
+  return hook_.Show(this, icon, caption, text, buttons);
+}
+
+MessageAnswer MainWindow::ShowMessage(std::string_view text, std::string_view caption,
+                                      MessageButtons buttons, MessageIcon icon) {
+  MsgIcon i = icon == MessageIcon::Question      ? MsgIcon::Question
+              : icon == MessageIcon::Information ? MsgIcon::Information
+                                                 : MsgIcon::Exclamation;
+  MsgButtons b = buttons == MessageButtons::Ok         ? MsgButtons::Ok
+                 : buttons == MessageButtons::OkCancel ? MsgButtons::OkCancel
+                 : buttons == MessageButtons::YesNo    ? MsgButtons::YesNo
+                                                       : MsgButtons::YesNoCancel;
+  switch (Message(i, Q(caption), Q(text), b)) {
+    case MsgAnswer::Ok: return MessageAnswer::Ok;
+    case MsgAnswer::Yes: return MessageAnswer::Yes;
+    case MsgAnswer::No: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+  }
+}
+
+void MainWindow::Beep() { hook_.Beep(); }
+
+std::optional<std::string> MainWindow::ChooseOpenPath(const std::vector<DialogFilter>& filter) {
+  std::optional<std::string> out;
+  if (hook_.ChooseFile(false, out)) return out;
+  return QtFileUi::ChooseOpenPath(filter);
+}
+
+std::optional<std::string> MainWindow::ChooseSavePath(const std::vector<DialogFilter>& filter) {
+  std::optional<std::string> out;
+  if (hook_.ChooseFile(true, out)) return out;
+  return QtFileUi::ChooseSavePath(filter);
+}
+
+void MainWindow::WaitSeconds(int seconds) { hook_.Wait(seconds); }
+
+// ---------------------------------------------------------------------------
+// Calculate
+
+void MainWindow::cmd_s_Click() {
+  CollectDesignData(app_.Case);
+  const QuickCheckResult r =
+      RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings.SettingsPath), app_.Settings);
+  if (!r.Message.empty()) {
+    Message(MsgIcon::Exclamation, Q(r.Caption.empty() ? kProgramTitle : r.Caption), Q(r.Message));
+    return;
+  }
+  const VerdictLine* lines[] = {&r.Bearing, &r.Uplift};
+  for (int i = 0; i < 2; ++i) {
+    if (lines[i]->Beep) hook_.Beep();
+    QPalette p = w_.lbl_c[i]->palette();
+    p.setColor(QPalette::WindowText, lines[i]->Red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    w_.lbl_c[i]->setPalette(p);
+    w_.lbl_c[i]->setText(Q(lines[i]->Caption));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Menus and toolbar
+
+void MainWindow::mnu1_Click(int index) {
+  FileSession s = Session();
+  WorkingState& st = app_.State;
+  switch (index) {
+    case 0: {
+      CollectDesignData(app_.Case);
+      fileMenu_->setEnabled(false);
+      st.CommandCode = CmdNew;
+      if (PromptSaveChanges(s)) {
+        ClearInputs();
+        LoadDesignFile(s, s.BasicPath);
+        st.CurrentFilePath.clear();
+        SetWindowTitle(WindowTitle(st.TitleSuffix, "", true));
+      }
+      fileMenu_->setEnabled(true);
+      break;
+    }
+    case 2:
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdOpen;
+      if (PromptSaveChanges(s)) OpenDesignFile(s);
+      break;
+    case 6:
+      setEnabled(false);
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdSave;
+      SaveDesignFileInPlace(s);
+      setEnabled(true);
+      break;
+    case 8:
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdSaveAs;
+      SaveDesignFileAs(s);
+      break;
+    case 10:
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdSaveBasic;
+      SaveBasicFile(s);
+      break;
+    case 12: {
+      frminfo dialog(app_.Case, app_.State, this);
+      dialog.exec();
+      break;
+    }
+    case 14: {
+      SetBusyCursor(true);
+      CollectDesignData(app_.Case);
+      if (CheckInputsComplete(app_.Case) == 0) {
+        st.CommandCode = CmdSectionInput;
+        const CalcOptions options = Options();
+        const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+        SectionDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+        SetBusyCursor(false);
+        ShowSectionDialog(ctx, this);
+      } else {
+        SetBusyCursor(false);
+        Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(kIncompleteInputsMessage));
+      }
+      break;
+    }
+    case 15: {
+      frmSetting dialog(app_.Settings.SettingsPath, this);
+      dialog.exec();
+      break;
+    }
+    case 17:
+    case 18:
+      PrintOrPreview(index);
+      break;
+    case 20:
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdPrinterSetup;
+      {
+        QtPrinterCheckUi ui(Printer(), this);
+        ShowPrinterSetup(ui);
+      }
+      break;
+    case 24:
+      CollectDesignData(app_.Case);
+      st.CommandCode = CmdExit;
+      if (PromptSaveChanges(s)) {
+        exitAsked_ = true;
+        close();
+        exitAsked_ = false;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::PrintOrPreview(int index) {
+  WorkingState& st = app_.State;
+  SetBusyCursor(true);
+  st.SectionTableInvalid = 0;
+  CollectDesignData(app_.Case);
+  if (index == 17)
+    st.CommandCode = CmdPreview;
+  else
+    st.CommandCode = st.CommandCode == CmdPreviewRequest ? CmdPreview : CmdPrint;
+  if (CheckInputsComplete(app_.Case) == 1) {
+    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(kIncompleteInputsMessage));
+    SetBusyCursor(false);
+    return;
+  }
+  st.SectionTableInvalid = CheckSectionTable(app_.Case, st);
+  {
+    QtPrinterCheckUi ui(Printer(), this);
+    if (CheckPrinterForPrinting(ui)) {
+      // The print-range dialog joins here.
+    }
+  }
+  SetBusyCursor(false);
+  if (app_.Case.ArbitraryDepth == 0) app_.Case.ArbitraryDepth = st.ArbitraryDepthStash;
+}
+
+void MainWindow::mnu2_Click(int index) {
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  QtDesktopOpener desktop;
+  switch (index) {
+    case 0:
+      OpenHelpFile(desktop, programFolder);
+      break;
+    case 4:
+      OpenHomePage(desktop, programFolder);
+      break;
+    case 8:
+      app_.State.CommandCode = CmdVersion;
+      {
+        frmver dialog(app_.Settings.SettingsPath, desktop, this);
+        dialog.exec();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::tb_ButtonClick(const QString& key) {
+  if (key == QLatin1String("New")) {
+    mnu1_Click(0);
+  } else if (key == QLatin1String("Open")) {
+    mnu1_Click(2);
+  } else if (key == QLatin1String("Save")) {
+    if (FileAction(6)->isEnabled()) mnu1_Click(6);
+  } else if (key == QLatin1String("Print") || key == QLatin1String("Preview")) {
+    if (FileAction(18)->isEnabled()) {
+      SetBusyCursor(true);
+      app_.State.CommandCode = key == QLatin1String("Print") ? CmdPrint : CmdPreviewRequest;
+      mnu1_Click(18);
+    }
+  } else if (key == QLatin1String("Danmen")) {
+    mnu1_Click(14);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Placement and closing
+
+void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw) {
+  resize(std::max(1, widthTw / 15), std::max(1, heightTw / 15));
+  move(leftTw / 15, topTw / 15);
+  app_.NormalHeight = height() * 15;
+  app_.NormalWidth = width() * 15;
+  app_.NormalTop = y() * 15;
+  app_.NormalLeft = x() * 15;
+}
+
+void MainWindow::ApplyWindowState(const std::string& state) {
+  if (state == "1")
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  else if (state == "2")
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (width() == 0 && height() == 0) return;
+  if (isMinimized() || isMaximized()) return;
+  app_.NormalHeight = height() * 15;
+  app_.NormalWidth = width() * 15;
+  app_.NormalTop = y() * 15;
+  app_.NormalLeft = x() * 15;
+}
+
+void MainWindow::WritePlacement() {
+  const std::string& path = app_.Settings.SettingsPath;
+  const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  WriteSetting(path, "FORM", "WINDOWSTATE", std::to_string(state));
+  WriteSetting(path, "FORM", "HEIGHT", std::to_string(app_.NormalHeight));
+  WriteSetting(path, "FORM", "WIDTH", std::to_string(app_.NormalWidth));
+  if (state == 0) {
+    WriteSetting(path, "FORM", "TOP", std::to_string(y() * 15));
+    WriteSetting(path, "FORM", "LEFT", std::to_string(x() * 15));
+  } else {
+    if (state == 1) {
+      const QRect normal = normalGeometry();
+      if (normal.isValid()) {
+        app_.NormalTop = normal.y() * 15;
+        app_.NormalLeft = normal.x() * 15;
+      }
+    }
+    WriteSetting(path, "FORM", "TOP", std::to_string(app_.NormalTop));
+    WriteSetting(path, "FORM", "LEFT", std::to_string(app_.NormalLeft));
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!exitAsked_) {
+    CollectDesignData(app_.Case);
+    FileSession s = Session();
+    if (!PromptSaveChanges(s)) {
+      e->ignore();
+      return;
+    }
+  }
+  WritePlacement();
+  e->accept();
+}
+
+}  // namespace kelmu

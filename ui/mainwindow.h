@@ -1,0 +1,130 @@
+// The main window frmkelmu: menus, toolbar and the scrolling input window
+// with its boxes, check boxes, options, sketch, Calculate button and verdict
+// lines.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "design/options.h"
+#include "ui/appstate.h"
+#include "ui/inputbox.h"
+#include "ui/messages.h"
+#include "ui/qtfileui.h"
+#include "ui/transfer.h"
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+
+namespace kelmu {
+
+class SketchWidget;
+
+// Twips of the original layout to pixels.
+inline int Px(int twips) { return (twips + 7) / 15; }
+
+class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
+  Q_OBJECT
+ public:
+  MainWindow(AppState& app, MessageHook& hook, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  InputControls& Controls() { return w_; }
+  InputBox* Box(int index) { return w_.txt[index]; }
+  QPushButton* CalculateButton() { return cmd_s_; }
+  QScrollArea* ScrollArea() { return csfrm_s_; }
+  SketchWidget* Sketch() { return pic_; }
+  QAction* FileAction(int index);
+  AppState& App() { return app_; }
+
+  // Commands.
+  void mnu1_Click(int index);
+  void mnu2_Click(int index);
+  void tb_ButtonClick(const QString& key);
+  void cmd_s_Click();
+  void ClearInputs();
+  void DrawSketch();
+  // The options the calculations read, from the controls.
+  CalcOptions Options() const { return OptionsFromWindow(w_); }
+  FileSession Session();
+  // The program's printer (the default printer, or a PDF printer).
+  QPrinter& Printer();
+  // The window placement written at exit.
+  void WritePlacement();
+  // Applies the stored placement and state (start-up).
+  void ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw);
+  void ApplyWindowState(const std::string& state);
+
+  // FileUi.
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                            MessageButtons buttons, MessageIcon icon) override;
+  std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
+  std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
+  void Beep() override;
+  void WaitSeconds(int seconds) override;
+  void CollectDesignData(DesignCase& c) override;
+  void ShowDesignData(const DesignCase& c) override;
+  void SetWindowTitle(std::string_view title) override;
+  void ClearVerdictLines() override;
+
+  // A message through the hook.
+  MsgAnswer Message(MsgIcon icon, const QString& caption, const QString& text,
+                    MsgButtons buttons = MsgButtons::Ok);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // InputBoxEvents.
+  void BoxGotFocus(int box) override;
+  bool BoxKeyDown(int box, int keyCode) override;
+  void BoxKeyPress(int box) override;
+  void BoxChanged(int box) override;
+  void BoxEdited(int box) override;
+  void BoxLostFocus(int box) override;
+
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildInputWindow();
+  void ConnectControls();
+  void CheckToggled(int chk, bool on);
+  void InnerWaterCheck();
+  void VehicleSignCheck();
+  void FocusTarget(int target);
+  void ScrollIntoView(int box);
+  void MarkModified() { app_.State.Modified = -1; }
+  void PrintOrPreview(int index);
+
+  AppState& app_;
+  MessageHook& hook_;
+  InputControls w_;
+  QScrollArea* csfrm_s_ = nullptr;
+  QWidget* content_ = nullptr;
+  QToolBar* tb_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QPushButton* cmd_s_ = nullptr;
+  SketchWidget* pic_ = nullptr;
+  std::unique_ptr<QPrinter> printer_;
+  QLabel* lblVehicleFrame_ = nullptr;
+  std::array<QButtonGroup*, 5> groups_{};
+  std::map<int, QAction*> fileActions_;
+  int focusedBox_ = -1;       // the box that had the focus and not yet left
+  bool inLeave_ = false;      // a leave rule is running
+  bool vehiclePending_ = false;  // the refused vehicle class message is queued
+  bool exitAsked_ = false;    // File > Exit has asked and is closing
+};
+
+}  // namespace kelmu

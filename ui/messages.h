@@ -1,0 +1,46 @@
+// Every message box of the window goes through one hook, so that tests can
+// answer them without a modal loop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+class QWidget;
+
+namespace kelmu {
+
+enum class MsgIcon { None, Information, Exclamation, Question, Critical };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+
+class MessageHook {
+ public:
+  virtual ~MessageHook() = default;
+  // Texts use CR (and LF where a message says so) as line breaks.
+  virtual MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption,
+                         const QString& text, MsgButtons buttons) = 0;
+  virtual void Beep() = 0;
+  // Waits with the event loop running.
+  virtual void Wait(int seconds) = 0;
+  // A stand-in for the file dialogs: true when it answered (out empty for a
+  // cancelled dialog); false to show the real dialog.
+  virtual bool ChooseFile(bool save, std::optional<std::string>& out) {
+    (void)save;
+    (void)out;
+    return false;
+  }
+};
+
+// Modal QMessageBox and the application beep.
+class QtMessageHook : public MessageHook {
+ public:
+  MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption,
+                 const QString& text, MsgButtons buttons) override;
+  void Beep() override;
+  void Wait(int seconds) override;
+};
+
+}  // namespace kelmu

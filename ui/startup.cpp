@@ -1,0 +1,112 @@
+#include "ui/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+
+#include "design/datafile.h"
+#include "design/filecommands.h"
+#include "design/numtext.h"
+#include "design/settings_file.h"
+#include "design/settings_values.h"
+#include "ui/mainwindow.h"
+
+namespace kelmu {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// A file of that name in the folder, the case of its letters aside.
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view name) {
+  const QDir dir(QString::fromStdString(folder));
+  const QString wanted = Q(name);
+  for (const QString& entry : dir.entryList(QDir::Files)) {
+    if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+      return dir.filePath(entry).toStdString();
+  }
+  return {};
+}
+
+int PlacementValue(const std::string& path, const char* key, const char* def) {
+  const double v = NumericValue(ReadSetting(path, "FORM", key, def));
+  const auto i = ToInt32(v);
+  if (!i) return ToInt32(NumericValue(def)).value_or(0);
+  return *i;
+}
+
+}  // namespace
+
+bool InstallJapaneseFonts() {
+  const QStringList families = QFontDatabase::families();
+  const bool gothic = families.contains(QStringLiteral("IPAGothic"));
+  const bool pgothic = families.contains(QStringLiteral("IPAPGothic"));
+  const bool mincho = families.contains(QStringLiteral("IPAMincho"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), gothic ? QStringLiteral("IPAGothic")
+                                                                     : QStringLiteral("IPAPGothic"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"),
+                            pgothic ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+  return gothic && mincho;
+}
+
+KelmuProgram::KelmuProgram(MessageHook& hook) : hook_(hook) {}
+
+KelmuProgram::~KelmuProgram() {
+  window_.reset();
+  if (lock_) lock_->unlock();
+}
+
+std::string KelmuProgram::LockPath() const {
+  return SettingsFileIn(app_.SettingsFolder) + ".lock";
+}
+
+KelmuProgram::Outcome KelmuProgram::Start() {
+  app_.Case.ResetForStartup();
+  app_.State.Modified = 0;
+  app_.StartupFlag = -1;
+  app_.State.TitleSuffix.clear();
+  app_.State.CurrentFilePath.clear();
+  app_.SettingsFolder = DefaultSettingsFolder();
+  app_.DataFolder = ProgramDataFolder();
+  QDir().mkpath(QString::fromStdString(app_.SettingsFolder));
+  QDir().mkpath(QString::fromStdString(app_.DataFolder));
+
+  // Before anything is read or written: one running program per settings file.
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
+  lock_->setStaleLockTime(0);
+  if (!lock_->tryLock(0)) {
+    lock_.reset();
+    hook_.Beep();
+    hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
+               MsgButtons::Ok);
+    return Outcome::AlreadyRunning;
+  }
+
+  if (TakeOverOldSettings(app_.SettingsFolder))
+    hook_.Show(nullptr, MsgIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MsgButtons::Ok);
+  const std::string path = SettingsFileIn(app_.SettingsFolder);
+  LoadStartupSettings(path, app_.Settings);
+  app_.Settings.SettingsPath = path;
+
+  window_ = std::make_unique<MainWindow>(app_, hook_);
+  const std::string state = ReadSetting(path, "FORM", "WINDOWSTATE", "0");
+  window_->ApplyPlacement(PlacementValue(path, "HEIGHT", "8115"), PlacementValue(path, "WIDTH", "12345"),
+                          PlacementValue(path, "TOP", "0"), PlacementValue(path, "LEFT", "0"));
+
+  // The basic file, created with the still empty window when missing. A file
+  // whose name differs only in case is the basic file (as it was on Windows).
+  const std::string existing = FindFileIgnoringCase(app_.DataFolder, kBasicFileName);
+  app_.BasicPath = existing.empty() ? app_.DataFolder + "/" + std::string(kBasicFileName) : existing;
+  if (existing.empty()) {
+    FileSession s = window_->Session();
+    SaveDesignFile(s, app_.BasicPath);
+  }
+  window_->ApplyWindowState(std::string(TrimBlanks(state)));
+  window_->mnu1_Click(CmdNew);
+  window_->DrawSketch();
+  return Outcome::Running;
+}
+
+}  // namespace kelmu

@@ -1,0 +1,46 @@
+// Start-up and the life of the program: the lock against a second instance,
+// the settings, the basic file, the main window and File > New.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QLockFile>
+
+#include "ui/appstate.h"
+#include "ui/messages.h"
+
+namespace kelmu {
+
+class MainWindow;
+
+inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています";
+
+// Maps the window's Japanese font names to the IPA fonts. False when the IPA
+// fonts are missing (Japanese text would show as boxes).
+bool InstallJapaneseFonts();
+inline constexpr const char* kMissingFontsMessage =
+    "The IPA Japanese fonts (fonts-ipafont-gothic, fonts-ipafont-mincho) are not "
+    "installed; Japanese text cannot be shown.";
+
+class KelmuProgram {
+ public:
+  explicit KelmuProgram(MessageHook& hook);
+  ~KelmuProgram();
+
+  enum class Outcome { Running, AlreadyRunning };
+  // Runs the start-up sequence; the window is built but not shown.
+  Outcome Start();
+
+  AppState& App() { return app_; }
+  MainWindow* Window() { return window_.get(); }
+  std::string LockPath() const;
+
+ private:
+  MessageHook& hook_;
+  AppState app_;
+  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace kelmu
