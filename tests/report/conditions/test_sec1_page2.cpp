@@ -147,14 +147,26 @@ TEST(Sec1Page2, StoresTheEmbankmentSurcharge) {
 }
 
 TEST(Sec1Page2, SurchargeThatCannotBeComputedKeepsTheStoredValue) {
-  Sec1Fixture fx;
-  fx.c.DesignInputs[HH] = "0";
-  fx.c.DesignInputs[T3] = "0";
-  fx.results.qW = 4.25;
-  const Page& page = fx.Write(PrintSec1Page2);
-  EXPECT_EQ(fx.results.qW, 4.25);
-  EXPECT_FALSE(page.Texts().empty());
-  EXPECT_EQ(fx.doc.Rejected().Total(), 0);
+  struct Inputs {
+    const char* name;
+    std::vector<std::pair<DesignInputIndex, const char*>> set;
+  };
+  const Inputs cases[] = {
+      {"NoDepth", {{HH, "0"}, {T3, "0"}}},
+      // X2 out of range: no qW from a zero stand-in for it.
+      {"X2Overflows", {{X1, "1.7e308"}, {H0, "1e308"}, {m, "1.5"}}},
+      // gammaT * H0 * Iw out of range.
+      {"LoadOverflows", {{GammaT, "1e300"}, {H0, "1e10"}}},
+  };
+  for (const Inputs& k : cases) {
+    Sec1Fixture fx;
+    for (const auto& [i, v] : k.set) fx.c.DesignInputs[i] = v;
+    fx.results.qW = 4.25;
+    const Page& page = fx.Write(PrintSec1Page2);
+    EXPECT_EQ(fx.results.qW, 4.25) << k.name;
+    EXPECT_FALSE(page.Texts().empty()) << k.name;
+    EXPECT_EQ(fx.doc.Rejected().Total(), 0) << k.name;
+  }
 }
 
 TEST(Sec1Page2, FractionalOffsetsAreUsedAsTheyAre) {

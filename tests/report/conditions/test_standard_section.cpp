@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <variant>
 
 #include "report/conditions/standard_section.h"
 #include "sec1_fixture.h"
@@ -224,6 +226,130 @@ TEST(StandardSection, VerticalLabels) {
   EXPECT_FLOAT_EQ(d.fx.doc.FontSize(), 8.0f);
   EXPECT_EQ(d.fx.doc.GetBrushStyle(), BrushStyle::DownwardDiagonal);
   EXPECT_EQ(d.fx.doc.GetPenStyle(), PenStyle::Solid);
+}
+
+// Index of the first operation that is the line from (x1, y1) to (x2, y2)
+// (a two-point polyline counts), or -1.
+int LineIndex(const Page& page, double x1, double y1, double x2, double y2) {
+  for (size_t i = 0; i < page.operations.size(); ++i) {
+    const auto* l = std::get_if<LineOp>(&page.operations[i]);
+    if (l && std::abs(l->x1 - x1) < kTol && std::abs(l->y1 - y1) < kTol && std::abs(l->x2 - x2) < kTol &&
+        std::abs(l->y2 - y2) < kTol)
+      return int(i);
+  }
+  return -1;
+}
+int TextIndex(const Page& page, std::string_view text, int nth = 0) {
+  for (size_t i = 0; i < page.operations.size(); ++i) {
+    const auto* t = std::get_if<TextRun>(&page.operations[i]);
+    if (t && t->text == text && nth-- == 0) return int(i);
+  }
+  return -1;
+}
+
+TEST(StandardSection, DrawingOrder) {
+  Drawn d;  // haunch, footing, both loads, inner water
+  const Page& p = *d.page;
+  std::vector<std::string> texts;
+  for (const auto& t : p.Texts()) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"B=1500", "T2=300", "T2=300", "qm = 3.5 kN/㎡", "1:1.40", "T1=200",
+                                             "T1=200", "B=1500", "X1=1000", "Bl=1800", "q = 10.0 kN/㎡", "T3=300",
+                                             "HH=1200", "H0=1000", "HH1=500", "H=1350", "H1=350", "T4=150", "T4",
+                                             "Tb=200", "Tb"}));
+  // Outline, the six haunch marks, then the centre line; the hatch later.
+  const auto shapes = p.Shapes();
+  ASSERT_EQ(shapes.size(), 9u);
+  EXPECT_EQ(shapes[0].brush.style, BrushStyle::Transparent);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(shapes[i].pen.style, PenStyle::Solid) << i;
+  EXPECT_EQ(shapes[7].pen.style, PenStyle::DashDot);
+  EXPECT_EQ(shapes[8].brush.style, BrushStyle::DownwardDiagonal);
+  int hatch = -1, centre = -1;
+  for (size_t i = 0; i < p.operations.size(); ++i) {
+    if (const auto* sh = std::get_if<ShapeOp>(&p.operations[i])) {
+      if (sh->pen.style == PenStyle::DashDot) centre = int(i);
+      if (sh->brush.style == BrushStyle::DownwardDiagonal) hatch = int(i);
+    }
+  }
+  // One marker of each step, in the order of drawing.
+  const double yF = y0 - 1.2 * 630, yG = y0 - 0.5 * 630;
+  const int steps[] = {
+      centre,
+      LineIndex(p, x0, y0 + 100, x0, y0 + 300),                   // bottom row
+      LineIndex(p, xAL, y0 + 700, xAR, y0 + 700),                 // axis row
+      LineIndex(p, xLt - 300, yT, xLt, yT),                       // left ground line
+      LineIndex(p, xRo + 100, y0, xCr + 2000, y0),                // right columns
+      LineIndex(p, xCr + 2660, yM, xCr + 2660, yM - 100),
+      LineIndex(p, xRt, yT, xToe, yT),                            // berm
+      LineIndex(p, xToe, yT, xCr, yE),                            // slope
+      LineIndex(p, xToe + 100, yT, xCr + 2000, yT),               // wall-top extension
+      LineIndex(p, xCr, yE - 200, xCr + 1500, yE - 200),          // crowd load
+      TextIndex(p, "qm = 3.5 kN/㎡"),
+      TextIndex(p, "1:1.40"),
+      hatch,
+      LineIndex(p, xCr, yE, xCr + 2000, yE),                      // embankment top
+      LineIndex(p, xLt, yT - 600, xToe, yT - 600),                // top row
+      LineIndex(p, x0 + 0.45 * 630, yF, x0 + 0.9 * 630, yF),      // inner water
+      LineIndex(p, x0 + 2.25 * 630, yG, x0 + 2.7 * 630, yG),       // ground water
+      LineIndex(p, x0 + (0.6 + 2.25) * 630, yG, xCr + 1700, yG),  // ground-water line
+      LineIndex(p, xCr + 1700, yG, xCr + 1700, y0),               // HH1 line
+      LineIndex(p, xLt - 100, yT - 610, xLt, yT - 610),           // top row strokes
+      TextIndex(p, "Bl=1800"),
+      TextIndex(p, "q = 10.0 kN/㎡"),
+      TextIndex(p, "T3=300"),
+      TextIndex(p, "T4=150"),
+      TextIndex(p, "Tb=200"),
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_GE(steps[i], 0) << "marker " << i;
+    if (i > 0) {
+      EXPECT_LT(steps[i - 1], steps[i]) << "marker " << i;
+    }
+  }
+}
+
+TEST(StandardSection, TopRowAndRightColumnLines) {
+  Drawn d;
+  const double yG = y0 - 0.5 * 630;
+  struct L {
+    double x1, y1, x2, y2;
+  };
+  const L lines[] = {
+      // Top row: extension lines up to the dimension line, strokes 10 above it.
+      {xLt, yT - 100, xLt, yT - 600}, {xToe, yT - 100, xToe, yT - 600},
+      {xLt - 100, yT - 610, xLt, yT - 610}, {xLi + 100, yT - 610, xLi, yT - 610},
+      {xRi - 100, yT - 610, xRi, yT - 610}, {xRt + 100, yT - 610, xRt, yT - 610},
+      {xToe - 100, yT - 610, xToe, yT - 610},
+      // Main column.
+      {xCr + 1710, yS, xCr + 2000, yS}, {xCr + 2000, y0, xCr + 2000, yE},
+      {xCr + 2010, y0, xCr + 2010, y0 + 100}, {xCr + 2010, yS, xCr + 2010, yS - 100},
+      {xCr + 2010, yT, xCr + 2010, yT + 100}, {xCr + 2010, yT, xCr + 2010, yT - 100},
+      {xCr + 2010, yE, xCr + 2010, yE + 100},
+      // Ground-water column.
+      {xCr + 1710, yG, xCr + 1710, yG + 100}, {xCr + 1710, y0 - 100, xCr + 1710, y0},
+      // Columns H and H1.
+      {xRo + 2600, yM, xCr + 3050, yM}, {xRo + 2600, yG, xCr + 2650, yG}, {xRo + 2600, yT, xCr + 3050, yT},
+      {xCr + 3050, yM, xCr + 3050, yT}, {xCr + 2650, yM, xCr + 2650, yG},
+      {xCr + 3060, yM, xCr + 3060, yM - 100}, {xCr + 3060, yT, xCr + 3060, yT + 100},
+      {xCr + 2660, yG, xCr + 2660, yG + 100}, {xCr + 2660, yM, xCr + 2660, yM - 100},
+      // Axis row strokes run outward.
+      {xAL, y0 + 690, xAL - 100, y0 + 690}, {xAR + 100, y0 + 690, xAR, y0 + 690},
+  };
+  for (const L& l : lines)
+    EXPECT_GE(LineIndex(*d.page, l.x1, l.y1, l.x2, l.y2), 0) << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2;
+}
+
+TEST(StandardSection, HaunchMarks) {
+  Drawn d;
+  // xT4 = xLi + B s / 3 = 2457 + 315; yT4 = yS - HH s / 2 = yS - 378.
+  const double xT4 = 2772, yT4 = yS - 378;
+  const auto shapes = d.page->Shapes();
+  ASSERT_GE(shapes.size(), 7u);
+  ExpectPoints(shapes[1].points, {{xLi + t4s / 2, yS - t4s}, {xT4, yS - t4s}, {xT4, yS}});
+  ExpectPoints(shapes[2].points, {{xT4 + 10, yS - t4s}, {xT4 + 10, yS - t4s + t4s / 3}});
+  ExpectPoints(shapes[3].points, {{xT4 + 10, yS - t4s / 3}, {xT4 + 10, yS}});
+  ExpectPoints(shapes[4].points, {{xLi + t4s, yS - t4s / 2}, {xLi + t4s, yT4}, {xLi, yT4}});
+  ExpectPoints(shapes[5].points, {{xLi + t4s - t4s / 3, yT4 - 10}, {xLi + t4s, yT4 - 10}});
+  ExpectPoints(shapes[6].points, {{xLi, yT4 - 10}, {xLi + t4s / 3, yT4 - 10}});
 }
 
 TEST(StandardSection, GroundWaterBelowTheSlabCentreShowsH1AsZero) {
