@@ -182,6 +182,107 @@ TEST(LoadFigures, CrestLoadOnlyWhenTheLoadIsNotZero) {
   EXPECT_EQ(noCrowd.Lines().size(), loadedLines - 16);
 }
 
+// Every stroke of a figure in drawing order, for the fixture's section:
+// wall top corner uW = 2.0, slope toe uT = 2.5, crest uC = 4.0, dimension
+// line uD = 0.3 + 0.7 x 1.5 = 1.35, wall axis 1.95; wall top vW = 1.3,
+// crest vE = 2.3, top of the equivalent-load arrows vL = 2.0.
+struct Stroke {
+  double x1, y1, x2, y2;
+  PenStyle pen = PenStyle::Solid;
+};
+
+std::vector<Stroke> ExpectedStrokes(bool surface) {
+  const double s = (surface ? 1701 : 2268) / 4.1, x0 = 2268, y0 = (surface ? 19 : 8.3) * 567;
+  auto X = [&](double u) { return x0 + u * s; };
+  auto Y = [&](double v) { return y0 - v * s; };
+  std::vector<Stroke> e;
+  auto seg = [&](double u1, double v1, double u2, double v2, PenStyle pen = PenStyle::Solid) {
+    e.push_back({X(u1), Y(v1), X(u2), Y(v2), pen});
+  };
+  auto tw = [&](double x1, double y1, double x2, double y2) { e.push_back({x1, y1, x2, y2}); };
+  // Outline of the right wall and the slab.
+  seg(0.3, 0, 2.1, 0);
+  seg(2.1, 0, 2.1, 0.2);
+  seg(2.1, 0.2, 2.0, 1.3);
+  seg(2.0, 1.3, 1.8, 1.3);
+  seg(1.8, 1.3, 1.8, 0.2);
+  seg(1.8, 0.2, 0.3, 0.2);
+  // Centre lines.
+  seg(1.95, 1.3, 1.95, 0.1, PenStyle::DashDot);
+  seg(1.95, 0.1, 0.3, 0.1, PenStyle::DashDot);
+  // Bench, slope, crest.
+  tw(X(2.0), Y(1.3), X(4.0) + 2000, Y(1.3));
+  seg(2.5, 1.3, 4.0, 2.3);
+  tw(X(4.0), Y(2.3), X(4.0) + 2000, Y(2.3));
+  // Nine arrows down onto the wall top, 2000 twips past the crest at the last.
+  const double a = (2.0 * s + 2000) / 8;
+  for (int i = 0; i <= 8; ++i) {
+    const double xi = X(2.0) + i * a;
+    tw(xi, Y(1.3), xi, Y(2.0));
+    tw(xi, Y(1.3), xi + 50, Y(1.3) - 50);
+  }
+  tw(X(2.0), Y(2.0), X(2.0) + 2.0 * s + 2000, Y(2.0));
+  // Height dimension and its four marks 10 twips left of it.
+  seg(1.35, 0.1, 1.35, 2.3);
+  seg(1.35, 1.3, 1.65, 1.3);
+  seg(1.35, 2.3, 2.5, 2.3);
+  const double xm = X(1.35) - 10;
+  tw(xm, Y(0.1), xm, Y(0.1) - 100);
+  tw(xm, Y(1.3), xm, Y(1.3) + 100);
+  tw(xm, Y(1.3), xm, Y(1.3) - 100);
+  tw(xm, Y(2.3), xm, Y(2.3) + 100);
+  // X1 and m·H0: extension lines from 0.8·H0 and 1.1·H0 above the wall top.
+  const double ye = Y(2.3);
+  tw(X(2.0), Y(2.1), X(2.0), ye - 250);
+  tw(X(2.5), Y(2.1), X(2.5), ye - 250);
+  tw(X(4.0), Y(2.4), X(4.0), ye - 250);
+  tw(X(2.0), ye - 250, X(4.0), ye - 250);
+  tw(X(2.0), ye - 260, X(2.0) + 100, ye - 260);
+  tw(X(2.5), ye - 260, X(2.5) - 100, ye - 260);
+  tw(X(2.5), ye - 260, X(2.5) + 100, ye - 260);
+  tw(X(4.0), ye - 260, X(4.0) - 100, ye - 260);
+  // X2 (to u = 3.25, its riser from the wall top) or X3 (to the crest).
+  const double u = surface ? 4.0 : 3.25;
+  tw(X(2.0), ye - 250, X(2.0), ye - 500);
+  if (surface)
+    tw(X(u), ye - 250, X(u), ye - 500);
+  else
+    tw(X(u), Y(1.3), X(u), ye - 500);
+  tw(X(2.0), ye - 500, X(u), ye - 500);
+  tw(X(2.0), ye - 510, X(2.0) + 100, ye - 510);
+  tw(X(u), ye - 510, X(u) - 100, ye - 510);
+  if (surface) {
+    // Eight shafts 200 twips high over the crest, the last without a barb.
+    const double c = 2000.0 / 7;
+    for (int i = 0; i <= 6; ++i) {
+      const double xi = X(4.0) + i * c;
+      tw(xi, ye - 200, xi, ye);
+      tw(xi, ye, xi + 50, ye - 50);
+    }
+    tw(X(4.0) + 7 * c, ye - 200, X(4.0) + 7 * c, ye);
+    tw(X(4.0), ye - 200, X(4.0) + 7 * c, ye - 200);
+  }
+  return e;
+}
+
+TEST(LoadFigures, EveryStrokeInTheOrderOfDrawing) {
+  for (bool surface : {false, true}) {
+    FigureFixture fx;
+    const Page& page = surface ? fx.Surface(SurfaceLoadKind::Crowd) : fx.Embankment();
+    const std::vector<Stroke> expected = ExpectedStrokes(surface);
+    const std::vector<LineOp> lines = page.Lines();
+    ASSERT_EQ(lines.size(), expected.size()) << (surface ? "surface" : "embankment");
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Stroke& k = expected[i];
+      EXPECT_NEAR(lines[i].x1, k.x1, 1e-6) << i << (surface ? " surface" : " embankment");
+      EXPECT_NEAR(lines[i].y1, k.y1, 1e-6) << i << (surface ? " surface" : " embankment");
+      EXPECT_NEAR(lines[i].x2, k.x2, 1e-6) << i << (surface ? " surface" : " embankment");
+      EXPECT_NEAR(lines[i].y2, k.y2, 1e-6) << i << (surface ? " surface" : " embankment");
+      EXPECT_EQ(lines[i].pen.style, k.pen) << i << (surface ? " surface" : " embankment");
+    }
+  }
+}
+
 TEST(LoadFigures, NoEmbankmentCollapsesToTheWallTopLevel) {
   FigureFixture fx;
   fx.c.DesignInputs[H0] = "0";

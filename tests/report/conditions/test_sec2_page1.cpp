@@ -159,6 +159,15 @@ TEST(Sec2Page1, NumericInfluenceLineRunsPieceAfterPieceOnOneLine) {
   ASSERT_EQ(squares.size(), 2u);
   const double afterFirst = kX0 + 3 + runs[0].width / kTwipsPerMm + fraction;
   EXPECT_NEAR(squares[0], afterFirst + 3.5, 1e-9);
+  EXPECT_NEAR(squares[1], (runs[2].x + runs[2].width) / kTwipsPerMm + fraction + 3.5, 1e-9);
+  // The power of tan starts 5 mm back from the end of "     }・tan (", moved
+  // right by a tenth of its own width.
+  const double s3 = (runs[3].x + runs[3].width) / kTwipsPerMm - 5;
+  bool power = false;
+  for (const auto& t : page.FindText("-1"))
+    power |= std::abs(t.x / kTwipsPerMm - (s3 + 0.1 * MeasureTextWidth("ＭＳ 明朝", 11, "-1") / kTwipsPerMm)) < 1e-9 &&
+             t.y < y && t.y > y - kTwipsPerMm;
+  EXPECT_TRUE(power);
 }
 
 TEST(Sec2Page1, SymbolicInfluenceLineStandsAtFixedPlaces) {
@@ -180,6 +189,40 @@ TEST(Sec2Page1, SymbolicInfluenceLineStandsAtFixedPlaces) {
         found |= std::abs(t.x - (kX0 + p.dx) * kTwipsPerMm) < 1e-6 && std::abs(t.y - (y + p.dy) * kTwipsPerMm) < 1e-6;
       EXPECT_TRUE(found) << p.text << " at " << p.dx << " on " << y;
     }
+  }
+  // Squares after the first two fractions, 2/π centred over 4 mm at 54 and 116.5.
+  for (const double y : {kY0 + 83, kY0 + 184}) {
+    for (const double dx : {46.0, 80.5}) {
+      bool found = false;
+      for (const auto& t : page.FindText(")"))
+        found |= std::abs(t.x - (kX0 + dx) * kTwipsPerMm) < 1e-6 && std::abs(t.y - y * kTwipsPerMm) < 1e-6;
+      EXPECT_TRUE(found) << "square at " << dx << " on " << y;
+    }
+    for (const double dx : {54.0, 116.5}) {
+      bool two = false, pi = false;
+      for (const auto& t : page.FindText("2"))
+        two |= std::abs(t.x + t.width / 2 - (kX0 + dx + 2) * kTwipsPerMm) < 1e-6 &&
+               std::abs(t.y - (y - 2) * kTwipsPerMm) < 1e-6;
+      for (const auto& t : page.FindText("π"))
+        pi |= std::abs(t.x + t.width / 2 - (kX0 + dx + 2) * kTwipsPerMm) < 1e-6 &&
+              std::abs(t.y - (y + 2) * kTwipsPerMm) < 1e-6;
+      EXPECT_TRUE(two && pi) << "2/π at " << dx << " on " << y;
+    }
+    // The power of tan, half size, right of x0 + 94.5.
+    bool power = false;
+    for (const auto& t : page.FindText("-1"))
+      power |= t.size == 5.5f && t.x > (kX0 + 94.5) * kTwipsPerMm && t.x < (kX0 + 96) * kTwipsPerMm &&
+               t.y < y * kTwipsPerMm && t.y > (y - 1) * kTwipsPerMm;
+    EXPECT_TRUE(power) << y;
+  }
+  // Row 9: the six strokes at their own ends.
+  const double ends[][2] = {{38.5, 44.5}, {54, 58}, {73.5, 79.5}, {101, 107}, {116, 120}, {124.5, 130.5}};
+  for (const auto& e : ends) {
+    bool found = false;
+    for (const auto& l : page.Lines())
+      found |= std::abs(l.x1 - (kX0 + e[0]) * kTwipsPerMm) < 1e-6 && std::abs(l.x2 - (kX0 + e[1]) * kTwipsPerMm) < 1e-6 &&
+               std::abs(l.y1 - (kY0 + 186) * kTwipsPerMm) < 1e-6 && l.y1 == l.y2;
+    EXPECT_TRUE(found) << e[0];
   }
   // The six strokes lengthen the bars of row 8 only.
   int strokes = 0;
@@ -208,6 +251,31 @@ TEST(Sec2Page1, HeadingAndOrigin) {
   const Page& moved = fx.Write(PrintSec2Page1);
   EXPECT_NEAR(YmmOf(moved, "　　ｂ　自動車荷重(qQ)"), 20 - 3 + 117, kTol);
   EXPECT_NEAR(XmmOf(moved, "　　ｂ　自動車荷重(qQ)"), 7 + 2 + 3, kTol);
+}
+
+// The slab underside of a figure, from the left wall's inner face (0.3 m)
+// to the right outer corner (2.1 m), lies on the figure's origin line.
+bool HasSlabUnderside(const Page& page, double xCm, double yCm, double extentTwips) {
+  const double s = extentTwips / 4.1;  // 2 x 0.3 + 1.5 + 1.0 + 1.0 x 1.0 across
+  for (const auto& l : page.Lines())
+    if (std::abs(l.x1 - (xCm * 567 + 0.3 * s)) < 1e-6 && std::abs(l.x2 - (xCm * 567 + 2.1 * s)) < 1e-6 &&
+        std::abs(l.y1 - yCm * 567) < 1e-6 && std::abs(l.y2 - yCm * 567) < 1e-6)
+      return true;
+  return false;
+}
+
+TEST(Sec2Page1, FiguresStandAtTheirOriginsMovedByATenthOfTheOffsets) {
+  Sec1Fixture fx;
+  UseReachableCase(fx);
+  const Page& page = fx.Write(PrintSec2Page1);
+  EXPECT_TRUE(HasSlabUnderside(page, 4, 8.3, 2268));
+  EXPECT_TRUE(HasSlabUnderside(page, 4, 19, 1701));
+
+  fx.offsetX = 10;
+  fx.offsetY = -5;
+  const Page& moved = fx.Write(PrintSec2Page1);
+  EXPECT_TRUE(HasSlabUnderside(moved, 5, 7.8, 2268));
+  EXPECT_TRUE(HasSlabUnderside(moved, 5, 18.5, 1701));
 }
 
 TEST(Sec2Page1, QwThatCannotBeComputedIsNeitherStoredNorPrinted) {

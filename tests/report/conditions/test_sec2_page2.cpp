@@ -211,6 +211,50 @@ TEST(Sec2Page2, QIsTheSurchargeComputationsOwnAfterPage1) {
   EXPECT_EQ(At(fx.doc.PageAt(1), kX0 + 77, kY0 + 148), " = 8.670 (kN/㎡)");
 }
 
+TEST(Sec2Page2, CrowdItemTypesetsIwAtX3AndDrawsItsFigureAt4And8) {
+  Sec1Fixture fx;
+  UseReachableCase(fx);
+  const Page& page = fx.Write(PrintSec2Page2);
+  // Symbol line at y0 + 74 with X3 over H, its six strokes at y0 + 76.
+  EXPECT_EQ(At(page, kX0 + 18.5, kY0 + 74), "Iw = 1 + (");
+  EXPECT_EQ(At(page, kX0 + 84, kY0 + 74), "}・tan (");
+  EXPECT_EQ(At(page, kX0 + 40, kY0 + 74 - 2), "X3");
+  EXPECT_EQ(At(page, kX0 + 126, kY0 + 74 - 2), "X3");
+  int strokes = 0;
+  for (const auto& l : page.Lines())
+    if (std::abs(l.y1 - (kY0 + 76) * kTwipsPerMm) < 1e-6 && l.y1 == l.y2) ++strokes;
+  EXPECT_EQ(strokes, 6 + 4 + 2);  // with the bars of 4 x X3/H and 2 x 2/π
+  // Numbers at y0 + 82: 2.000 over 1.350, Iw = 0.264.
+  EXPECT_EQ(Line(page, kY0 + 82), "           = 1 + (");
+  EXPECT_EQ(StartingWith(page, "  ) = 0.264").size(), 1u);
+  EXPECT_NEAR(YmmOf(page, "  ) = 0.264"), kY0 + 82, kTol);
+  // The crowd figure: slab underside from 0.3 m to 2.1 m on y = 8 cm.
+  const double s = 1701 / 4.1;
+  bool underside = false;
+  for (const auto& l : page.Lines())
+    underside |= std::abs(l.x1 - (2268 + 0.3 * s)) < 1e-6 && std::abs(l.x2 - (2268 + 2.1 * s)) < 1e-6 &&
+                 std::abs(l.y1 - 8 * 567) < 1e-6 && std::abs(l.y2 - 8 * 567) < 1e-6;
+  EXPECT_TRUE(underside);
+  EXPECT_EQ(page.FindText("qm = 3.5 kN/㎡").size(), 1u);
+}
+
+TEST(Sec2Page2, TotalOfTheWorkedFigures) {
+  // qW 4.428 stored by page 1, qL 10.000 from the vehicle alone.
+  Sec1Fixture fx;
+  UseReachableCase(fx);
+  fx.results.qW = 4.428;
+  fx.c.DesignInputs[qm] = "0";
+  fx.options.chk6 = false;
+  fx.options.chk3 = false;
+  fx.c.DesignInputs[X1] = "0";
+  fx.c.DesignInputs[H0] = "0";  // X3 = 0: Iw = 1, qQ = 10 x 1
+  const Page& page = fx.Write(PrintSec2Page2);
+  EXPECT_EQ(Line(page, kY0 + 26), "        qQ > qM　従って　qL = qQ = 10.000 (kN/㎡)");
+  EXPECT_EQ(At(page, kX0 + 48, kY0 + 52), "4.428 + 10.000");
+  EXPECT_EQ(At(page, kX0 + 77, kY0 + 52), " = 14.428 (kN/㎡)");
+  EXPECT_DOUBLE_EQ(fx.results.Q, 14.428);
+}
+
 TEST(Sec2Page2, VehicleBeyondReachEntersAsZero) {
   Sec1Fixture fx;
   fx.c.DesignInputs[m] = "1.4";  // X3 = 2.4 >= 1.35 + 1.0
