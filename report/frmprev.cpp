@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -384,6 +385,15 @@ void FrmPrev::reject() {
   }
   RemoveWorkFiles();
   QDialog::reject();
+}
+
+// The window closes by its menu or its close box only; Esc is no way out.
+void FrmPrev::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void FrmPrev::RemoveWorkFiles() {

@@ -12,6 +12,7 @@
 #include "report/report_ui.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QScrollArea;
@@ -57,6 +58,7 @@ class FrmPrev : public QDialog {
   void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void Compose();

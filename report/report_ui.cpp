@@ -1,5 +1,6 @@
 #include "report/report_ui.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPrinter>
 
@@ -13,11 +14,14 @@ ReportMessages QtReportMessages() {
   m.confirm = [](QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QString::fromUtf8(kReportCaption), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
     return box.exec() == QMessageBox::Ok;
   };
   m.warn = [](QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kReportCaption), text, QMessageBox::Ok,
                     parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
   };
   return m;

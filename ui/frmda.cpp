@@ -55,7 +55,7 @@ QFont DialogFont() {
   QFont font;
   font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                     QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-  font.setPointSizeF(9);
+  font.setPointSizeF(10.5);
   return font;
 }
 
@@ -120,7 +120,12 @@ void frmda::BuildControls() {
   setFont(DialogFont());
   setFixedSize(Px(8040), Px(5790));
 
+  // The grid and the two long captions are set a size smaller: at the
+  // dialog's size they do not fit the places the layout gives them.
+  QFont small = DialogFont();
+  small.setPointSizeF(9);
   ss1 = new SectionGrid(this);
+  ss1->setFont(small);
   ss1->setGeometry(0, 0, Px(8052), Px(3612));
   ss1->setObjectName(QStringLiteral("ss1"));
 
@@ -128,6 +133,7 @@ void frmda::BuildControls() {
   pic1->setGeometry(0, Px(4005), Px(8040), Px(1788));
 
   auto* frame1 = new QGroupBox(QStringLiteral("鉄筋径・ピッチ・被りの標準値設定"), pic1);
+  frame1->setFont(small);
   frame1->setGeometry(Px(120), Px(120), Px(3252), Px(1400));
   MakeLabel(frame1, QStringLiteral("鉄筋径"), 120, 360);
   cmb1 = new QComboBox(frame1);
@@ -146,7 +152,11 @@ void frmda::BuildControls() {
   lbl1[0] = MakeBoxLabel(pic1, QString(), 4416, 456, false);
   lbl1[2] = MakeBoxLabel(pic1, QString(), 5345, 456, false);
 
-  MakeLabel(pic1, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
+  QLabel* depthLabel = MakeLabel(pic1, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
+  QFont condensed = small;
+  condensed.setLetterSpacing(QFont::PercentageSpacing, 94);
+  depthLabel->setFont(condensed);
+  depthLabel->adjustSize();
   Text1 = MakeBox(pic1, 5100, 960, 672, 290, false);
   depthValidator_ = new TypedLengthValidator(Text1, kDepthTypedLength);
   Text1->setValidator(depthValidator_);

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QKeyEvent>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "report/frmprev.h"
@@ -137,6 +141,47 @@ TEST(FrmPrev, PrintAllPrintThePageShownAndCopy) {
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kPrintFailedText)));
   p.close();
+}
+
+TEST(FrmPrev, CaptionsMenusToolTipsAndKeys) {
+  WindowRig rig;
+  rig.run.Select({SecConditions, SecLoads});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  EXPECT_EQ(p.windowTitle(), QStringLiteral("ﾌﾟﾚﾋﾞｭ-"));
+  const QList<QMenuBar*> bars = p.findChildren<QMenuBar*>();
+  ASSERT_EQ(bars.size(), 1);
+  std::vector<QString> menus;
+  for (QAction* m : bars[0]->actions()) {
+    menus.push_back(m->text());
+    for (QAction* item : m->menu()->actions()) menus.push_back(item->isSeparator() ? "-" : item->text());
+  }
+  EXPECT_EQ(menus, (std::vector<QString>{
+                       "ﾌｧｲﾙ(&F)", "印刷(&P)...", "現在表示しているﾍﾟｰｼﾞを印刷(&I)...", "-",
+                       "閉じる(&X)", "編集(&E)", "ｺﾋﾟｰ(&C)", "表示(&V)", "前のﾍﾟｰｼﾞ(&B)",
+                       "次のﾍﾟｰｼﾞ(&N)", "-", "拡大(&K)", "縮小(&S)"}));
+  EXPECT_EQ(p.MenuAction("Print")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(p.MenuAction("Copy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  const std::vector<std::pair<const char*, const char*>> tips = {
+      {"Print", "印刷"}, {"PagePrint", "現在表示しているﾍﾟｰｼﾞを印刷"}, {"Copy", "ｺﾋﾟｰ"},
+      {"Back", "前のﾍﾟｰｼﾞ"}, {"Next", "次のﾍﾟｰｼﾞ"}, {"Kakudai", "拡大"}, {"Syukusyo", "縮小"}};
+  const QList<QToolBar*> toolbars = p.findChildren<QToolBar*>();
+  ASSERT_EQ(toolbars.size(), 1);
+  std::vector<QString> shown;
+  for (QAction* a : toolbars[0]->actions())
+    if (!a->isSeparator()) shown.push_back(a->toolTip());
+  std::vector<QString> expected;
+  for (const auto& [key, tip] : tips) {
+    EXPECT_EQ(p.MenuAction(QString::fromUtf8(key))->toolTip(), QString::fromUtf8(tip)) << key;
+    expected.push_back(QString::fromUtf8(tip));
+  }
+  EXPECT_EQ(shown, expected);
+  // Only the menu and the close box close the window.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&p, &esc);
+  EXPECT_TRUE(p.isVisible());
+  p.close();
+  EXPECT_FALSE(p.isVisible());
 }
 
 TEST(FrmPrev, ComposesOncePerShowingAndRemovesWorkFilesOnClose) {

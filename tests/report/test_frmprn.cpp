@@ -1,5 +1,11 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +48,72 @@ TEST(FrmPrn, ButtonByRequestAndEveryUsableSectionTicked) {
     EXPECT_FALSE(dlg.RenumberBox()->isChecked());
     EXPECT_EQ(dlg.SectionBox(SecForces)->text(), QStringLiteral("§６断面力の算定"));
   }
+}
+
+TEST(FrmPrn, CaptionsBoxOrderAndEscape) {
+  WindowRig rig;
+  rig.state.CommandCode = CmdPrint;
+  FrmPrn dlg(rig.Request());
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("印刷"));
+  const auto frames = dlg.findChildren<QGroupBox*>();
+  ASSERT_EQ(frames.size(), 1);
+  EXPECT_EQ(frames[0]->title(), QStringLiteral("印刷範囲の選択"));
+  bool numcut = false;
+  for (QLabel* l : dlg.findChildren<QLabel*>())
+    numcut = numcut || l->text() == QStringLiteral("出力しない§番号を詰めて出力");
+  EXPECT_TRUE(numcut);
+  EXPECT_EQ(dlg.PrintButton()->text(), QStringLiteral("印刷"));
+  EXPECT_EQ(dlg.PreviewButton()->text(), QStringLiteral("ﾌﾟﾚﾋﾞｭ－"));
+  EXPECT_EQ(dlg.CloseButton()->text(), QStringLiteral("中止"));
+  // Fixed captions, boxes from top to bottom §1 to §7.
+  const std::vector<std::pair<ReportSection, const char*>> order = {
+      {SecConditions, "§１設計条件"},
+      {SecLoads, "§２荷重計算"},
+      {SecEarthPressure, "§３壁面摩擦角・主動土圧の算定"},
+      {SecBearing, "§４基礎地盤支持力の検討"},
+      {SecUplift, "§５浮上に対する検討"},
+      {SecForces, "§６断面力の算定"},
+      {SecSectionCheck, "§７断面の計算"}};
+  int lastY = -1;
+  for (const auto& [s, caption] : order) {
+    EXPECT_EQ(dlg.SectionBox(s)->text(), QString::fromUtf8(caption)) << s;
+    EXPECT_GT(dlg.SectionBox(s)->y(), lastY) << s;
+    lastY = dlg.SectionBox(s)->y();
+  }
+  dlg.show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&dlg, &esc);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(rig.log.calls.empty());
+}
+
+TEST(ReportMessages, ConfirmBoxCaptionIconAndJapaneseButtons) {
+  QString title, cancelText, okText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    icon = box->icon();
+    okText = box->button(QMessageBox::Ok)->text();
+    cancelText = box->button(QMessageBox::Cancel)->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(QtReportMessages().confirm(nullptr, QStringLiteral("計算表を出力します")));
+  EXPECT_EQ(title, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(okText, QStringLiteral("OK"));
+  EXPECT_EQ(cancelText, QStringLiteral("キャンセル"));
+}
+
+TEST(FrmMeter, Captions) {
+  WindowRig rig;
+  FrmMeter meter(rig.Request());
+  EXPECT_EQ(meter.windowTitle(), QStringLiteral("ケルマ"));
+  EXPECT_EQ(meter.CancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+  EXPECT_TRUE(meter.CancelButton()->isDefault());
+  EXPECT_EQ(meter.Meter()->minimum(), 0);
+  EXPECT_EQ(meter.Meter()->maximum(), 100);
 }
 
 TEST(FrmPrn, InvalidSectionTableLocksSectionCheck) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -408,6 +409,29 @@ TEST_F(FrmdaTest, LockedColumnsAreGreyAndNotEditable) {
   TypeInCell(5, 1, "9");
   EXPECT_FALSE(Grid().IsEditing());
   EXPECT_EQ(Grid().ActiveCol(), 5);
+}
+
+TEST_F(FrmdaTest, GridHeadersWidthsAndFont) {
+  frmda& d = Open();
+  EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 10.5);
+  const char* const rows[12] = {
+      "側壁部空虚(2/3) ", "側壁部空虚      ", "側壁部空虚(任意)", "底版部空虚(端部)",
+      "底版部空虚(1/4) ", "底版部空虚(中央)", "側壁部満水(2/3) ", "側壁部満水      ",
+      "側壁部満水(任意)", "底版部満水(端部)", "底版部満水(1/4) ", "底版部満水(中央)"};
+  for (int r = 0; r < 12; ++r) {
+    EXPECT_EQ(Grid().verticalHeaderItem(r)->text(), QString::fromUtf8(rows[r])) << r;
+    EXPECT_EQ(Grid().verticalHeaderItem(r)->textAlignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft) << r;
+  }
+  const char* const columns[9] = {"鉄筋径", "ﾋﾟｯﾁ", "被り", "σs", "σc", "τ", "判定", "せん断力",
+                                  "曲げﾓｰﾒﾝﾄ"};
+  const double widths[9] = {5.5, 5.5, 3.8, 5.0, 5.0, 5.0, 4.0, 8.5, 8.5};
+  for (int c = 0; c < 9; ++c) {
+    EXPECT_EQ(Grid().horizontalHeaderItem(c)->text(), QString::fromUtf8(columns[c])) << c;
+    // Widths keep the proportions of their units, within a pixel.
+    EXPECT_NEAR(Grid().columnWidth(c), Grid().columnWidth(0) * widths[c] / 5.5, 1.0) << c;
+  }
+  EXPECT_NEAR(Grid().verticalHeader()->width(), Grid().columnWidth(0) * 13.7 / 5.5, 1.0);
 }
 
 // Shows the dialog with a mix of OK and OUT rows for a while, for a look.
