@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "app/report_sections.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/startup.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
               QString::fromUtf8(kelmu::kMissingFontsMessage), kelmu::MsgButtons::Ok);
   }
   kelmu::KelmuProgram program(hook);
+  program.App().ReportSections = kelmu::BuildReportSections();
   if (program.Start() != kelmu::KelmuProgram::Outcome::Running) return 0;
   program.Window()->show();
   return app.exec();

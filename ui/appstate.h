@@ -8,6 +8,7 @@
 
 #include "design/case.h"
 #include "design/engine.h"
+#include "report/driver.h"
 
 namespace kelmu {
 
@@ -16,6 +17,8 @@ struct AppState {
   WorkingState State;
   SettingsValues Settings;
   EngineResults Results;
+  ReportState Report;                // the report control values
+  ReportSectionTable ReportSections;  // the sections that have page writers
   std::string SettingsFolder;  // holds the settings file and the lock
   std::string DataFolder;      // holds the basic file
   std::string BasicPath;       // the basic file "Kihon.bs3"

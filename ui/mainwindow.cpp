@@ -28,6 +28,7 @@
 #include "design/numtext.h"
 #include "design/quickcheck.h"
 #include "design/settings_file.h"
+#include "report/report_ui.h"
 #include "ui/boxrules.h"
 #include "ui/desktop.h"
 #include "ui/frmda.h"
@@ -81,14 +82,6 @@ QPixmap EmbankmentPicture(int w, int h) {
   p.drawText(QRectF(x0 + 3, y0, step, ground - y0), Qt::AlignVCenter | Qt::AlignLeft,
              QStringLiteral("H0"));
   return pm;
-}
-
-MessageIcon ToFileIcon(MsgIcon i) {
-  switch (i) {
-    case MsgIcon::Question: return MessageIcon::Question;
-    case MsgIcon::Information: return MessageIcon::Information;
-    default: return MessageIcon::Exclamation;
-  }
 }
 
 }  // namespace
@@ -179,6 +172,8 @@ void MainWindow::BuildToolbar() {
   tb_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tb_->setIconSize(QSize(16, 16));
   tb_->setFixedHeight(Px(372) + 4);
+  // The dark strip p_1 under the menu bar.
+  tb_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
   struct Button {
     const char* key;
     const char* text;
@@ -292,9 +287,9 @@ void MainWindow::BuildInputWindow() {
   Place(lblVehicleFrame_, 2760, 210, 1440, 285);
   w_.lblVehicle = new QLabel(fra2);
   w_.lblVehicle->setObjectName(QStringLiteral("lbl_s_30"));
-  w_.lblVehicle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   w_.lblVehicle->setAttribute(Qt::WA_TranslucentBackground);
-  Place(w_.lblVehicle, 2670, 210, 1455, 285);
+  w_.lblVehicle->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Place(w_.lblVehicle, 2670, 270, 1455, 285);
   Caption(fra2, "群集荷重 (KN/m2)      ：qm", 525, 3360);
   w_.chk3 = check("雪荷重(圧雪) (KN/m2)：qs1", fra2, 120, 825, 3615, 240);
   w_.chk6 = check("雪荷重(積雪) (KN/m2)：qs2", fra2, 120, 1155, 3495, 240);
@@ -582,6 +577,21 @@ void MainWindow::ScrollIntoView(int box) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (saving_ && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     const bool formula = watched == w_.opt1[0] || watched == w_.opt1[1];
@@ -706,6 +716,7 @@ void MainWindow::WaitSeconds(int seconds) { hook_.Wait(seconds); }
 // Calculate
 
 void MainWindow::cmd_s_Click() {
+  if (saving_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
       RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings.SettingsPath), app_.Settings);
@@ -727,6 +738,7 @@ void MainWindow::cmd_s_Click() {
 // Menus and toolbar
 
 void MainWindow::mnu1_Click(int index) {
+  if (saving_) return;
   FileSession s = Session();
   WorkingState& st = app_.State;
   switch (index) {
@@ -749,11 +761,11 @@ void MainWindow::mnu1_Click(int index) {
       if (PromptSaveChanges(s)) OpenDesignFile(s);
       break;
     case 6:
-      setEnabled(false);
+      BlockInput(true);
       CollectDesignData(app_.Case);
       st.CommandCode = CmdSave;
       SaveDesignFileInPlace(s);
-      setEnabled(true);
+      BlockInput(false);
       break;
     case 8:
       CollectDesignData(app_.Case);
@@ -773,16 +785,21 @@ void MainWindow::mnu1_Click(int index) {
     case 14: {
       SetBusyCursor(true);
       CollectDesignData(app_.Case);
-      if (CheckInputsComplete(app_.Case) == 0) {
+      const CalcOptions options = Options();
+      const std::string refused = CheckInputsForCalculation(app_.Case, options);
+      if (refused.empty()) {
         st.CommandCode = CmdSectionInput;
-        const CalcOptions options = Options();
         const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
         SectionDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+        // The dialog turns the hourglass off when it is shown.
+        if (seams_.sectionDialog)
+          seams_.sectionDialog(ctx, this);
+        else
+          ShowSectionDialog(ctx, this);
         SetBusyCursor(false);
-        ShowSectionDialog(ctx, this);
       } else {
         SetBusyCursor(false);
-        Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(kIncompleteInputsMessage));
+        Message(MsgIcon::Exclamation, Q(kCheckMessageCaption), Q(refused));
       }
       break;
     }
@@ -817,6 +834,17 @@ void MainWindow::mnu1_Click(int index) {
   }
 }
 
+void MainWindow::BlockInput(bool block) {
+  // Disabling the window would disable its dialogs and move the focus out of
+  // the box being typed in; its input is held back instead.
+  if (block == saving_) return;
+  saving_ = block;
+  if (block)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
 void MainWindow::PrintOrPreview(int index) {
   WorkingState& st = app_.State;
   SetBusyCursor(true);
@@ -826,23 +854,40 @@ void MainWindow::PrintOrPreview(int index) {
     st.CommandCode = CmdPreview;
   else
     st.CommandCode = st.CommandCode == CmdPreviewRequest ? CmdPreview : CmdPrint;
-  if (CheckInputsComplete(app_.Case) == 1) {
-    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(kIncompleteInputsMessage));
+  const CalcOptions opts = Options();
+  const std::string refused = CheckInputsForCalculation(app_.Case, opts);
+  if (!refused.empty()) {
     SetBusyCursor(false);
+    Message(MsgIcon::Exclamation, Q(kCheckMessageCaption), Q(refused));
     return;
   }
   st.SectionTableInvalid = CheckSectionTable(app_.Case, st);
-  {
+  bool open = false;
+  if (seams_.printerCheck) {
+    open = seams_.printerCheck();
+  } else {
     QtPrinterCheckUi ui(Printer(), this);
-    if (CheckPrinterForPrinting(ui)) {
-      // The print-range dialog joins here.
-    }
+    open = CheckPrinterForPrinting(ui);
+  }
+  if (open) {
+    const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+    QPrinterSink sink(Printer());
+    ReportRequest req{app_.ReportSections,
+                      ReportData{app_.Case, app_.Settings, opts, calc, app_.Results, app_.Report},
+                      st, sink};
+    // The dialog turns the hourglass off when it is shown.
+    if (seams_.printRangeDialog)
+      seams_.printRangeDialog(req, this);
+    else
+      ShowPrintRangeDialog(req, this);
   }
   SetBusyCursor(false);
+  // The depth the section-table check set aside for this run comes back.
   if (app_.Case.ArbitraryDepth == 0) app_.Case.ArbitraryDepth = st.ArbitraryDepthStash;
 }
 
 void MainWindow::mnu2_Click(int index) {
+  if (saving_) return;
   const QString programFolder = QCoreApplication::applicationDirPath();
   QtDesktopOpener desktop;
   switch (index) {
@@ -865,6 +910,7 @@ void MainWindow::mnu2_Click(int index) {
 }
 
 void MainWindow::tb_ButtonClick(const QString& key) {
+  if (saving_) return;
   if (key == QLatin1String("New")) {
     mnu1_Click(0);
   } else if (key == QLatin1String("Open")) {
@@ -934,6 +980,11 @@ void MainWindow::WritePlacement() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  // The save in progress (its wait lets events through) finishes first.
+  if (saving_) {
+    e->ignore();
+    return;
+  }
   if (!exitAsked_) {
     CollectDesignData(app_.Case);
     FileSession s = Session();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,17 @@ class QToolBar;
 namespace kelmu {
 
 class SketchWidget;
+struct ReportRequest;
+struct SectionDialogContext;
+
+// The modal steps of the commands; tests replace them so that no window
+// blocks. Empty members take the real windows.
+struct CommandSeams {
+  // The printer check: true when the print-range dialog is to open.
+  std::function<bool()> printerCheck;
+  std::function<void(ReportRequest&, QWidget*)> printRangeDialog;
+  std::function<void(const SectionDialogContext&, QWidget*)> sectionDialog;
+};
 
 // Twips of the original layout to pixels.
 inline int Px(int twips) { return (twips + 7) / 15; }
@@ -47,6 +59,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   SketchWidget* Sketch() { return pic_; }
   QAction* FileAction(int index);
   AppState& App() { return app_; }
+  CommandSeams& Seams() { return seams_; }
 
   // Commands.
   void mnu1_Click(int index);
@@ -107,9 +120,12 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
   void PrintOrPreview(int index);
+  // Holds back the user's input to the window while Save runs.
+  void BlockInput(bool block);
 
   AppState& app_;
   MessageHook& hook_;
+  CommandSeams seams_;
   InputControls w_;
   QScrollArea* csfrm_s_ = nullptr;
   QWidget* content_ = nullptr;
@@ -124,7 +140,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
-  bool exitAsked_ = false;    // File > Exit has asked and is closing
+  bool exitAsked_ = false;
+  bool saving_ = false;    // File > Exit has asked and is closing
 };
 
 }  // namespace kelmu

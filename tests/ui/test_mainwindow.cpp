@@ -2,12 +2,14 @@
 // options, the transfer to and from the case, and the Calculate button.
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
@@ -23,7 +25,10 @@
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
+#include "report/frmprn.h"
+#include "report/report_ui.h"
 #include "ui/boxrules.h"
+#include "ui/frmda.h"
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
 #include "ui/transfer.h"
@@ -56,9 +61,11 @@ class FakeHook : public MessageHook {
   void Wait(int) override {}
   // Every file dialog is cancelled.
   bool ChooseFile(bool, std::optional<std::string>& out) override {
+    if (onChooseFile) onChooseFile();
     out.reset();
     return true;
   }
+  std::function<void()> onChooseFile;
 };
 
 class Program : public ::testing::Test {
@@ -441,6 +448,17 @@ TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
   EXPECT_EQ(Text(11), QStringLiteral("0.5"));
 }
 
+TEST_F(Program, VehicleSurchargeLabelSitsInItsFrame) {
+  Start();
+  // lbl_s(30): 1455 x 285 at 2670, 270, right-aligned; lbl_s(32): 1440 x 285 at 2760, 210.
+  QLabel* label = W().lblVehicle;
+  EXPECT_EQ(label->geometry(), QRect(Px(2670), Px(270), Px(1455), Px(285)));
+  EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+  auto* frame = label->parentWidget()->findChild<QLabel*>(QStringLiteral("lbl_s_32"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->geometry(), QRect(Px(2760), Px(210), Px(1440), Px(285)));
+}
+
 // --- Check boxes and options -----------------------------------------------
 
 TEST_F(Program, CheckBoxesSwitchTheirBoxes) {
@@ -656,6 +674,185 @@ TEST_F(Program, NewClearsTheWindowAndReloadsTheBasicFile) {
   EXPECT_TRUE(W().lbl_c[0]->text().isEmpty());
   EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
   EXPECT_TRUE(win_->FileAction(0)->isEnabled());
+}
+
+
+TEST_F(Program, SaveKeepsItsDialogsUsable) {
+  Start();
+  FillCase();
+  int dialogs = 0;
+  hook_.onChooseFile = [this, &dialogs] {
+    ++dialogs;
+    QDialog d(win_);  // the Save As dialog of a case without a file
+    EXPECT_TRUE(d.isEnabled());
+    // No other command starts while Save runs.
+    win_->mnu1_Click(CmdNew);
+    EXPECT_EQ(Text(0), QStringLiteral("1.0"));
+    EXPECT_FALSE(win_->close());
+  };
+  Type(2, "0.1234");
+  win_->mnu1_Click(CmdSave);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(win_->isEnabled());
+  EXPECT_TRUE(win_->isVisible());
+  // Save does not leave the box being typed in.
+  EXPECT_TRUE(HasFocus(Box(2)));
+  EXPECT_EQ(Text(2), QStringLiteral("0.1234"));
+  EXPECT_EQ(App().Case.DesignInputs[T1], "0.1234");
+}
+
+// --- Print and preview -------------------------------------------------------
+
+// What reached the print-range dialog of one request.
+struct DialogSeen {
+  int calls = 0;
+  int16_t commandCode = -1;
+  int16_t sectionTableInvalid = -1;
+  double depth = -1;
+  bool hourglass = false;
+  bool previewButton = false;
+  bool printButton = false;
+  int16_t codeAfterLoad = -1;
+};
+
+class PrintRequests : public Program {
+ protected:
+  void StartWithSeams() {
+    Start();
+    win_->Seams().printerCheck = [this] {
+      ++printerChecks_;
+      return printerAnswer_;
+    };
+    win_->Seams().printRangeDialog = [this](ReportRequest& req, QWidget* parent) {
+      ++seen_.calls;
+      seen_.commandCode = req.State.CommandCode;
+      seen_.sectionTableInvalid = req.State.SectionTableInvalid;
+      seen_.depth = req.Data.Case.ArbitraryDepth;
+      seen_.hourglass = QApplication::overrideCursor() &&
+                        QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      EXPECT_EQ(&req.State, &App().State);
+      EXPECT_EQ(&req.Sections, &App().ReportSections);
+      EXPECT_EQ(&req.Data.Case, &App().Case);
+      // The real dialog, loaded but not shown: its buttons by the request.
+      FrmPrn dialog(req, parent);
+      seen_.previewButton = dialog.PreviewButton()->isVisibleTo(&dialog);
+      seen_.printButton = dialog.PrintButton()->isVisibleTo(&dialog);
+      seen_.codeAfterLoad = req.State.CommandCode;
+    };
+    win_->Seams().sectionDialog = [this](const SectionDialogContext&, QWidget*) {
+      ++sectionDialogs_;
+    };
+  }
+  // Every check point usable.
+  void UsableSectionTable() {
+    for (int k = 1; k <= 12; ++k) App().Case.SectionTable[k] = RebarSpec{13, 250, 7};
+  }
+
+  DialogSeen seen_;
+  int printerChecks_ = 0;
+  bool printerAnswer_ = true;
+  int sectionDialogs_ = 0;
+};
+
+TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
+  StartWithSeams();
+  FillCase();
+  UsableSectionTable();
+  struct Row {
+    const char* what;
+    std::function<void(MainWindow*)> run;
+    int16_t code;
+  };
+  const Row rows[] = {
+      {"File > Print", [](MainWindow* w) { w->mnu1_Click(18); }, CmdPrint},
+      {"File > Preview", [](MainWindow* w) { w->mnu1_Click(17); }, CmdPreview},
+      {"toolbar Print", [](MainWindow* w) { w->tb_ButtonClick(QStringLiteral("Print")); }, CmdPrint},
+      {"toolbar Preview", [](MainWindow* w) { w->tb_ButtonClick(QStringLiteral("Preview")); },
+       CmdPreview},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    seen_ = DialogSeen{};
+    r.run(win_);
+    EXPECT_EQ(seen_.calls, 1);
+    EXPECT_EQ(seen_.commandCode, r.code);
+    EXPECT_EQ(seen_.previewButton, r.code == CmdPreview);
+    EXPECT_EQ(seen_.printButton, r.code != CmdPreview);
+    EXPECT_EQ(seen_.codeAfterLoad, CmdNew);
+    EXPECT_EQ(seen_.sectionTableInvalid, 0);
+    EXPECT_TRUE(seen_.hourglass);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(printerChecks_, 4);
+  EXPECT_TRUE(hook_.shown.empty());
+}
+
+TEST_F(PrintRequests, TheExtraDepthSetAsideComesBackAfterTheDialog) {
+  StartWithSeams();
+  FillCase();
+  UsableSectionTable();
+  App().Case.SectionTable[3].Pitch = 50;  // an extra check point unusable
+  App().Case.ArbitraryDepth = 1.2;
+  win_->mnu1_Click(18);
+  EXPECT_EQ(seen_.calls, 1);
+  EXPECT_EQ(seen_.depth, 0);  // the run goes without the extra points
+  EXPECT_EQ(seen_.sectionTableInvalid, 0);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+  // Stopped at the printer check: the depth comes back all the same.
+  printerAnswer_ = false;
+  win_->mnu1_Click(17);
+  EXPECT_EQ(seen_.calls, 1);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // A fixed check point unusable: the dialog is told, the depth stays.
+  printerAnswer_ = true;
+  App().Case.SectionTable[1].BarSize = 11;
+  win_->mnu1_Click(18);
+  EXPECT_EQ(seen_.calls, 2);
+  EXPECT_EQ(seen_.sectionTableInvalid, 1);
+  EXPECT_EQ(seen_.depth, 1.2);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+}
+
+TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
+  StartWithSeams();
+  UsableSectionTable();
+  struct Row {
+    const char* box15;  // γw
+    const char* phi;
+    const char* textStart;
+  };
+  const Row rows[] = {
+      {"", "30", "すべてのデータを入力してください"},
+      {"9.8", "95", "内部摩擦角 φ = 95 では土圧係数を計算できません。"},
+      {"9.8", "90", "内部摩擦角 φ = 90 では土圧係数を計算できません。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.textStart);
+    FillCase({{15, r.box15}, {26, r.phi}});
+    for (int command : {int(CmdSectionInput), 17, int(CmdPrint), -1}) {
+      SCOPED_TRACE(command);
+      hook_.shown.clear();
+      if (command < 0)
+        win_->CalculateButton()->click();
+      else
+        win_->mnu1_Click(command);
+      ASSERT_EQ(hook_.shown.size(), 1u);
+      EXPECT_TRUE(hook_.shown[0].text.startsWith(QString::fromUtf8(r.textStart)));
+      EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+      EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+  }
+  EXPECT_EQ(seen_.calls, 0);
+  EXPECT_EQ(printerChecks_, 0);
+  EXPECT_EQ(sectionDialogs_, 0);
+  // A computable angle opens the reinforcement dialog.
+  FillCase({{26, "30"}});
+  win_->mnu1_Click(CmdSectionInput);
+  EXPECT_EQ(sectionDialogs_, 1);
+  EXPECT_EQ(App().State.CommandCode, CmdSectionInput);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
