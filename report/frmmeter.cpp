@@ -1,5 +1,7 @@
 #include "report/frmmeter.h"
 
+#include "report/report_ui.h"
+
 #include <QCloseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -85,6 +87,10 @@ void FrmMeter::Run() {
 
 void FrmMeter::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!e->spontaneous() && !centred_) {
+    centred_ = true;
+    CentreOnScreen(this);
+  }
   if (!started_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] { Run(); });
 }
 

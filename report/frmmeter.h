@@ -34,6 +34,7 @@ class FrmMeter : public QDialog {
   void reject() override;
 
  private:
+  bool centred_ = false;  // centred once, on the first show
   class Hooks;
   ReportRequest& req_;
   QProgressBar* meter_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "report/render.h"
+#include "report/report_ui.h"
 
 namespace kelmu {
 
@@ -142,6 +143,10 @@ FrmPrev::~FrmPrev() { RemoveWorkFiles(); }
 
 void FrmPrev::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!e->spontaneous() && !centred_) {
+    centred_ = true;
+    CentreOnScreen(this);
+  }
   if (e->spontaneous() || composeQueued_ || composing_ || composed_) return;
   composeQueued_ = true;
   sb_->showMessage(QString::fromUtf8(kWaitText));

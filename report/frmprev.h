@@ -61,6 +61,7 @@ class FrmPrev : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  bool centred_ = false;  // centred once, on the first show
   void Compose();
   void ShowPage();
   void UpdateCommands();

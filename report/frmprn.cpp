@@ -11,6 +11,7 @@
 #include "report/frmmeter.h"
 #include "report/frmprev.h"
 #include "report/heading.h"
+#include "report/report_ui.h"
 
 namespace kelmu {
 
@@ -78,6 +79,10 @@ FrmPrn::FrmPrn(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(
 
 void FrmPrn::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (!e->spontaneous() && !centred_) {
+    centred_ = true;
+    CentreOnScreen(this);
+  }
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 

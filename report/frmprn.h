@@ -34,6 +34,7 @@ class FrmPrn : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool centred_ = false;  // centred once, on the first show
   void StoreChoices();
   void SectionToggled();
 

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
+#include <QWidget>
 
 #include "report/frmprn.h"
 #include "report/render.h"
@@ -54,6 +57,14 @@ QFont ReportDialogFont(double points) {
 void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent) {
   FrmPrn dialog(request, parent);
   dialog.exec();
+}
+
+void CentreOnScreen(QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
 }
 
 }  // namespace kelmu

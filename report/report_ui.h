@@ -67,4 +67,7 @@ inline int TwipsToPx(int twips) { return (twips + 7) / 15; }
 // window it opened have closed.
 void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent);
 
+// Moves a window to the centre of its screen, frame included.
+void CentreOnScreen(QWidget* window);
+
 }  // namespace kelmu

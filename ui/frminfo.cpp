@@ -54,14 +54,6 @@ QString ModificationTimeText(const std::string& path) {
   return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
-void CentreOnScreen(QWidget* dialog) {
-  QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = dialog->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  dialog->move(frame.topLeft());
-}
-
 CommentEdit::CommentEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -3,6 +3,8 @@
 // since the comment is one field of the data file).
 #pragma once
 
+#include "report/report_ui.h"  // CentreOnScreen
+
 #include <string>
 
 #include <QDialog>
@@ -68,8 +70,5 @@ class frminfo : public QDialog {
   QString shown_;
   QPushButton* cmd_[2];
 };
-
-// Moves a dialog to the centre of its screen.
-void CentreOnScreen(QWidget* dialog);
 
 }  // namespace kelmu

@@ -9,8 +9,11 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "report/frmmeter.h"
 #include "report/frmprn.h"
@@ -114,6 +117,23 @@ TEST(FrmMeter, Captions) {
   EXPECT_TRUE(meter.CancelButton()->isDefault());
   EXPECT_EQ(meter.Meter()->minimum(), 0);
   EXPECT_EQ(meter.Meter()->maximum(), 100);
+}
+
+TEST(FrmPrn, OpensCentredOnTheScreen) {
+  WindowRig rig;
+  rig.state.CommandCode = CmdPrint;
+  // A parent away from the centre: Qt would otherwise centre the dialog on it.
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 150);
+  owner.show();
+  FrmPrn dlg(rig.Request(), &owner);
+  dlg.show();
+  QApplication::processEvents();
+  const QPoint screenCentre = dlg.screen()->availableGeometry().center();
+  const QPoint centre = dlg.frameGeometry().center();
+  EXPECT_LE(std::abs(centre.x() - screenCentre.x()), 1);
+  EXPECT_LE(std::abs(centre.y() - screenCentre.y()), 1);
+  dlg.close();
 }
 
 TEST(FrmPrn, InvalidSectionTableLocksSectionCheck) {
