@@ -209,7 +209,8 @@ bool DeserializeDocument(std::string_view bytes, DocumentContent& out, std::stri
   uint32_t pageCount = r.U32();
   // Every page takes at least its operation count, every operation more
   // than a byte: counts beyond what is left are damage, not allocations.
-  if (pageCount > r.Remaining() / 4) r.Fail();
+  // A document always has a page: one without is no saved document.
+  if (pageCount == 0 || pageCount > r.Remaining() / 4) r.Fail();
   for (uint32_t i = 0; r.ok() && i < pageCount; ++i) {
     Page page;
     uint32_t opCount = r.U32();

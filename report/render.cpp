@@ -8,10 +8,12 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "report/font_metrics.h"
 
@@ -114,8 +116,11 @@ class PageRenderer {
     // Hatch of thin lines a millimetre apart, phased on the page origin so
     // neighbouring shapes continue each other's lines.
     const double spacing = kHatchSpacingMm * kTwipsPerMmPhysical;
-    const QRectF box = path.boundingRect();
-    if (box.isEmpty() && box.width() <= 0 && box.height() <= 0) return;
+    // Only the part on paper is hatched: a shape with huge (finite)
+    // coordinates must not turn into millions of hatch lines.
+    const QRectF paper(-spacing, -spacing, kA4LongTwips + 2 * spacing, kA4LongTwips + 2 * spacing);
+    const QRectF box = path.boundingRect().intersected(paper);
+    if (box.width() <= 0 && box.height() <= 0) return;
     p_.save();
     p_.setClipPath(path, Qt::IntersectClip);
     QPen pen(colour, thin_, Qt::SolidLine, Qt::FlatCap);
@@ -210,30 +215,45 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
     SetError(error, QStringLiteral("the document has no pages"));
     return false;
   }
-  try {
-    QPdfWriter writer(path);
+  // Through a temporary file: a failure half-way leaves no partial PDF and
+  // keeps an older file of the same name.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    SetError(error, QStringLiteral("cannot write the PDF file ") + path + QStringLiteral(": ") +
+                        file.errorString());
+    return false;
+  }
+  {
+    QPdfWriter writer(&file);
     writer.setResolution(1200);
     writer.setPageLayout(A4Layout(doc.orientation));
     writer.setCreator(QStringLiteral("kelmu"));
     QPainter painter;
     if (!painter.begin(&writer)) {
+      file.cancelWriting();
       SetError(error, QStringLiteral("cannot write the PDF file ") + path);
       return false;
     }
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-      if (i > 0) writer.newPage();
-      RenderPage(painter, doc.pages[i], writer.resolution());
+    try {
+      for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0 && !writer.newPage()) throw std::runtime_error("cannot start a new PDF page");
+        RenderPage(painter, doc.pages[i], writer.resolution());
+      }
+    } catch (const std::exception& e) {
+      painter.end();
+      file.cancelWriting();
+      SetError(error, QString::fromStdString(e.what()));
+      return false;
     }
     if (!painter.end()) {
+      file.cancelWriting();
       SetError(error, QStringLiteral("cannot finish the PDF file ") + path);
       return false;
     }
-  } catch (const ReportFontError& e) {
-    SetError(error, QString::fromStdString(e.what()));
-    return false;
   }
-  if (QFileInfo(path).size() <= 0) {
-    SetError(error, QStringLiteral("the PDF file was not written: ") + path);
+  if (!file.commit()) {
+    SetError(error, QStringLiteral("cannot write the PDF file ") + path + QStringLiteral(": ") +
+                        file.errorString());
     return false;
   }
   return true;
@@ -247,33 +267,45 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
     SetError(error, QStringLiteral("no such page to print"));
     return false;
   }
-  printer.setFullPage(true);
-  if (!printer.setPageLayout(A4Layout(doc.orientation))) {
+  // Paper and orientation only: a whole layout with zero margins is refused
+  // by a printer whose hardware margins are wider. Full-page mode puts the
+  // origin at the paper's corner whatever the margins; it goes last because
+  // a layout change resets it.
+  if (!printer.setPageSize(QPageSize(QPageSize::A4))) {
     SetError(error, QStringLiteral("the printer does not take A4 paper"));
     return false;
   }
+  const auto orientation =
+      doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  if (!printer.setPageOrientation(orientation)) {
+    SetError(error, QStringLiteral("the printer cannot turn the page"));
+    return false;
+  }
+  printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) {
     SetError(error, QStringLiteral("the printer could not start the job"));
     return false;
   }
+  // A job that fails half-way is withdrawn, not sent with the pages so far.
+  auto abandon = [&](const QString& why) {
+    printer.abort();
+    painter.end();
+    SetError(error, why);
+    return false;
+  };
   try {
     const double dpi = printer.resolution();
     for (int i = firstPage; i <= lastPage; ++i) {
-      if (i > firstPage && !printer.newPage()) {
-        painter.end();
-        SetError(error, QStringLiteral("the printer could not start a new page"));
-        return false;
-      }
+      if (i > firstPage && !printer.newPage())
+        return abandon(QStringLiteral("the printer could not start a new page"));
       RenderPage(painter, doc.pages[size_t(i)], dpi);
     }
-  } catch (const ReportFontError& e) {
-    printer.abort();
-    painter.end();
-    SetError(error, QString::fromStdString(e.what()));
-    return false;
+  } catch (const std::exception& e) {
+    return abandon(QString::fromStdString(e.what()));
   }
-  if (!painter.end()) {
+  if (!painter.end() || printer.printerState() == QPrinter::Error ||
+      printer.printerState() == QPrinter::Aborted) {
     SetError(error, QStringLiteral("the printer could not finish the job"));
     return false;
   }

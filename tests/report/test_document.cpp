@@ -114,6 +114,29 @@ TEST(PageDocument, PointListTextsAreCheckedWhole) {
   EXPECT_EQ(doc.PageAt(0).Shapes()[0].points, (std::vector<PointTw>{{1, 2}, {3, 4}}));
 }
 
+TEST(PageDocument, StyleNumbersAreThoseTheWritersPass) {
+  // Pen 0 solid, 3 dash-dot, 5 no line; brush 0 solid, 1 transparent,
+  // 5 downward hatch; numbers outside the styles change nothing.
+  PageDocument doc;
+  struct PenCase { int code; PenStyle style; };
+  for (PenCase c : {PenCase{3, PenStyle::DashDot}, PenCase{5, PenStyle::None}, PenCase{0, PenStyle::Solid},
+                    PenCase{6, PenStyle::Solid}, PenCase{-1, PenStyle::Solid}}) {
+    doc.SetPenStyle(c.code);
+    EXPECT_EQ(doc.GetPenStyle(), c.style) << c.code;
+  }
+  struct BrushCase { int code; BrushStyle style; };
+  for (BrushCase c : {BrushCase{5, BrushStyle::DownwardDiagonal}, BrushCase{0, BrushStyle::Solid},
+                      BrushCase{1, BrushStyle::Transparent}, BrushCase{8, BrushStyle::Transparent}}) {
+    doc.SetBrushStyle(c.code);
+    EXPECT_EQ(doc.GetBrushStyle(), c.style) << c.code;
+  }
+  // Point lists as the writers write their numbers, exponent form included.
+  doc.StartDoc();
+  doc.Polygon("1E-05 2 1.5E+3 -4 -0.25 7");
+  ASSERT_EQ(doc.PageAt(0).Shapes().size(), 1u);
+  EXPECT_EQ(doc.PageAt(0).Shapes()[0].points, (std::vector<PointTw>{{0.00001, 2}, {1500, -4}, {-0.25, 7}}));
+}
+
 TEST(PageDocument, DrawingOutsideADocumentIsIgnored) {
   PageDocument doc;
   doc.DrawLine(0, 0, 1, 1);
@@ -211,6 +234,8 @@ TEST(DocumentFile, WellFormedButNonsenseValuesAreRefused) {
   EXPECT_FALSE(DeserializeDocument(SerializeDocument(c), out));
   c.pages[0].operations[0] = LineOp{0, 0, 1, 1, {PenStyle(9), 0}};
   EXPECT_FALSE(DeserializeDocument(SerializeDocument(c), out));
+  // Every document has a page; a file without one is no saved document.
+  EXPECT_FALSE(DeserializeDocument(SerializeDocument(DocumentContent{}), out));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -166,9 +169,19 @@ TEST(RenderPdf, EmptyDocumentAndMissingFontFailWithAMessage) {
   run.text = "x";
   run.fontName = "NoSuchFontFamilyAnywhere";
   c.pages[0].operations.emplace_back(run);
+  // The bad run on the second page: the failure leaves no partial PDF and
+  // an older file of the name as it was.
+  c.pages.insert(c.pages.begin(), Page{});
+  QFile old(dir.filePath("b.pdf"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
   error.clear();
   EXPECT_FALSE(RenderToPdf(c, dir.filePath("b.pdf"), &error));
   EXPECT_TRUE(error.contains("NoSuchFontFamilyAnywhere"));
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("old"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"b.pdf"});
 }
 
 // Dark pixels in a rectangle of the image (mm from the page corner).
@@ -222,6 +235,48 @@ TEST(RenderImage, ShapesAppearAtTheirPhysicalPlaceAtAnyResolution) {
   EXPECT_TRUE(RenderPageToImage(doc.Content(), 1, 96).isNull());
 }
 
+TEST(RenderImage, DownwardHatchRunsFromUpperLeftToLowerRight) {
+  PageDocument doc;
+  doc.StartDoc();
+  doc.SetBrushStyle(5);
+  doc.SetPenStyle(5);
+  doc.Polygon("567 567 2835 567 2835 2835 567 2835");  // 10 to 50 mm square
+  doc.EndDoc();
+  const double dpi = 300;
+  const QImage img = RenderPageToImage(doc.Content(), 0, dpi);
+  // Along a "\\" line the next pixel down-right is dark as well; across it,
+  // down-left, mostly not.
+  int dark = 0, downRight = 0, downLeft = 0;
+  const int a = int(15 * dpi / 25.4), b = int(45 * dpi / 25.4);
+  for (int y = a; y < b; ++y)
+    for (int x = a; x < b; ++x) {
+      if (qGray(img.pixel(x, y)) >= 128) continue;
+      ++dark;
+      downRight += qGray(img.pixel(x + 1, y + 1)) < 128;
+      downLeft += qGray(img.pixel(x - 1, y + 1)) < 128;
+    }
+  ASSERT_GT(dark, 1000);
+  EXPECT_GT(downRight, 0.8 * dark);
+  EXPECT_LT(downLeft, 0.5 * dark);
+}
+
+TEST(RenderImage, HugeFiniteShapesRenderWithoutEndlessHatching) {
+  // A figure scaled by a nonsense factor still renders, at once, with the
+  // part on the paper hatched.
+  PageDocument doc;
+  doc.StartDoc();
+  doc.SetBrushStyle(BrushStyle::DownwardDiagonal);
+  doc.Polygon("567 567 1E+15 567 1E+15 1E+15 567 1E+15");
+  doc.SetPenStyle(PenStyle::DashDot);
+  doc.DrawLine(-1e12, 3000, 1e12, 3000);
+  doc.EndDoc();
+  QElapsedTimer clock;
+  clock.start();
+  const QImage img = RenderPageToImage(doc.Content(), 0, 96);
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_GT(DarkPixels(img, 96, 20, 60, 60, 100), 50);
+}
+
 TEST(RenderImage, VerticalTextReadsUpwardFromItsAnchor) {
   PageDocument doc;
   doc.StartDoc();
@@ -271,6 +326,18 @@ TEST(RenderPrinter, OneJobOfTheChosenPagesInTheDocumentsOrientation) {
   ASSERT_NE(w, nullptr);
   EXPECT_NEAR(w->xMin, 30 * 56.7 / 20, 1.0);  // full page: no printer margin shifts it
   EXPECT_NEAR(w->yMin, 40 * 56.7 / 20, 1.0);
+
+  // A job that fails on a later page reports the failure.
+  DocumentContent bad = doc.Content();
+  TextRun run;
+  run.text = "x";
+  run.fontName = "NoSuchFontFamilyAnywhere";
+  bad.pages[1].operations.emplace_back(run);
+  QPrinter other(QPrinter::HighResolution);
+  other.setOutputFormat(QPrinter::PdfFormat);
+  other.setOutputFileName(dir.filePath("failed.pdf"));
+  EXPECT_FALSE(RenderToPrinter(bad, other, &error));
+  EXPECT_TRUE(error.contains("NoSuchFontFamilyAnywhere")) << error.toStdString();
 
   EXPECT_FALSE(RenderToPrinter(doc.Content(), printer, &error, 1, 2));
   EXPECT_FALSE(error.isEmpty());
