@@ -221,10 +221,14 @@ bool ReplaceFile(const std::string& path, std::string_view data) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  // A file without any write permission is one the user protected; replacing
+  // it by a rename would bypass that, so the write fails as it would in place.
+  if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st {};
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;

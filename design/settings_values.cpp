@@ -82,6 +82,9 @@ bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
     fs::remove(tmp, ec);
     return false;
   }
+  // The copy takes the old file's permissions; a read-only old file must not
+  // leave a new settings file that no setting can be written to.
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   fs::rename(tmp, to, ec);
   if (ec) {
     fs::remove(tmp, ec);
@@ -136,9 +139,10 @@ void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
     const Setting& s = kRoundingKeys[i];
     const std::string text = ReadSetting(settingsPath, "Marume", s.key, s.defaultValue);
     // An empty or non-numeric code would silently mean "round to 0 decimals
-    // by no known method"; the default is the safe reading.
-    const double code =
-        NumericValue(StartsWithNumber(text) ? std::string_view(text) : s.defaultValue);
+    // by no known method", and one beyond the 16-bit range cannot be used as a
+    // code at all; the default is the safe reading for both.
+    const bool usable = StartsWithNumber(text) && ToInt16(NumericValue(text)).has_value();
+    const double code = NumericValue(usable ? std::string_view(text) : s.defaultValue);
     out.RoundingCodes[i + 1] = code;
     WriteSetting(settingsPath, "Marume", s.key, NumberText(code));
   }

@@ -36,8 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{2.5, 50, 2.0}, RoundCase{3.5, 50, 4.0}, RoundCase{1.25, 51, 1.2},
         RoundCase{1.35, 51, 1.4}, RoundCase{0.125, 52, 0.12}, RoundCase{0.375, 52, 0.38},
         RoundCase{-2.5, 50, -2.0}, RoundCase{2.6, 50, 3.0}, RoundCase{2.4, 50, 2.0},
-        // a fraction just above the half is no tie
-        RoundCase{2.50002, 50, 3.0},
+        // a fraction just above the half is no tie; one below 0.50001 still is
+        RoundCase{2.50002, 50, 3.0}, RoundCase{2.500005, 50, 2.0}, RoundCase{3.500005, 50, 4.0},
+        RoundCase{-2.500005, 50, -2.0},
         // 0.6 and more rounds up
         RoundCase{1.25, 61, 1.2}, RoundCase{1.26, 61, 1.3},
         // away from zero, ignoring binary noise
@@ -66,6 +67,9 @@ TEST(RoundValue, HugeValuesStayFinite) {
   EXPECT_EQ(RoundValue(1e10, 45), 1e10);
   EXPECT_EQ(RoundValue(-1e13, 43), -1e13);
   EXPECT_EQ(RoundValue(12345678.123456789, 46), 12345678.123457);
+  // 10^8 to 5 decimals: the nudge would be exactly one unit of the last decimal.
+  EXPECT_EQ(RoundValue(1e8, 45), 1e8);
+  EXPECT_EQ(RoundValue(-123456789.0, 45), -123456789.0);
   EXPECT_EQ(RoundValue(123456789012.5, 40), 123456789013.0);
   // Method 9 with no room for noise digits adds nothing.
   EXPECT_EQ(RoundValue(12345678901234.0, 91), 12345678901234.0);

@@ -190,6 +190,17 @@ TEST_F(SettingsTest, FailedWritesLeaveTheFileAsItWas) {
   EXPECT_EQ(FilesInDir().size(), 2u);  // the settings file and "plain"
 }
 
+TEST_F(SettingsTest, ReadOnlyFileIsNotReplaced) {
+  Put(path_, kSample);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  EXPECT_FALSE(WriteSetting(path_, "Marume", "Car", "43"));
+  EXPECT_FALSE(WriteSetting(path_, "FORM", "TOP", "0"));
+  EXPECT_EQ(Get(path_), kSample);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VUZOVERI3.INI"});
+  EXPECT_EQ(ReadSetting(path_, "Marume", "Car", "x"), "41");
+}
+
 TEST_F(SettingsTest, ArbitraryBytesNeverLoseTheOldContent) {
   // Damaged files: reading must not fail and a write must keep every old byte.
   std::mt19937 rng(12345);
@@ -269,7 +280,7 @@ TEST_F(SettingsTest, StartupOnAnEmptyFolderWritesTheStandardKeys) {
 
 TEST_F(SettingsTest, StartupNormalisesCodesAndKeepsListsAsRead) {
   Put(path_,
-      "[Marume]\r\nCar=041\r\nGun=41.0\r\nSnow=abc\r\nToujo=\r\nK_H=43x\r\n"
+      "[Marume]\r\nCar=041\r\nGun=41.0\r\nSnow=abc\r\nToujo=\r\nWater=99999\r\nK_H=43x\r\n"
       "[Hyojun]\r\nJK_T=6,10,14\r\nJK_Q=3.5, 5,\r\n"
       "[Print]\r\nX=12\r\nY=\r\n"
       "[Qarvel]\r\nMarue=1.0\r\n");
@@ -280,9 +291,11 @@ TEST_F(SettingsTest, StartupNormalisesCodesAndKeepsListsAsRead) {
   EXPECT_EQ(v.RoundingCodes[2], 41);
   EXPECT_EQ(v.RoundingCodes[3], 41);  // not a number: the default
   EXPECT_EQ(v.RoundingCodes[4], 41);  // empty: the default
+  EXPECT_EQ(v.RoundingCodes[8], 41);  // beyond a 16-bit code: the default
   EXPECT_EQ(v.RoundingCodes[11], 43);
   const std::string file = Get(path_);
-  for (const char* line : {"Car=41\r\n", "Gun=41\r\n", "Snow=41\r\n", "Toujo=41\r\n", "K_H=43\r\n",
+  for (const char* line : {"Car=41\r\n", "Gun=41\r\n", "Snow=41\r\n", "Toujo=41\r\n", "Water=41\r\n",
+                           "K_H=43\r\n",
                            "JK_T=6,10,14\r\n", "JK_Q=3.5, 5,\r\n", "X=12\r\n", "Y=0\r\n",
                            "Marue=1.0\r\n"}) {
     EXPECT_NE(file.find(line), std::string::npos) << line;
@@ -335,6 +348,15 @@ TEST_F(SettingsTest, OldSettingsAreTakenOverOnceWithDefaultPlacement) {
   WriteSetting(path_, "FORM", "TOP", "55");
   EXPECT_FALSE(TakeOverOldSettings(dir_.string()));
   EXPECT_EQ(ReadSetting(path_, "FORM", "TOP", ""), "55");
+}
+
+TEST_F(SettingsTest, ReadOnlyOldSettingsGiveAWritableCopy) {
+  const fs::path old = dir_ / "VUZOVERI.INI";
+  Put(old, "[FORM]\r\nTOP=7\r\n");
+  fs::permissions(old, fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_TRUE(TakeOverOldSettings(dir_.string()));
+  EXPECT_EQ(ReadSetting(path_, "FORM", "TOP", ""), "0");
+  EXPECT_TRUE(WriteSetting(path_, "Marume", "Car", "41"));
 }
 
 TEST_F(SettingsTest, NothingToTakeOverCreatesNothing) {
