@@ -5,9 +5,9 @@
 
 namespace kelmu {
 
-bool IsUsable(const RebarSpec& spec) {
-  return BarBySize(spec.BarSize) != nullptr && spec.Pitch >= 70 && spec.Pitch <= 1000 &&
-         spec.Cover >= 1 && spec.Cover <= 100;
+bool IsUsable(const RebarSpec& rebar) {
+  return BarBySize(rebar.BarSize) != nullptr && rebar.Pitch >= 70 && rebar.Pitch <= 1000 &&
+         rebar.Cover >= 1 && rebar.Cover <= 100;
 }
 
 const BarEntry* BarByName(std::string_view name) {

@@ -42,7 +42,7 @@ struct RebarSpec {
   bool operator==(const RebarSpec&) const = default;
 };
 // Bar size one of the eight, 70 <= pitch <= 1000, 1 <= cover <= 100.
-bool IsUsable(const RebarSpec& spec);
+bool IsUsable(const RebarSpec& rebar);
 
 struct BarEntry {
   int size;           // the number of the D name
@@ -78,7 +78,7 @@ struct DesignCase {
   int16_t Case3Q = 0;            // 1 embankment load in the case III pressure
   int16_t KisoK = 0;             // 1 ground water in the bearing pressure
   int16_t Toujo23 = 0;           // -1 frost heave also at 2/3 H
-  // SectionTable(1..3, 1..12) as one spec per check point; index 0 unused.
+  // SectionTable(1..3, 1..12) as one RebarSpec per check point; index 0 unused.
   std::array<RebarSpec, 13> SectionTable{};
   std::string FileComment;
 

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/stress.h"
+#include "report/report_ui.h"
 #include "ui/frmda_grid.h"
 
 namespace kelmu {
@@ -204,10 +204,7 @@ void frmda::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!centred_) {
     centred_ = true;
-    if (QScreen* screen = this->screen()) {
-      const QRect area = screen->availableGeometry();
-      move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
   }
   // The command that opened the dialog showed the hourglass.
   if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
@@ -335,10 +332,10 @@ void frmda::cmd1_Click(int index) {
 
   DesignCase& c = ctx_.Case;
   for (int r = 1; r <= kGridRows; ++r) {
-    RebarSpec& spec = c.SectionTable[TableOrder[r - 1]];
-    spec.BarSize = NumericValue(Std(ss1->CellText(kSizeColumn, r)));
-    spec.Pitch = NumericValue(Std(ss1->CellText(kPitchColumn, r)));
-    spec.Cover = NumericValue(Std(ss1->CellText(kCoverColumn, r)));
+    RebarSpec& rebar = c.SectionTable[TableOrder[r - 1]];
+    rebar.BarSize = NumericValue(Std(ss1->CellText(kSizeColumn, r)));
+    rebar.Pitch = NumericValue(Std(ss1->CellText(kPitchColumn, r)));
+    rebar.Cover = NumericValue(Std(ss1->CellText(kCoverColumn, r)));
   }
   c.ArbitraryDepth = NumericValue(Std(Text1->text()));
 

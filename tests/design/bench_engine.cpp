@@ -29,9 +29,9 @@ void BM_EngineAndGridCheck(benchmark::State& state) {
   for (auto _ : state) {
     const EngineResults r = CalcLoadsAndForces(f.c, f.o, f.calc, f.s);
     for (int k = 1; k <= 12; ++k) {
-      const RebarSpec& spec = f.c.SectionTable[k];
-      GridRowResult g = EvaluateGridRow(r.BendingMoments[k], r.ShearForces[k], spec.Pitch,
-                                        f.Area(k), k, spec.Cover, f.c, f.s);
+      const RebarSpec& rebar = f.c.SectionTable[k];
+      GridRowResult g = EvaluateGridRow(r.BendingMoments[k], r.ShearForces[k], rebar.Pitch,
+                                        f.Area(k), k, rebar.Cover, f.c, f.s);
       benchmark::DoNotOptimize(g);
     }
   }
@@ -45,9 +45,9 @@ void BM_EngineAndSummaryCheck(benchmark::State& state) {
   for (auto _ : state) {
     const EngineResults r = CalcLoadsAndForces(f.c, f.o, f.calc, f.s);
     for (int k = 1; k <= 12; ++k) {
-      const RebarSpec& spec = f.c.SectionTable[k];
-      CheckPointStress p = EvaluateCheckPoint(r.BendingMoments[k], r.ShearForces[k], spec.Pitch,
-                                              f.Area(k), k, spec.Cover, f.c, f.s, f.calc);
+      const RebarSpec& rebar = f.c.SectionTable[k];
+      CheckPointStress p = EvaluateCheckPoint(r.BendingMoments[k], r.ShearForces[k], rebar.Pitch,
+                                              f.Area(k), k, rebar.Cover, f.c, f.s, f.calc);
       benchmark::DoNotOptimize(p);
     }
   }

@@ -6,14 +6,14 @@ namespace kelmu {
 namespace {
 
 TEST(RebarSpec, UsableOnlyWithinTheLimits) {
-  struct Row { RebarSpec spec; bool usable; };
+  struct Row { RebarSpec rebar; bool usable; };
   const Row rows[] = {
       {{13, 150, 5}, true},  {{10, 70, 1}, true},   {{32, 1000, 100}, true},
       {{11, 150, 5}, false}, {{13, 69, 5}, false},  {{13, 1001, 5}, false},
       {{13, 150, 0}, false}, {{13, 150, 101}, false}, {{0, 0, 0}, false},
   };
   for (const auto& r : rows)
-    EXPECT_EQ(IsUsable(r.spec), r.usable) << r.spec.BarSize << " " << r.spec.Pitch << " " << r.spec.Cover;
+    EXPECT_EQ(IsUsable(r.rebar), r.usable) << r.rebar.BarSize << " " << r.rebar.Pitch << " " << r.rebar.Cover;
 }
 
 TEST(BarTable, LookUpByNameAndSize) {
