@@ -98,17 +98,6 @@ double GoverningLiveSurcharge(double qQ, double qM, double qS2, bool snowQs2, in
   }
 }
 
-namespace {
-
-// Stores round(value, code) when value is finite.
-bool SetRounded(double& target, double value, int code) {
-  if (!std::isfinite(value)) return false;
-  target = RoundValue(value, code);
-  return true;
-}
-
-}  // namespace
-
 Surcharges ComputeSurcharges(const DesignCase& c, const CalcOptions& options,
                              const CalcSettings& calc, const SettingsValues& settings) {
   Surcharges s;
@@ -117,17 +106,22 @@ Surcharges ComputeSurcharges(const DesignCase& c, const CalcOptions& options,
   const double qmValue = c.Value(qm), qs1Value = c.Value(qs1);
   const double qs2Value = NormalizeDouble(c.qs2);
 
+  auto& ok = s.computed;
   if (settings.RoundIntermediates != 0)
-    SetRounded(s.H, hh + t3 / 2, 43);
+    ok.H = SetRounded(s.H, hh + t3 / 2, 43);
   else
-    SetIfFinite(s.H, hh + t3 / 2);
-  SetRounded(s.X2, x1 + h0 * slope / 2, 43);
+    ok.H = SetIfFinite(s.H, hh + t3 / 2);
+  ok.X2 = SetRounded(s.X2, x1 + h0 * slope / 2, 43);
   if (const auto iw = InfluenceFactor(s.X2, s.H)) {
     s.Iw2 = *iw;
-    SetRounded(s.qW, gammaT * h0 * s.Iw2, 43);
+    ok.Iw2 = ok.H && ok.X2;
+    ok.qW = SetRounded(s.qW, gammaT * h0 * s.Iw2, 43) && ok.Iw2;
   }
-  if (std::isfinite(h0 * slope)) SetIfFinite(s.X3, x1 + RoundValue(h0 * slope, 43));
-  if (const auto iw = InfluenceFactor(s.X3, s.H)) s.Iw3 = *iw;
+  if (std::isfinite(h0 * slope)) ok.X3 = SetIfFinite(s.X3, x1 + RoundValue(h0 * slope, 43));
+  if (const auto iw = InfluenceFactor(s.X3, s.H)) {
+    s.Iw3 = *iw;
+    ok.Iw3 = ok.H && ok.X3;
+  }
 
   s.q = VehicleLoadOf(c.DesignInputs[TClass], settings);
   if (s.X3 >= s.H + h0) {

@@ -65,6 +65,12 @@ struct Surcharges {
   double qS2 = 0;   // accumulated snow
   double qL = 0;    // governing live surcharge
   double Q = 0;     // qW + qL
+  // Whether a value was computed from inputs that were themselves computed.
+  // A failed step leaves its value at 0 and the values built on it go on from
+  // that stand-in, as the engine wants; a page leaves such values out instead.
+  struct Computed {
+    bool H = false, X2 = false, X3 = false, Iw2 = false, Iw3 = false, qW = false;
+  } computed;
 };
 // The one computation of qW, qQ, qM, qS2, qL and Q: the engine, the quick
 // check and the load pages all call it. Reads chk3 and chk6 of `options` and

@@ -10,12 +10,6 @@ namespace kelmu {
 
 namespace {
 
-bool SetRounded(double& target, double value, int code) {
-  if (!std::isfinite(value)) return false;
-  target = RoundValue(value, code);
-  return true;
-}
-
 // A depth or load that the rounding switch brings to 3 decimals before use.
 bool SetIntermediate(double& target, double value, bool roundIntermediates) {
   return roundIntermediates ? SetRounded(target, value, 43) : SetIfFinite(target, value);

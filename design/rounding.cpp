@@ -88,4 +88,10 @@ double RoundValue(double x, int code) {
   return x >= 0 ? w : -w;
 }
 
+bool SetRounded(double& target, double value, int code) {
+  if (!std::isfinite(value)) return false;
+  target = RoundValue(value, code);
+  return true;
+}
+
 }  // namespace kelmu

@@ -10,6 +10,9 @@ namespace kelmu {
 // Returns 0 for a value that is not finite, so a failed value is never stored.
 double RoundValue(double x, int code);
 
+// Stores RoundValue(value, code) when value is finite; returns whether it did.
+bool SetRounded(double& target, double value, int code);
+
 // Passes a value through its 15-significant-digit text form.
 double NormalizeDouble(double x);
 

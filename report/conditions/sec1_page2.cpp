@@ -1,12 +1,10 @@
 #include "report/conditions/sec1_page2.h"
 
-#include <cmath>
 #include <string>
 
 #include "design/earth.h"
 #include "design/numtext.h"
 #include "design/rounding.h"
-#include "design/safe.h"
 #include "report/conditions/standard_section.h"
 #include "report/layout.h"
 
@@ -49,12 +47,8 @@ void Page2::StoreEmbankmentSurcharge() {
   // The same rule as the engine and the load pages. A qW that cannot be
   // computed (no depth to spread the load over, a step out of range) keeps
   // the stored value rather than one worked out from a zero stand-in.
-  const DesignCase& c = ctx_.Case;
-  const Surcharges sur = ComputeSurcharges(c, ctx_.Options, ctx_.Calc, ctx_.Settings);
-  const auto iw = InfluenceFactor(sur.X2, sur.H);
-  if (!iw || !std::isfinite(c.Value(X1) + c.Value(H0) * c.Value(m) / 2)) return;
-  if (!std::isfinite(c.Value(GammaT) * c.Value(H0) * *iw)) return;
-  SetIfFinite(ctx_.Results.qW, sur.qW);
+  const Surcharges sur = ComputeSurcharges(ctx_.Case, ctx_.Options, ctx_.Calc, ctx_.Settings);
+  if (sur.computed.qW) ctx_.Results.qW = sur.qW;
 }
 
 void Page2::RowsWithInnerWater() {

@@ -153,15 +153,15 @@ Sec2Loads ComputeSec2Loads(const ReportContext& ctx) {
   Sec2Loads L;
   L.all = ComputeSurcharges(c, ctx.Options, ctx.Calc, ctx.Settings);
   const Surcharges& s = L.all;
-  const double hh = c.Value(HH), t3 = c.Value(T3), x1 = c.Value(X1), h0 = c.Value(H0), slope = c.Value(m);
+  const double h0 = c.Value(H0);
 
   // The computation leaves a value it cannot compute at 0; here it is empty.
-  if (std::isfinite(hh + t3 / 2)) L.H = s.H;
-  if (std::isfinite(x1 + h0 * slope / 2)) L.X2 = s.X2;
-  if (std::isfinite(h0 * slope) && std::isfinite(x1 + RoundValue(h0 * slope, 43))) L.X3 = s.X3;
-  if (L.H && L.X2) L.Iw2 = InfluenceFactor(*L.X2, *L.H);
-  if (L.H && L.X3) L.Iw3 = InfluenceFactor(*L.X3, *L.H);
-  if (L.Iw2 && std::isfinite(c.Value(GammaT) * h0 * *L.Iw2)) L.qW = s.qW;
+  if (s.computed.H) L.H = s.H;
+  if (s.computed.X2) L.X2 = s.X2;
+  if (s.computed.X3) L.X3 = s.X3;
+  if (s.computed.Iw2) L.Iw2 = s.Iw2;
+  if (s.computed.Iw3) L.Iw3 = s.Iw3;
+  if (s.computed.qW) L.qW = s.qW;
 
   L.q = s.q;
   L.beyondReach = L.H && L.X3 && *L.X3 >= *L.H + h0;

@@ -177,6 +177,39 @@ TEST(Earth, SurchargeEdges) {
   EXPECT_GT(r.qM, 0);
 }
 
+// The load pages leave out what could not be computed, while the engine goes
+// on from the 0 a failed step leaves behind.
+TEST(Earth, SurchargesTellWhatWasComputed) {
+  const SettingsValues s = TypicalSettings();
+  DesignCase c = TypicalCase();
+  Surcharges r = ComputeSurcharges(c, CalcOptions{}, CalcSettings{}, s);
+  EXPECT_TRUE(r.computed.H && r.computed.X2 && r.computed.X3);
+  EXPECT_TRUE(r.computed.Iw2 && r.computed.Iw3 && r.computed.qW);
+
+  // X1 + H0*m/2 and X1 + H0*m overflow; X2 stays 0, so Iw(0/H) = 1 and the
+  // engine's qW is 18 x 1 x 1 = 18, built on that stand-in.
+  SetInput(c, X1, 1.79e308);
+  SetInput(c, m, 1e308);
+  r = ComputeSurcharges(c, CalcOptions{}, CalcSettings{}, s);
+  EXPECT_TRUE(r.computed.H);
+  EXPECT_FALSE(r.computed.X2);
+  EXPECT_FALSE(r.computed.X3);
+  EXPECT_FALSE(r.computed.Iw2);
+  EXPECT_FALSE(r.computed.Iw3);
+  EXPECT_EQ(r.qW, 18);
+  EXPECT_FALSE(r.computed.qW);
+
+  // No depth: no influence factor, no qW.
+  c = TypicalCase();
+  SetInput(c, HH, 0);
+  SetInput(c, T3, 0);
+  r = ComputeSurcharges(c, CalcOptions{}, CalcSettings{}, s);
+  EXPECT_TRUE(r.computed.H);
+  EXPECT_FALSE(r.computed.Iw2);
+  EXPECT_FALSE(r.computed.qW);
+  EXPECT_EQ(r.qW, 0);
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
