@@ -1,12 +1,6 @@
 #include "design/datafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,11 +15,6 @@ namespace kelmu {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string EnvValue(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
 
 // Line breaks (CR LF, CR or LF) become one blank each.
 std::string OneLine(std::string_view text) {
@@ -101,22 +90,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-std::string ProgramDataFolder() {
-  std::string folder = EnvValue("KELMU_DATA_DIR");
-  if (folder.empty()) {
-    const std::string xdg = EnvValue("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') {
-      folder = xdg + "/kelmu";
-    } else {
-      const std::string home = EnvValue("HOME");
-      folder = (home.empty() ? std::string(".") : home) + "/.local/share/kelmu";
-    }
-  }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return folder;
-}
+std::string ProgramDataFolder() { return UserFolder("KELMU_DATA_DIR", "XDG_DATA_HOME", ".local/share"); }
 
 std::string BasicFilePath() { return ProgramDataFolder() + "/" + std::string(kBasicFileName); }
 
@@ -255,28 +229,6 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
   return result;
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::exists(path, ec);
-}
-
-FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-  bytes.clear();
-  if (!FileExists(path)) return FileIoError::NotFound;
-  std::error_code ec;
-  // Not a directory, nor a pipe or device that could block or never end.
-  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotRead;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileIoError::CannotRead;
-  std::string buffer(maxBytes + 1, '\0');
-  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  if (in.bad()) return FileIoError::CannotRead;
-  buffer.resize(static_cast<std::size_t>(in.gcount()));
-  if (buffer.size() > maxBytes) return FileIoError::TooLarge;
-  bytes = std::move(buffer);
-  return FileIoError::None;
-}
-
 bool ReadFirstLine(const std::string& path, std::string& line) {
   line.clear();
   std::error_code ec;
@@ -291,69 +243,6 @@ bool ReadFirstLine(const std::string& path, std::string& line) {
     line += ch;
   }
   return !in.bad();
-}
-
-FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
-  std::error_code ec;
-  std::string path = requested;
-  if (fs::is_symlink(path, ec)) {
-    const fs::path target = fs::canonical(path, ec);
-    if (ec) return FileIoError::CannotCreate;
-    path = target.string();
-  }
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-  struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
-  // A file marked read-only stays protected: writing it in place would fail,
-  // and the rename below must not get round that.
-  if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
-    return FileIoError::ReadOnly;
-
-  // O_EXCL on a fresh name, so the umask gives the mode of a new file.
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                      std::to_string(attempt)))
-               .string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
-  }
-  if (fd < 0) return FileIoError::CannotCreate;
-
-  bool ok = true;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return FileIoError::CannotWrite;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return FileIoError::CannotReplace;
-  }
-  const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd >= 0) {
-    ::fsync(dirfd);
-    ::close(dirfd);
-  }
-  return FileIoError::None;
 }
 
 }  // namespace kelmu

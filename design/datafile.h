@@ -7,8 +7,8 @@
 //   DA3,ArbitraryDepth,F,P,PressureFormula,1,
 //   DA4,T4,Tb,qa,0,Case3,qs2,FujoQ,Case3Q,KisoK,Toujo23,
 //
-// The parts here touch no window: formatting, parsing into a case, writing a
-// file atomically, and the folder of the basic file. The routines that also
+// The parts here touch no window: formatting, parsing into a case, and the
+// folder of the basic file (the file I/O is in fileio.h). The routines that also
 // talk to the user (SaveDesignFile, LoadDesignFile) are in filecommands.h.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "design/case.h"
+#include "design/fileio.h"
 
 namespace kelmu {
 
@@ -74,23 +75,8 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c);
 // The text of the ground-water conversion notice for the values just read.
 std::string Hh1NoticeText(double hh1, double t3);
 
-enum class FileIoError { None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly };
-
-// Reads a whole file of at most maxBytes bytes.
-FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
-                          std::size_t maxBytes = kMaxDesignFileBytes);
-
-// Writes the bytes to a temporary file in the target's folder and renames it
-// over the target only when every byte reached the disk, so the old file is
-// either replaced whole or left as it was. A symbolic link is followed. An
-// existing file that may not be written (no write permission at all, or none
-// for this user) is left alone: ReadOnly.
-FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes);
-
 // The file's first line (without its line end); empty when there is none.
 // Returns false when the file cannot be read.
 bool ReadFirstLine(const std::string& path, std::string& line);
-
-bool FileExists(const std::string& path);
 
 }  // namespace kelmu

@@ -118,7 +118,7 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
 bool LoadDesignFile(FileSession& s, const std::string& path) {
   BusyCursor busy(s.Ui);
   std::string bytes;
-  const FileIoError error = ReadWholeFile(path, bytes);
+  const FileIoError error = ReadWholeFile(path, bytes, kMaxDesignFileBytes);
   if (error == FileIoError::NotFound) {
     busy.Release();
     s.Ui.ShowWarning(LoadFailedText(path, " が見つかりません。", "ﾊﾟｽ および ﾌｧｲﾙ名を確認してください。"));

@@ -1,14 +1,10 @@
 #include "design/settings_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "design/cp932.h"
+#include "design/fileio.h"
 
 namespace kelmu {
 namespace {
@@ -170,72 +166,6 @@ Location Locate(const std::vector<Line>& lines, std::string_view section,
   return loc;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadStatus::Failed;
-  }
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return ReadStatus::Failed;
-    }
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Writes beside the target and renames over it, so a reader or a crash never
-// sees a half-written settings file.
-bool ReplaceFile(const std::string& path, std::string_view data) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  // A file without any write permission is one the user protected; replacing
-  // it by a rename would bypass that, so the write fails as it would in place.
-  if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 std::string DefaultResult(std::string_view defaultValue) {
   return CleanSettingText(Cp932Prefix(defaultValue, kMaxValueBytes));
 }
@@ -270,7 +200,7 @@ std::string ReadSetting(const std::string& path, std::string_view section,
   if (!sectionBytes || !keyBytes) return DefaultResult(defaultValue);
 
   std::string bytes;
-  if (ReadWholeFile(path, bytes) != ReadStatus::Ok) return DefaultResult(defaultValue);
+  if (ReadWholeFile(path, bytes) != FileIoError::None) return DefaultResult(defaultValue);
   const std::vector<Line> lines = SplitLines(bytes);
   const Location loc = Locate(lines, *sectionBytes, *keyBytes);
   if (loc.keyLine == kNone) return DefaultResult(defaultValue);
@@ -305,10 +235,10 @@ bool WriteSetting(const std::string& path, std::string_view section,
   }
 
   std::string bytes;
-  const ReadStatus status = ReadWholeFile(path, bytes);
+  const FileIoError read = ReadWholeFile(path, bytes);
   // An existing file we cannot read must not be replaced by one holding only
   // this key.
-  if (status == ReadStatus::Failed) return false;
+  if (read != FileIoError::None && read != FileIoError::NotFound) return false;
 
   std::vector<Line> lines = SplitLines(bytes);
   const std::string newline = lines.empty() || lines.front().end.empty() ? "\r\n" : lines.front().end;
@@ -335,7 +265,7 @@ bool WriteSetting(const std::string& path, std::string_view section,
     out += line.text;
     out += line.end;
   }
-  return ReplaceFile(path, out);
+  return WriteFileReplacing(path, out) == FileIoError::None;
 }
 
 }  // namespace kelmu

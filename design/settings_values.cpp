@@ -1,12 +1,9 @@
 #include "design/settings_values.h"
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
 
+#include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 
@@ -62,18 +59,6 @@ std::string ReadPrintOffset(const std::string& path, std::string_view key) {
   return text;
 }
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  std::vector<char> buf(16384);
-  passwd pw{};
-  passwd* result = nullptr;
-  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result != nullptr &&
-      result->pw_dir != nullptr) {
-    return result->pw_dir;
-  }
-  return ".";
-}
-
 bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   const fs::path tmp = to.parent_path() / ("." + to.filename().string() + ".takeover");
@@ -96,18 +81,7 @@ bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 std::string DefaultSettingsFolder() {
-  fs::path folder;
-  if (const char* dir = std::getenv("KELMU_CONFIG_DIR"); dir != nullptr && *dir != '\0') {
-    folder = dir;
-  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
-             xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
-    folder = fs::path(xdg) / "kelmu";
-  } else {
-    folder = fs::path(HomeFolder()) / ".config" / "kelmu";
-  }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return folder.string();
+  return UserFolder("KELMU_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
 std::string SettingsFileIn(const std::string& folder, std::string_view name) {

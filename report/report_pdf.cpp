@@ -106,7 +106,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   const CalcSettings calc = LoadCalcSettings(copy);
 
   std::string bytes;
-  if (ReadWholeFile(dataFile, bytes) != FileIoError::None) {
+  if (ReadWholeFile(dataFile, bytes, kMaxDesignFileBytes) != FileIoError::None) {
     out.message = "cannot read the data file " + dataFile;
     return out;
   }

@@ -1,0 +1,152 @@
+#include "design/fileio.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace kelmu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result != nullptr &&
+      result->pw_dir != nullptr) {
+    return result->pw_dir;
+  }
+  return ".";
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  if (!FileExists(path)) return FileIoError::NotFound;
+  std::error_code ec;
+  // Checked before opening: opening a pipe would wait for a writer.
+  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotRead;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? FileIoError::NotFound : FileIoError::CannotRead;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FileIoError::CannotRead;
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return FileIoError::CannotRead;
+    }
+    if (static_cast<std::size_t>(n) > maxBytes - out.size()) {
+      ::close(fd);
+      return FileIoError::TooLarge;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  bytes = std::move(out);
+  return FileIoError::None;
+}
+
+FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
+  std::error_code ec;
+  std::string path = requested;
+  if (fs::is_symlink(path, ec)) {
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return FileIoError::CannotCreate;
+    path = target.string();
+  }
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
+  // A file marked read-only stays protected: writing it in place would fail,
+  // and the rename below must not get round that.
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+    return FileIoError::ReadOnly;
+
+  // O_EXCL on a fresh name, so the umask gives the mode of a new file.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                      std::to_string(attempt)))
+               .string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
+  }
+  if (fd < 0) return FileIoError::CannotCreate;
+
+  bool ok = WriteAll(fd, bytes);
+  if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return FileIoError::CannotWrite;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return FileIoError::CannotReplace;
+  }
+  const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd >= 0) {
+    ::fsync(dirfd);
+    ::close(dirfd);
+  }
+  return FileIoError::None;
+}
+
+std::string UserFolder(const char* overrideVariable, const char* xdgVariable,
+                       std::string_view homeRelative) {
+  std::string folder;
+  if (const char* dir = std::getenv(overrideVariable); dir != nullptr && *dir != '\0') {
+    folder = dir;
+  } else if (const char* xdg = std::getenv(xdgVariable);
+             xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+    folder = (fs::path(xdg) / "kelmu").string();
+  } else {
+    folder = (fs::path(HomeFolder()) / homeRelative / "kelmu").string();
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+}  // namespace kelmu

@@ -1,0 +1,34 @@
+// Whole-file reads, atomic writes and the per-user folders, shared by the data
+// files and the settings file.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace kelmu {
+
+enum class FileIoError { None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly };
+
+bool FileExists(const std::string& path);
+
+// Reads a whole regular file of at most maxBytes bytes. A folder, pipe or
+// device is CannotRead, without waiting on it.
+FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
+                          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Writes the bytes to a temporary file in the target's folder and renames it
+// over the target only when every byte reached the disk, so the old file is
+// either replaced whole or left as it was. A symbolic link is followed. An
+// existing file that may not be written (no write permission at all, or none
+// for this user) is left alone: ReadOnly.
+FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// A per-user folder, created when missing: $overrideVariable, else
+// $xdgVariable/kelmu when that is absolute, else $HOME/homeRelative/kelmu.
+// Trailing "/" are dropped.
+std::string UserFolder(const char* overrideVariable, const char* xdgVariable,
+                       std::string_view homeRelative);
+
+}  // namespace kelmu
