@@ -64,6 +64,46 @@ void IncrementDigits(std::string& digits) {
 
 bool IsPlaceholder(char c) { return c == '0' || c == '#' || c == '.'; }
 
+// An optional sign, then digits with at most one "."; `i` moves past them.
+struct Mantissa {
+  bool negative = false;
+  std::string text;  // digits and the point, without the sign
+  bool hasDigit = false;
+};
+
+Mantissa ReadMantissa(std::string_view s, size_t& i) {
+  Mantissa m;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    m.negative = s[i] == '-';
+    ++i;
+  }
+  bool seenPoint = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      m.text.push_back(c);
+      m.hasDigit = true;
+    } else if (c == '.' && !seenPoint) {
+      m.text.push_back(c);
+      seenPoint = true;
+    } else {
+      break;
+    }
+  }
+  return m;
+}
+
+// The text without blanks, tabs and line feeds, which the leading-number rule
+// ignores wherever they stand; a carriage return is an ordinary character.
+std::string WithoutBlanks(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -75,40 +115,15 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 double NumericValue(std::string_view text) {
-  // Blanks, tabs and line feeds vanish wherever they stand; a carriage return
-  // is an ordinary character and so ends the number.
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
-  }
-
+  const std::string s = WithoutBlanks(text);
   size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  std::string mantissa;
-  bool seenPoint = false;
-  bool seenDigit = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (IsDigit(c)) {
-      mantissa.push_back(c);
-      seenDigit = true;
-    } else if (c == '.' && !seenPoint) {
-      mantissa.push_back(c);
-      seenPoint = true;
-    } else {
-      break;
-    }
-  }
-  if (!seenDigit) return 0.0;
+  const Mantissa mantissa = ReadMantissa(s, i);
+  if (!mantissa.hasDigit) return 0.0;
+  const bool negative = mantissa.negative;
 
   // The exponent counts only when at least one digit follows the letter
   // (and its sign); "1e" and "1e+" are plain 1.
-  std::string number = mantissa;
+  std::string number = mantissa.text;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
     size_t j = i + 1;
     std::string exponent = "e";
@@ -129,30 +144,19 @@ double NumericValue(std::string_view text) {
   return negative ? -*value : *value;
 }
 
+bool HasLeadingNumber(std::string_view text) {
+  const std::string s = WithoutBlanks(text);
+  size_t i = 0;
+  return ReadMantissa(s, i).hasDigit;
+}
+
 std::optional<double> StrictNumber(std::string_view text) {
   const std::string_view t = TrimBlanks(text);
   size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-    negative = t[i] == '-';
-    ++i;
-  }
-  std::string number;
-  bool seenDigit = false;
-  bool seenPoint = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (IsDigit(c)) {
-      number.push_back(c);
-      seenDigit = true;
-    } else if (c == '.' && !seenPoint) {
-      number.push_back(c);
-      seenPoint = true;
-    } else {
-      break;
-    }
-  }
-  if (!seenDigit) return std::nullopt;
+  const Mantissa mantissa = ReadMantissa(t, i);
+  if (!mantissa.hasDigit) return std::nullopt;
+  const bool negative = mantissa.negative;
+  std::string number = mantissa.text;
   if (i < t.size()) {
     const char c = t[i];
     if (c != 'e' && c != 'E' && c != 'd' && c != 'D') return std::nullopt;

@@ -14,6 +14,10 @@ namespace kelmu {
 // A value that overflows a double gives 0 (never infinity).
 double NumericValue(std::string_view text);
 
+// Whether the leading-number rule finds a number at all, so that "0" and
+// "abc" (both 0 by that rule) can be told apart.
+bool HasLeadingNumber(std::string_view text);
+
 // Strict conversion (files): the whole text, trimmed of blanks, must be a
 // finite decimal number ("1.5", "-2", "1E-05", "1D3"); no hex, inf or nan.
 std::optional<double> StrictNumber(std::string_view text);

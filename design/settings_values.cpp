@@ -27,19 +27,6 @@ constexpr std::array<Setting, 5> kFormDefaults{{
     {"WINDOWSTATE", "0"}, {"HEIGHT", "8115"}, {"WIDTH", "12345"}, {"TOP", "0"}, {"LEFT", "0"},
 }};
 
-// True when the leading-number rule finds a number at all, so that "0" and
-// "abc" (both 0 by that rule) can be told apart.
-bool StartsWithNumber(std::string_view text) {
-  std::string s;
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n') s += c;
-  }
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  if (i < s.size() && s[i] == '.') ++i;
-  return i < s.size() && s[i] >= '0' && s[i] <= '9';
-}
-
 template <std::size_t N>
 void ReadNumberList(const std::string& path, std::string_view key,
                     std::string_view defaultValue, std::array<double, N>& target) {
@@ -115,7 +102,7 @@ void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
     // An empty or non-numeric code would silently mean "round to 0 decimals
     // by no known method", and one beyond the 16-bit range cannot be used as a
     // code at all; the default is the safe reading for both.
-    const bool usable = StartsWithNumber(text) && ToInt16(NumericValue(text)).has_value();
+    const bool usable = HasLeadingNumber(text) && ToInt16(NumericValue(text)).has_value();
     const double code = NumericValue(usable ? std::string_view(text) : s.defaultValue);
     out.RoundingCodes[i + 1] = code;
     WriteSetting(settingsPath, "Marume", s.key, NumberText(code));

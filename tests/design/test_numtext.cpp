@@ -49,6 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- strict conversion ---------------------------------------------------
 
+TEST(HasLeadingNumber, TellsZeroFromNoNumber) {
+  for (const char* text : {"0", " 4 1", "-.5", "+1", "1.", "43x", "1e"})
+    EXPECT_TRUE(HasLeadingNumber(text)) << text;
+  for (const char* text : {"", "abc", ".", "+.", "-", "..5", "x1", "\r1"})
+    EXPECT_FALSE(HasLeadingNumber(text)) << text;
+}
+
 TEST(StrictNumber, AcceptsWholeDecimalTexts) {
   EXPECT_EQ(StrictNumber("1.5"), 1.5);
   EXPECT_EQ(StrictNumber(" -2 "), -2.0);
