@@ -29,12 +29,15 @@ CalcSettings LoadCalcSettings(const std::string& settingsPath) {
     const auto rule = ToInt16(*compq);
     s.Compq = rule && *rule >= 1 && *rule <= 4 ? *rule : 1;
   }
-  // An unreadable bond-stress switch counts as on: the stricter check.
-  const auto to = StrictNumber(ReadSetting(settingsPath, "DANMEN", "To", "0"));
-  s.BondStressCheck = !to || *to != 0;
+  s.BondStressCheck = BondStressOn(ReadSetting(settingsPath, "DANMEN", "To", "0"));
   const auto needTb = StrictNumber(ReadSetting(settingsPath, "ETC", "NEEDTB", "0"));
   s.NeedTb = needTb && *needTb != 0;
   return s;
+}
+
+bool BondStressOn(std::string_view toValue) {
+  const auto value = StrictNumber(toValue);
+  return !(value && *value == 0);
 }
 
 }  // namespace kelmu

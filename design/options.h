@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "design/case.h"
 
@@ -42,5 +43,9 @@ struct CalcSettings {
 // not a whole number 1..4 counts as 1; a To that is empty or not a number
 // counts as on; a NEEDTB that is not a number counts as off.
 CalcSettings LoadCalcSettings(const std::string& settingsPath);
+
+// The [DANMEN] `To` value switches the bond-stress check on unless it is a
+// number equal to 0; an unreadable value counts as on, the stricter check.
+bool BondStressOn(std::string_view toValue);
 
 }  // namespace kelmu

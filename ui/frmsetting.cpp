@@ -6,9 +6,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "design/numtext.h"
+#include "design/datafile.h"
+#include "design/options.h"
 #include "design/settings_file.h"
-#include "ui/frminfo.h"
+#include "report/report_ui.h"
 #include "ui/qtfileui.h"
 
 namespace kelmu {
@@ -37,11 +38,6 @@ class CaptionClick : public QObject {
 };
 
 }  // namespace
-
-bool BondStressOn(const std::string& toText) {
-  const auto value = StrictNumber(toText);
-  return !(value && *value == 0);
-}
 
 frmSetting::frmSetting(std::string settingsPath, QWidget* parent)
     : QDialog(parent), settingsPath_(std::move(settingsPath)) {
@@ -82,7 +78,7 @@ bool frmSetting::Close() {
   const char* value = chkToacheck_->isChecked() ? "1" : "0";
   if (!WriteSetting(settingsPath_, "DANMEN", "To", value)) {
     const std::string text = "設定ファイルに書き込めませんでした。\r\r" + settingsPath_;
-    ShowMessageBox(this, text, "VQ-MRL ケルマ Ver.3", MessageButtons::Ok, MessageIcon::Exclamation);
+    ShowMessageBox(this, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
     done(QDialog::Rejected);
     return false;
   }

@@ -10,10 +10,6 @@ class QPushButton;
 
 namespace kelmu {
 
-// Whether a [DANMEN] To text switches the bond-stress check on: every value
-// but a number equal to 0 ("0", "0.0", "-0") does.
-bool BondStressOn(const std::string& toText);
-
 class frmSetting : public QDialog {
   Q_OBJECT
  public:

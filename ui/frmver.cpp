@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "ui/frminfo.h"
+#include "report/report_ui.h"
 
 namespace kelmu {
 

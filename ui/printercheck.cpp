@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "design/datafile.h"
 #include "ui/qtfileui.h"
 
 namespace kelmu {
@@ -88,7 +89,7 @@ PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
 }
 
 void QtPrinterCheckUi::ShowWarning(const char* text) {
-  ShowMessageBox(parent_, text, "VQ-MRL ケルマ Ver.3", MessageButtons::Ok, MessageIcon::Exclamation);
+  ShowMessageBox(parent_, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 }  // namespace kelmu
