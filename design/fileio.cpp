@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace kelmu {
@@ -81,24 +82,50 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size
   return FileIoError::None;
 }
 
-FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
+namespace {
+
+// The link's target when `path` is a symbolic link; nullopt when it cannot be
+// resolved.
+std::optional<std::string> Resolved(const std::string& path) {
   std::error_code ec;
-  std::string path = requested;
-  if (fs::is_symlink(path, ec)) {
-    const fs::path target = fs::canonical(path, ec);
-    if (ec) return FileIoError::CannotCreate;
-    path = target.string();
-  }
+  if (!fs::is_symlink(path, ec)) return path;
+  const fs::path target = fs::canonical(path, ec);
+  if (ec) return std::nullopt;
+  return target.string();
+}
+
+// Whether an existing file at `path` may be replaced: not a folder, and not
+// marked read-only (writing it in place would fail, and a rename must not get
+// round that).
+FileIoError ReplaceableStatus(const std::string& path, const struct stat& old) {
+  if (S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
+  if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return FileIoError::ReadOnly;
+  return FileIoError::None;
+}
+
+}  // namespace
+
+FileIoError CheckReplaceable(const std::string& requested) {
+  const auto path = Resolved(requested);
+  if (!path) return FileIoError::CannotCreate;
+  struct stat old {};
+  if (::stat(path->c_str(), &old) != 0) return FileIoError::None;
+  return ReplaceableStatus(*path, old);
+}
+
+FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
+  const auto resolved = Resolved(requested);
+  if (!resolved) return FileIoError::CannotCreate;
+  const std::string& path = *resolved;
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
-  // A file marked read-only stays protected: writing it in place would fail,
-  // and the rename below must not get round that.
-  if (replacing && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
-    return FileIoError::ReadOnly;
+  if (replacing) {
+    if (const FileIoError status = ReplaceableStatus(path, old); status != FileIoError::None)
+      return status;
+  }
 
   // O_EXCL on a fresh name, so the umask gives the mode of a new file.
   std::string temp;

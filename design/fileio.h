@@ -25,6 +25,10 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
 // for this user) is left alone: ReadOnly.
 FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// What WriteFileReplacing would say of the target before writing anything:
+// None for a missing or writable file, ReadOnly or CannotCreate otherwise.
+FileIoError CheckReplaceable(const std::string& path);
+
 // A per-user folder, created when missing: $overrideVariable, else
 // $xdgVariable/kelmu when that is absolute, else $HOME/homeRelative/kelmu.
 // Trailing "/" are dropped.

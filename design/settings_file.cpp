@@ -265,6 +265,9 @@ bool WriteSetting(const std::string& path, std::string_view section,
     out += line.text;
     out += line.end;
   }
+  // Start-up and exit write back many keys unchanged; such a write only has
+  // to be one that would succeed.
+  if (read == FileIoError::None && out == bytes) return CheckReplaceable(path) == FileIoError::None;
   return WriteFileReplacing(path, out) == FileIoError::None;
 }
 

@@ -2,6 +2,7 @@
 #include "design/settings_values.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,28 @@ TEST_F(SettingsTest, FailedWritesLeaveTheFileAsItWas) {
   EXPECT_FALSE(WriteSetting(path_, "NAMES", "", "v"));
   EXPECT_EQ(Get(path_), kSample);
   EXPECT_EQ(FilesInDir().size(), 2u);  // the settings file and "plain"
+}
+
+// Start-up writes many keys back unchanged: the file is then not rewritten
+// (a rewrite renames a new file into place, giving it a new inode).
+TEST_F(SettingsTest, UnchangedValueLeavesTheFileInPlace) {
+  Put(path_, kSample);
+  struct stat before {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+  EXPECT_TRUE(WriteSetting(path_, "Marume", "Car", "41"));
+  EXPECT_TRUE(WriteSetting(path_, "marume", "GUN", "41"));
+  struct stat after {};
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Get(path_), kSample);
+
+  EXPECT_TRUE(WriteSetting(path_, "Marume", "Car", "43"));
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+
+  // Unchanged, but read-only: still a write that could not be made.
+  fs::permissions(path_, fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_FALSE(WriteSetting(path_, "Marume", "Car", "43"));
 }
 
 TEST_F(SettingsTest, ReadOnlyFileIsNotReplaced) {
