@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "report/font_metrics.h"
 
@@ -210,8 +212,12 @@ void RenderPage(QPainter& painter, const Page& page, double dpi) {
   painter.restore();
 }
 
-bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error) {
-  if (doc.pages.empty()) {
+bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
+                 QString* error) {
+  std::vector<std::pair<const Page*, Orientation>> pages;
+  for (const DocumentContent* doc : docs)
+    for (const Page& page : doc->pages) pages.emplace_back(&page, doc->orientation);
+  if (pages.empty()) {
     SetError(error, QStringLiteral("the document has no pages"));
     return false;
   }
@@ -226,7 +232,7 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
   {
     QPdfWriter writer(&file);
     writer.setResolution(1200);
-    writer.setPageLayout(A4Layout(doc.orientation));
+    writer.setPageLayout(A4Layout(pages.front().second));
     writer.setCreator(QStringLiteral("kelmu"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -235,9 +241,12 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
       return false;
     }
     try {
-      for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0 && !writer.newPage()) throw std::runtime_error("cannot start a new PDF page");
-        RenderPage(painter, doc.pages[i], writer.resolution());
+      for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+          writer.setPageLayout(A4Layout(pages[i].second));
+          if (!writer.newPage()) throw std::runtime_error("cannot start a new PDF page");
+        }
+        RenderPage(painter, *pages[i].first, writer.resolution());
       }
     } catch (const std::exception& e) {
       painter.end();
@@ -257,6 +266,10 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
     return false;
   }
   return true;
+}
+
+bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error) {
+  return RenderToPdf(std::vector<const DocumentContent*>{&doc}, path, error);
 }
 
 bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error, int firstPage,

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <vector>
 
 #include "report/page_document.h"
 
@@ -21,6 +22,10 @@ void RenderPage(QPainter& painter, const Page& page, double dpi);
 // A4 PDF without margins, one PDF page per page, in the document's
 // orientation. False with a message on failure.
 bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error = nullptr);
+// The pages of several documents, one after the other, each page in its own
+// document's orientation.
+bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
+                 QString* error = nullptr);
 
 // One print job on the given printer: A4, full page, the document's
 // orientation. Pages firstPage..lastPage (0-based, inclusive; lastPage < 0

@@ -1,13 +1,7 @@
 #include "report/report_pdf.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
-#include <exception>
 
 #include "design/checks.h"
 #include "design/datafile.h"
@@ -17,12 +11,6 @@
 namespace kelmu {
 
 namespace {
-
-QPageLayout A4(Orientation o) {
-  return QPageLayout(QPageSize(QPageSize::A4),
-                     o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0));
-}
 
 // Keeps every ended document of a "print" run.
 class CollectingSink : public ReportPrintSink {
@@ -43,45 +31,9 @@ class QuietHooks : public ReportRunHooks {
 
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
                     const QString& path, QString* error) {
-  auto fail = [&](const QString& m) {
-    if (error) *error = m;
-    return false;
-  };
-  std::vector<std::pair<const Page*, Orientation>> pages;
-  for (const Page& p : main.pages) pages.emplace_back(&p, main.orientation);
-  if (summary) {
-    for (const Page& p : summary->pages) pages.emplace_back(&p, summary->orientation);
-  }
-  if (pages.empty()) return fail(QStringLiteral("no pages to write"));
-
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  {
-    QPdfWriter writer(&file);
-    writer.setResolution(1200);
-    writer.setPageLayout(A4(pages.front().second));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-      file.cancelWriting();
-      return fail(QStringLiteral("cannot start the PDF"));
-    }
-    try {
-      for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-          writer.setPageLayout(A4(pages[i].second));
-          if (!writer.newPage()) throw std::runtime_error("cannot start a PDF page");
-        }
-        RenderPage(painter, *pages[i].first, writer.resolution());
-      }
-    } catch (const std::exception& e) {
-      painter.end();
-      file.cancelWriting();
-      return fail(QString::fromStdString(e.what()));
-    }
-    painter.end();
-  }
-  if (!file.commit()) return fail(file.errorString());
-  return true;
+  std::vector<const DocumentContent*> docs{&main};
+  if (summary) docs.push_back(summary);
+  return RenderToPdf(docs, path, error);
 }
 
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
