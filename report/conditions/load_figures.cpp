@@ -10,7 +10,6 @@ namespace kelmu {
 
 namespace {
 
-constexpr double kTwipsPerCm = 567.0;
 // Fixed lengths of the figures, twips: the crest beyond the slope, the
 // barbs, the dimension-mark strokes.
 constexpr double kCrest = 2000.0;
@@ -28,7 +27,7 @@ Dims ReadDims(const DesignCase& c) {
 // What both figures draw, and the pieces that differ.
 class LoadFigure {
  public:
-  LoadFigure(const LayoutContext& ctx, const Dims& d, const LoadFigureFrame& f)
+  LoadFigure(const LayoutContext& ctx, const Dims& d, const FigureFrame& f)
       : ctx_(ctx), doc_(ctx.doc), d_(d), f_(f) {
     mH0 = d.m * d.H0;
     uW = d.T2 + d.B + d.T1;
@@ -63,7 +62,7 @@ class LoadFigure {
   const LayoutContext& ctx_;
   PageDocument& doc_;
   const Dims d_;
-  const LoadFigureFrame f_;
+  const FigureFrame f_;
   double mH0, uW, uT, uC, uD, vW, vE, vL, a;
 };
 
@@ -194,31 +193,10 @@ void LeaveFigureState(PageDocument& doc) {
 
 }  // namespace
 
-std::optional<LoadFigureFrame> MakeLoadFigureFrame(const DesignCase& c, double extentTwips, double xCm,
-                                                   double yCm, double offsetXmm, double offsetYmm) {
-  const Dims d = ReadDims(c);
-  const double width = 2 * d.T2 + d.B + d.X1 + d.m * d.H0;
-  const double height = d.HH + d.T3 + d.H0;
-  const double extent = MaxOf(width, height);
-  if (!std::isfinite(extent) || !(extent > 0)) return std::nullopt;
-  LoadFigureFrame f;
-  f.s = extentTwips / extent;
-  f.x0 = (xCm + offsetXmm / 10) * kTwipsPerCm;
-  f.y0 = (yCm + offsetYmm / 10) * kTwipsPerCm;
-  if (!std::isfinite(f.s) || !std::isfinite(f.x0) || !std::isfinite(f.y0)) return std::nullopt;
-  return f;
-}
-
-std::optional<std::string> MillimetreText(double metres) {
-  std::string text = FormatPattern(metres * 1000, "######0");
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 void DrawEmbankmentLoad(const LayoutContext& ctx, const DesignCase& c, double xCm, double yCm) {
   ctx.doc.SetFontSize(8);
   const auto frame =
-      MakeLoadFigureFrame(c, kEmbankmentLoadExtentTwips, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
+      MakeFigureFrame(c, kEmbankmentLoadExtentTwips, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
   if (frame) {
     const Dims d = ReadDims(c);
     LoadFigure fig(ctx, d, *frame);
@@ -233,7 +211,7 @@ void DrawEmbankmentLoad(const LayoutContext& ctx, const DesignCase& c, double xC
 void DrawSurfaceLoad(const LayoutContext& ctx, const DesignCase& c, const SettingsValues& settings, double xCm,
                      double yCm, SurfaceLoadKind kind) {
   ctx.doc.SetFontSize(8);
-  const auto frame = MakeLoadFigureFrame(c, kSurfaceLoadExtentTwips, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
+  const auto frame = MakeFigureFrame(c, kSurfaceLoadExtentTwips, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
   if (frame) {
     const Dims d = ReadDims(c);
     LoadFigure fig(ctx, d, *frame);

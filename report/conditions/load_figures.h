@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "design/case.h"
+#include "report/conditions/figure_frame.h"
 #include "report/layout.h"
 
 namespace kelmu {
@@ -22,26 +23,6 @@ enum class SurfaceLoadKind {
   Vehicle,  // item b: "q = ..." on the crest, tag "qQ"
   Crowd,    // item c: "qm = ..." on the crest, tag "qM"
 };
-
-// Scale and origin of a load figure: a point (u, v) in metres, u from the
-// outer face of the left wall, v up from the underside of the slab, stands
-// at (X(u), Y(v)) twips on the page.
-struct LoadFigureFrame {
-  double s = 0;  // twips per metre
-  double x0 = 0, y0 = 0;
-  double X(double u) const { return x0 + u * s; }
-  double Y(double v) const { return y0 - v * s; }
-};
-
-// The frame for the origin (xCm, yCm) in centimetres before the print
-// offsets (millimetres) and the given extent; nullopt when the section has
-// no positive, finite size to scale.
-std::optional<LoadFigureFrame> MakeLoadFigureFrame(const DesignCase& c, double extentTwips, double xCm,
-                                                   double yCm, double offsetXmm, double offsetYmm);
-
-// A length in metres as whole millimetres ("######0"); nullopt when it
-// cannot be shown as a number.
-std::optional<std::string> MillimetreText(double metres);
 
 // Item a: the embankment and the load qW on the wall-top level, with X1,
 // m·H0, H, H0 and X2. Leaves 8 pt, the hatch brush, a solid pen and angle 0.

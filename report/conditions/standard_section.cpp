@@ -10,8 +10,6 @@ namespace kelmu {
 
 namespace {
 
-constexpr double kTwipsPerCm = 567.0;
-
 // The inputs of the figure, in metres.
 struct Dims {
   double B, HH, T1, T2, T3, X1, H0, m, HH1, T4, Tb, F;
@@ -249,23 +247,20 @@ void Figure::HaunchAndFootingLabels() {
 }  // namespace
 
 std::optional<std::string> DimensionLabel(std::string_view symbol, double metres) {
-  const std::string value = FormatPattern(metres * 1000, "######0");
-  if (value.empty()) return std::nullopt;
-  return std::string(symbol) + "=" + value;
+  const auto value = MillimetreText(metres);
+  if (!value) return std::nullopt;
+  return std::string(symbol) + "=" + *value;
 }
 
 std::optional<StandardSectionFrame> MakeStandardSectionFrame(const DesignCase& c, double xCm, double yCm,
                                                               double offsetXmm, double offsetYmm) {
+  const auto origin = MakeFigureFrame(c, kStandardSectionExtentTwips, xCm, yCm, offsetXmm, offsetYmm);
+  if (!origin) return std::nullopt;
   const Dims d = ReadDims(c);
-  const double wfig = 2 * d.T2 + d.B + d.X1 + d.m * d.H0;
-  const double hfig = d.H0 + d.HH + d.T3;
-  const double extent = MaxOf(wfig, hfig);
-  if (!std::isfinite(extent) || !(extent > 0)) return std::nullopt;
   StandardSectionFrame f;
-  f.s = kStandardSectionExtentTwips / extent;
-  if (!std::isfinite(f.s)) return std::nullopt;
-  f.x0 = (xCm + offsetXmm / 10) * kTwipsPerCm;
-  f.y0 = (yCm + offsetYmm / 10) * kTwipsPerCm;
+  f.s = origin->s;
+  f.x0 = origin->x0;
+  f.y0 = origin->y0;
   const double s = f.s, x0 = f.x0, y0 = f.y0;
   f.tbs = d.Tb * s;
   f.t4s = d.T4 * s;

@@ -10,6 +10,7 @@
 
 #include "design/case.h"
 #include "design/options.h"
+#include "report/conditions/figure_frame.h"
 #include "report/layout.h"
 #include "report/page_document.h"
 

@@ -43,7 +43,7 @@ bool HasLine(const Page& page, double x1, double y1, double x2, double y2) {
 TEST(LoadFigures, TheLargerExtentIsDrawn2268Or1701TwipsLong) {
   FigureFixture fx;
   // Wide: 4.1 m across.
-  const auto e = MakeLoadFigureFrame(fx.c, kEmbankmentLoadExtentTwips, 4, 8.3, 0, 0);
+  const auto e = MakeFigureFrame(fx.c, kEmbankmentLoadExtentTwips, 4, 8.3, 0, 0);
   ASSERT_TRUE(e);
   EXPECT_NEAR(e->s, 2268 / 4.1, 1e-9);
   EXPECT_DOUBLE_EQ(e->x0, 2268);
@@ -57,7 +57,7 @@ TEST(LoadFigures, TheLargerExtentIsDrawn2268Or1701TwipsLong) {
   // Tall: H0 5 m with a steep slope, 6.3 m high against 4.6 m across.
   fx.c.DesignInputs[H0] = "5";
   fx.c.DesignInputs[m] = "0.4";
-  const auto t = MakeLoadFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 0, 0);
+  const auto t = MakeFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 0, 0);
   ASSERT_TRUE(t);
   EXPECT_NEAR(t->s, 1701 / 6.3, 1e-9);
   const Page& tall = fx.Surface(SurfaceLoadKind::Crowd);
@@ -66,7 +66,7 @@ TEST(LoadFigures, TheLargerExtentIsDrawn2268Or1701TwipsLong) {
 
 TEST(LoadFigures, PrintOffsetsMoveTheOrigin) {
   FigureFixture fx;
-  const auto f = MakeLoadFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 10, -5);
+  const auto f = MakeFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 10, -5);
   ASSERT_TRUE(f);
   EXPECT_DOUBLE_EQ(f->x0, 5 * 567);
   EXPECT_DOUBLE_EQ(f->y0, 18.5 * 567);
@@ -77,7 +77,7 @@ TEST(LoadFigures, PrintOffsetsMoveTheOrigin) {
   fx.c.DesignInputs[T3] = "0";
   fx.c.DesignInputs[X1] = "0";
   fx.c.DesignInputs[H0] = "0";
-  EXPECT_FALSE(MakeLoadFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 0, 0));
+  EXPECT_FALSE(MakeFigureFrame(fx.c, kSurfaceLoadExtentTwips, 4, 19, 0, 0));
   EXPECT_TRUE(fx.Surface(SurfaceLoadKind::Crowd).operations.empty());
   EXPECT_EQ(fx.doc.FontSize(), 8.0f);
 }

@@ -1,0 +1,34 @@
+#include "report/conditions/figure_frame.h"
+
+#include <cmath>
+
+#include "design/numtext.h"
+#include "design/rounding.h"
+
+namespace kelmu {
+
+namespace {
+constexpr double kTwipsPerCm = 567.0;
+}  // namespace
+
+std::optional<FigureFrame> MakeFigureFrame(const DesignCase& c, double extentTwips, double xCm,
+                                           double yCm, double offsetXmm, double offsetYmm) {
+  const double width = 2 * c.Value(T2) + c.Value(B) + c.Value(X1) + c.Value(m) * c.Value(H0);
+  const double height = c.Value(H0) + c.Value(HH) + c.Value(T3);
+  const double extent = MaxOf(width, height);
+  if (!std::isfinite(extent) || !(extent > 0)) return std::nullopt;
+  FigureFrame f;
+  f.s = extentTwips / extent;
+  f.x0 = (xCm + offsetXmm / 10) * kTwipsPerCm;
+  f.y0 = (yCm + offsetYmm / 10) * kTwipsPerCm;
+  if (!std::isfinite(f.s) || !std::isfinite(f.x0) || !std::isfinite(f.y0)) return std::nullopt;
+  return f;
+}
+
+std::optional<std::string> MillimetreText(double metres) {
+  std::string text = FormatPattern(metres * 1000, "######0");
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace kelmu
