@@ -681,19 +681,7 @@ MsgAnswer MainWindow::Message(MsgIcon icon, const QString& caption, const QStrin
 
 MessageAnswer MainWindow::ShowMessage(std::string_view text, std::string_view caption,
                                       MessageButtons buttons, MessageIcon icon) {
-  MsgIcon i = icon == MessageIcon::Question      ? MsgIcon::Question
-              : icon == MessageIcon::Information ? MsgIcon::Information
-                                                 : MsgIcon::Exclamation;
-  MsgButtons b = buttons == MessageButtons::Ok         ? MsgButtons::Ok
-                 : buttons == MessageButtons::OkCancel ? MsgButtons::OkCancel
-                 : buttons == MessageButtons::YesNo    ? MsgButtons::YesNo
-                                                       : MsgButtons::YesNoCancel;
-  switch (Message(i, Q(caption), Q(text), b)) {
-    case MsgAnswer::Ok: return MessageAnswer::Ok;
-    case MsgAnswer::Yes: return MessageAnswer::Yes;
-    case MsgAnswer::No: return MessageAnswer::No;
-    default: return MessageAnswer::Cancel;
-  }
+  return ToMessageAnswer(Message(ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
 }
 
 void MainWindow::Beep() { hook_.Beep(); }

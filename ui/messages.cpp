@@ -9,13 +9,14 @@
 
 namespace kelmu {
 
-MsgAnswer QtMessageHook::Show(QWidget* parent, MsgIcon icon, const QString& caption,
-                              const QString& text, MsgButtons buttons) {
+MsgAnswer ExecMessageBox(QWidget* parent, MsgIcon icon, const QString& caption,
+                         const QString& text, MsgButtons buttons) {
   QMessageBox box(parent);
   box.setWindowTitle(caption);
   QString shown = text;
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setTextFormat(Qt::PlainText);
   box.setText(shown);
   switch (icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -32,11 +33,17 @@ MsgAnswer QtMessageHook::Show(QWidget* parent, MsgIcon icon, const QString& capt
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
+  if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("キャンセル"));
   if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("はい(&Y)"));
   if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("いいえ(&N)"));
-  // Closing the box with Esc or its close button counts as Cancel (or No / OK
-  // where there is no Cancel).
+  // The first button is the default, as in the system's boxes.
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+    box.setDefaultButton(QMessageBox::Yes);
+  else
+    box.setDefaultButton(QMessageBox::Ok);
+  if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+
   switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
@@ -47,6 +54,37 @@ MsgAnswer QtMessageHook::Show(QWidget* parent, MsgIcon icon, const QString& capt
       if (buttons == MsgButtons::YesNo) return MsgAnswer::No;
       return MsgAnswer::Cancel;
   }
+}
+
+MsgIcon ToMsgIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return MsgIcon::Information;
+    case MessageIcon::Question: return MsgIcon::Question;
+    default: return MsgIcon::Exclamation;
+  }
+}
+
+MsgButtons ToMsgButtons(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return MsgButtons::Ok;
+    case MessageButtons::OkCancel: return MsgButtons::OkCancel;
+    case MessageButtons::YesNo: return MsgButtons::YesNo;
+    default: return MsgButtons::YesNoCancel;
+  }
+}
+
+MessageAnswer ToMessageAnswer(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Ok: return MessageAnswer::Ok;
+    case MsgAnswer::Yes: return MessageAnswer::Yes;
+    case MsgAnswer::No: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+  }
+}
+
+MsgAnswer QtMessageHook::Show(QWidget* parent, MsgIcon icon, const QString& caption,
+                              const QString& text, MsgButtons buttons) {
+  return ExecMessageBox(parent, icon, caption, text, buttons);
 }
 
 void QtMessageHook::Beep() { QApplication::beep(); }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "design/filecommands.h"
+
 class QWidget;
 
 namespace kelmu {
@@ -15,6 +17,17 @@ enum class MsgIcon { None, Information, Exclamation, Question, Critical };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
+
+// The program's modal message box: Japanese button texts, the first button the
+// default, CR (and LF) as line breaks. Closing it counts as Cancel, or No / OK
+// where there is no Cancel.
+MsgAnswer ExecMessageBox(QWidget* parent, MsgIcon icon, const QString& caption,
+                         const QString& text, MsgButtons buttons);
+
+// Between the file commands' message types and the window's.
+MsgIcon ToMsgIcon(MessageIcon icon);
+MsgButtons ToMsgButtons(MessageButtons buttons);
+MessageAnswer ToMessageAnswer(MsgAnswer answer);
 
 class MessageHook {
  public:

@@ -1,22 +1,18 @@
 #include "ui/qtfileui.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
+
+#include "ui/messages.h"
 
 namespace kelmu {
 
 namespace {
 
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-void Label(QMessageBox& box, QMessageBox::StandardButton which, const char* text) {
-  if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
-}
 
 void JapaneseLabels(QFileDialog& dlg, bool save) {
   dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("ファイルの場所:"));
@@ -30,47 +26,8 @@ void JapaneseLabels(QFileDialog& dlg, bool save) {
 
 MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageButtons buttons, MessageIcon icon) {
-  QMessageBox box(parent);
-  box.setWindowTitle(FromUtf8(caption));
-  QString shown = FromUtf8(text);
-  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(shown);
-  switch (icon) {
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-  }
-  switch (buttons) {
-    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case MessageButtons::YesNoCancel:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      break;
-  }
-  Label(box, QMessageBox::Ok, "OK");
-  Label(box, QMessageBox::Cancel, "キャンセル");
-  Label(box, QMessageBox::Yes, "はい(&Y)");
-  Label(box, QMessageBox::No, "いいえ(&N)");
-  // The first button is the default, as in the system's boxes.
-  if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
-    box.setDefaultButton(QMessageBox::Yes);
-  else
-    box.setDefaultButton(QMessageBox::Ok);
-  if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
-
-  switch (box.exec()) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default:
-      if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-      if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
-      return MessageAnswer::Cancel;
-  }
+  return ToMessageAnswer(
+      ExecMessageBox(parent, ToMsgIcon(icon), FromUtf8(caption), FromUtf8(text), ToMsgButtons(buttons)));
 }
 
 QStringList NameFilters(const std::vector<DialogFilter>& filter) {
