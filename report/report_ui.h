@@ -61,7 +61,7 @@ class QPrinterSink : public ReportPrintSink {
 QFont ReportDialogFont(double points);
 
 // Twips of the original layout to pixels.
-inline int TwipsToPx(int twips) { return (twips + 7) / 15; }
+constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }
 
 // The print-range dialog of one request, modal. Returns when it and every
 // window it opened have closed.

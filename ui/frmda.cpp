@@ -17,19 +17,15 @@
 #include "design/stress.h"
 #include "report/report_ui.h"
 #include "ui/frmda_grid.h"
+#include "ui/qtext.h"
 
 namespace kelmu {
 
 namespace {
 
-// Twips of the dialog's layout to pixels.
-constexpr int Px(int twips) { return (twips + 7) / 15; }
-
 const char* const kBarNames[8] = {"D10", "D13", "D16", "D19", "D22", "D25", "D29", "D32"};
 constexpr int kDepthTypedLength = 4;
 
-std::string Std(const QString& text) { return text.toStdString(); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Limits what the user types to a few characters; a longer text the program
 // puts into the box is shown whole and may still be shortened by the user.
@@ -61,7 +57,7 @@ QFont DialogFont() {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
-  label->move(Px(x), Px(y));
+  label->move(TwipsToPx(x), TwipsToPx(y));
   label->adjustSize();
   return label;
 }
@@ -70,7 +66,7 @@ QLabel* MakeBoxLabel(QWidget* parent, const QString& text, int x, int y, bool bo
   auto* label = new QLabel(text, parent);
   label->setFrameStyle(QFrame::Box | QFrame::Plain);
   label->setAlignment(Qt::AlignCenter);
-  label->setGeometry(Px(x), Px(y), Px(936), Px(252));
+  label->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(936), TwipsToPx(252));
   if (bold) {
     QFont font = label->font();
     font.setBold(true);
@@ -81,14 +77,14 @@ QLabel* MakeBoxLabel(QWidget* parent, const QString& text, int x, int y, bool bo
 
 QLineEdit* MakeBox(QWidget* parent, int x, int y, int w, int h, bool rightAligned) {
   auto* box = new QLineEdit(parent);
-  box->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  box->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(w), TwipsToPx(h));
   if (rightAligned) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return box;
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w, int h) {
   auto* button = new QPushButton(text, parent);
-  button->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  button->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(w), TwipsToPx(h));
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
@@ -118,7 +114,7 @@ void frmda::BuildControls() {
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setModal(true);
   setFont(DialogFont());
-  setFixedSize(Px(8040), Px(5790));
+  setFixedSize(TwipsToPx(8040), TwipsToPx(5790));
 
   // The grid and the two long captions are set a size smaller: at the
   // dialog's size they do not fit the places the layout gives them.
@@ -126,19 +122,19 @@ void frmda::BuildControls() {
   small.setPointSizeF(9);
   ss1 = new SectionGrid(this);
   ss1->setFont(small);
-  ss1->setGeometry(0, 0, Px(8052), Px(3612));
+  ss1->setGeometry(0, 0, TwipsToPx(8052), TwipsToPx(3612));
   ss1->setObjectName(QStringLiteral("ss1"));
 
   auto* pic1 = new QWidget(this);
-  pic1->setGeometry(0, Px(4005), Px(8040), Px(1788));
+  pic1->setGeometry(0, TwipsToPx(4005), TwipsToPx(8040), TwipsToPx(1788));
 
   auto* frame1 = new QGroupBox(QStringLiteral("鉄筋径・ピッチ・被りの標準値設定"), pic1);
   frame1->setFont(small);
-  frame1->setGeometry(Px(120), Px(120), Px(3252), Px(1400));
+  frame1->setGeometry(TwipsToPx(120), TwipsToPx(120), TwipsToPx(3252), TwipsToPx(1400));
   MakeLabel(frame1, QStringLiteral("鉄筋径"), 120, 360);
   cmb1 = new QComboBox(frame1);
   for (const char* name : kBarNames) cmb1->addItem(QString::fromLatin1(name));
-  cmb1->setGeometry(Px(1200), Px(300), Px(852), Px(300));
+  cmb1->setGeometry(TwipsToPx(1200), TwipsToPx(300), TwipsToPx(852), TwipsToPx(300));
   MakeLabel(frame1, QStringLiteral("ピッチ(mm)"), 96, 685);
   txt1 = MakeBox(frame1, 1200, 640, 612, 290, true);
   MakeLabel(frame1, QStringLiteral("被り(cm)"), 120, 1000);

@@ -37,17 +37,16 @@
 #include "ui/frmver.h"
 #include "ui/printercheck.h"
 #include "ui/sketch.h"
+#include "ui/qtext.h"
 
 namespace kelmu {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
 const QColor kVerdictBackground(0xE0, 0xE0, 0xE0);
 
 void Place(QWidget* w, int x, int y, int width, int height) {
-  w->setGeometry(Px(x), Px(y), Px(width), Px(height));
+  w->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(width), TwipsToPx(height));
 }
 
 // A caption at the left of a box, vertically centred on it.
@@ -97,7 +96,7 @@ MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
   BuildToolbar();
   BuildInputWindow();
   ConnectControls();
-  resize(Px(12345), Px(8115));
+  resize(TwipsToPx(12345), TwipsToPx(8115));
 }
 
 MainWindow::~MainWindow() = default;
@@ -171,7 +170,7 @@ void MainWindow::BuildToolbar() {
   tb_->setFloatable(false);
   tb_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tb_->setIconSize(QSize(16, 16));
-  tb_->setFixedHeight(Px(372) + 4);
+  tb_->setFixedHeight(TwipsToPx(372) + 4);
   // The dark strip p_1 under the menu bar.
   tb_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
   struct Button {
@@ -205,7 +204,7 @@ void MainWindow::BuildInputWindow() {
   csfrm_s_->setWidgetResizable(false);
   content_ = new QWidget;
   // The virtual area: the Calculate button plus a margin.
-  content_->setFixedSize(Px(11280 + 855 + 200), Px(6720 + 550));
+  content_->setFixedSize(TwipsToPx(11280 + 855 + 200), TwipsToPx(6720 + 550));
   csfrm_s_->setWidget(content_);
   // Frame captions sit on the frame line, as the layout expects.
   content_->setStyleSheet(QStringLiteral(
@@ -258,7 +257,7 @@ void MainWindow::BuildInputWindow() {
   auto* image1 = new QLabel(fra1);
   image1->setObjectName(QStringLiteral("Image1"));
   Place(image1, 165, 1455, 765, 750);
-  image1->setPixmap(EmbankmentPicture(Px(765), Px(750)));
+  image1->setPixmap(EmbankmentPicture(TwipsToPx(765), TwipsToPx(750)));
   w_.chk1 = check("内水位(m)：F", fra1, 1080, 1500, 1875, 228);
   for (int i = 0; i < 4; ++i) box(7 + i, fra1, 2136, 216 + 300 * i);
   box(11, fra1, 2136, 1776);
@@ -572,8 +571,8 @@ void MainWindow::ScrollIntoView(int box) {
   QWidget* b = w_.txt[box];
   const int pos = b->mapTo(content_, QPoint(0, 0)).y();
   QScrollBar* bar = csfrm_s_->verticalScrollBar();
-  if (pos + Px(300) > bar->value() + csfrm_s_->viewport()->height())
-    bar->setValue(pos - Px(372));
+  if (pos + TwipsToPx(300) > bar->value() + csfrm_s_->viewport()->height())
+    bar->setValue(pos - TwipsToPx(372));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

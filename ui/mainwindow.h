@@ -43,9 +43,6 @@ struct CommandSeams {
   std::function<void(const SectionDialogContext&, QWidget*)> sectionDialog;
 };
 
-// Twips of the original layout to pixels.
-inline int Px(int twips) { return (twips + 7) / 15; }
-
 class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   Q_OBJECT
  public:

@@ -7,12 +7,11 @@
 #include <QTimer>
 
 #include "ui/messages.h"
+#include "ui/qtext.h"
 
 namespace kelmu {
 
 namespace {
-
-QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 void JapaneseLabels(QFileDialog& dlg, bool save) {
   dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("ファイルの場所:"));
@@ -27,7 +26,7 @@ void JapaneseLabels(QFileDialog& dlg, bool save) {
 MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageButtons buttons, MessageIcon icon) {
   return ToMessageAnswer(
-      ExecMessageBox(parent, ToMsgIcon(icon), FromUtf8(caption), FromUtf8(text), ToMsgButtons(buttons)));
+      ExecMessageBox(parent, ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
 }
 
 QStringList NameFilters(const std::vector<DialogFilter>& filter) {

@@ -11,12 +11,11 @@
 #include "design/settings_file.h"
 #include "design/settings_values.h"
 #include "ui/mainwindow.h"
+#include "ui/qtext.h"
 
 namespace kelmu {
 
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // A file of that name in the folder, the case of its letters aside.
 std::string FindFileIgnoringCase(const std::string& folder, std::string_view name) {
