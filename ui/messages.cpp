@@ -1,11 +1,10 @@
 #include "ui/messages.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
+
+#include "report/layout.h"
 
 namespace kelmu {
 
@@ -89,13 +88,6 @@ MsgAnswer QtMessageHook::Show(QWidget* parent, MsgIcon icon, const QString& capt
 
 void QtMessageHook::Beep() { QApplication::beep(); }
 
-void QtMessageHook::Wait(int seconds) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < seconds * 1000LL) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-}
+void QtMessageHook::Wait(int seconds) { WaitSeconds(seconds); }
 
 }  // namespace kelmu

@@ -1,11 +1,10 @@
 #include "ui/qtfileui.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 
+#include "report/layout.h"
 #include "ui/messages.h"
 #include "ui/qtext.h"
 
@@ -103,11 +102,6 @@ void QtFileUi::SetBusyCursor(bool busy) {
     QApplication::restoreOverrideCursor();
 }
 
-void QtFileUi::WaitSeconds(int seconds) {
-  if (seconds <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+void QtFileUi::WaitSeconds(int seconds) { kelmu::WaitSeconds(seconds); }
 
 }  // namespace kelmu
