@@ -9,12 +9,8 @@ namespace kelmu {
 
 ReportSectionTable BuildReportSections() {
   ReportSectionTable table;
-  // Each section joins with one entry, e.g. §1:
-  //   table.push_back({{SecConditions},
-  //                    [](const ReportContext&) {
-  //                      return std::vector<PageWriter>{PrintSec1Page1, PrintSec1Page2};
-  //                    },
-  //                    {}});
+  // Each section joins with one entry: its sections, its page writers for the
+  // case at hand, and the summary writer when it has one.
   table.push_back({{SecConditions},
                    [](const ReportContext&) {
                      return std::vector<PageWriter>{PrintSec1Page1, PrintSec1Page2};

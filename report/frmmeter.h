@@ -19,7 +19,6 @@ class FrmMeter : public QDialog {
   QProgressBar* Meter() const { return meter_; }
   QPushButton* CancelButton() const { return cmd_; }
   bool Running() const { return running_; }
-  bool CancelAsked() const { return cancel_; }
   const ReportRunResult& Result() const { return result_; }
 
   // Cancel: asks the run to stop; the window closes once the run returns.

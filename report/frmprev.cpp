@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -402,11 +401,7 @@ void FrmPrev::keyPressEvent(QKeyEvent* e) {
 }
 
 void FrmPrev::RemoveWorkFiles() {
-  if (!work_) return;
-  const QString dir = work_->path();
-  QFile::remove(dir + QStringLiteral("/") + QString::fromUtf8(kWorkFileName));
-  QFile::remove(dir + QStringLiteral("/") + QString::fromUtf8(kSummaryWorkFileName));
-  work_.reset();  // removes the folder
+  work_.reset();  // removes the folder with the work files in it
 }
 
 }  // namespace kelmu

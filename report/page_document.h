@@ -223,7 +223,6 @@ class PageDocument {
   int PageCount() const { return int(content_.pages.size()); }
   const Page& PageAt(int index) const { return content_.pages.at(size_t(index)); }  // 0-based
   const RejectedCounts& Rejected() const { return rejected_; }
-  void ResetRejected() { rejected_ = {}; }
 
  private:
   struct DrawState {

@@ -39,8 +39,6 @@ class QtFileUi : public FileUi {
   void SetBusyCursor(bool busy) override;
   void WaitSeconds(int seconds) override;
 
-  QWidget* Parent() const { return parent_; }
-
  private:
   QWidget* parent_;
   bool busy_ = false;

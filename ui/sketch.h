@@ -57,9 +57,7 @@ class SketchWidget : public QWidget {
   // The red redraw for a focused input box, over the current sketch.
   void HighlightSymbol(int box);
 
-  bool Haunch() const { return haunch_; }
   int FocusedBox() const { return focusedBox_; }
-  const SketchDrawing& Drawing() const { return drawing_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

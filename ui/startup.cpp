@@ -69,8 +69,6 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   app_.State.CurrentFilePath.clear();
   app_.SettingsFolder = DefaultSettingsFolder();
   app_.DataFolder = ProgramDataFolder();
-  QDir().mkpath(QString::fromStdString(app_.SettingsFolder));
-  QDir().mkpath(QString::fromStdString(app_.DataFolder));
 
   // Before anything is read or written: one running program per settings file.
   lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
@@ -87,7 +85,6 @@ KelmuProgram::Outcome KelmuProgram::Start() {
     hook_.Show(nullptr, MsgIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MsgButtons::Ok);
   const std::string path = SettingsFileIn(app_.SettingsFolder);
   LoadStartupSettings(path, app_.Settings);
-  app_.Settings.SettingsPath = path;
 
   window_ = std::make_unique<MainWindow>(app_, hook_);
   const std::string state = ReadSetting(path, "FORM", "WINDOWSTATE", "0");
