@@ -238,7 +238,7 @@ void frmda::ss1_LeaveCell(int col, int row, int newCol, int newRow) {
   const bool coverOk = cover > 0 && cover < 101;
 
   if (sizeOk && pitchOk && coverOk) {
-    EvaluateRow(row);
+    EvaluateRow(row, *bar, pitch, cover);
   } else {
     if (!sizeOk) ss1->SetCellText(kSizeColumn, row, QString());
     if (!pitchOk) ss1->SetCellText(kPitchColumn, row, QString());
@@ -258,15 +258,10 @@ void frmda::MoveToNextRowFrom(int row) {
   });
 }
 
-void frmda::EvaluateRow(int row) {
-  const double size = NumericValue(Std(ss1->CellText(kSizeColumn, row)));
-  const double pitch = NumericValue(Std(ss1->CellText(kPitchColumn, row)));
-  const double cover = NumericValue(Std(ss1->CellText(kCoverColumn, row)));
-  const BarEntry* bar = BarBySize(size);
-  if (!bar) return;
+void frmda::EvaluateRow(int row, const BarEntry& bar, double pitch, double cover) {
   const int k = TableOrder[row - 1];
   const GridRowResult result =
-      EvaluateGridRow(ctx_.Results.BendingMoments[k], ctx_.Results.ShearForces[k], pitch, bar->area,
+      EvaluateGridRow(ctx_.Results.BendingMoments[k], ctx_.Results.ShearForces[k], pitch, bar.area,
                       k, cover, ctx_.Case, ctx_.Settings);
   const QColor red(255, 0, 0);
   const QColor black(0, 0, 0);
@@ -282,7 +277,7 @@ void frmda::EvaluateRow(int row) {
 
 void frmda::Text1_Change() {
   const double y = NumericValue(Std(Text1->text()));
-  const double limit = ctx_.Case.Value(HH) + ctx_.Case.Value(T3) / 2;
+  const double limit = DimH(ctx_.Case);
   if (y >= 0 && y <= limit) {
     ctx_.Case.ArbitraryDepth = y;
   } else {

@@ -69,7 +69,7 @@ class frmda : public QDialog {
   void RunEngine();
   void FillForceColumns();
   void FillInputColumn(int col, double RebarSpec::*field);
-  void EvaluateRow(int row);
+  void EvaluateRow(int row, const BarEntry& bar, double pitch, double cover);
   void Text1_Change();
   void cmd2_Click();
   void cmd1_Click(int index);
