@@ -100,13 +100,7 @@ void Page1::VehicleItem() {
     At(3, 130, "        qQ = 0.000 (kN/㎡)");
     return;
   }
-  if (loads_.X3)
-    At(3, 176,
-       "             X3 = X1 + H0・m = " + F3(c.Value(X1)) + " + " + F3(c.Value(H0)) + " × " + F2(c.Value(m)) +
-           " = " + F3(*loads_.X3) + " (m)");
-  PrintInfluenceSymbols(layout_, x0_, y0_ + 184, false);
-  PrintInfluenceBarStrokes(layout_, x0_, y0_ + 186);
-  if (loads_.X3 && loads_.H) PrintInfluenceNumbers(layout_, x0_, y0_ + 192, *loads_.X3, *loads_.H, loads_.Iw3, 4);
+  PrintX3Influence(layout_, c, loads_, x0_, y0_ + 176);
 
   // The product as computed; the reach rule below then takes it as 0.
   if (loads_.Iw3 && loads_.qQProduct) {
@@ -237,5 +231,16 @@ void PrintInfluenceNumbers(const LayoutContext& ctx, double x0, double y, double
 }
 
 void PrintSec2Page1(ReportContext& ctx) { Page1(ctx).Write(); }
+
+void PrintX3Influence(const LayoutContext& ctx, const DesignCase& c, const Sec2Loads& loads,
+                      double x0, double y) {
+  if (loads.X3)
+    PrintAtMm(ctx, x0 + 3, y,
+              "             X3 = X1 + H0・m = " + F3(c.Value(X1)) + " + " + F3(c.Value(H0)) + " × " +
+                  F2(c.Value(m)) + " = " + F3(*loads.X3) + " (m)");
+  PrintInfluenceSymbols(ctx, x0, y + 8, false);
+  PrintInfluenceBarStrokes(ctx, x0, y + 10);
+  if (loads.X3 && loads.H) PrintInfluenceNumbers(ctx, x0, y + 16, *loads.X3, *loads.H, loads.Iw3, 4);
+}
 
 }  // namespace kelmu

@@ -46,5 +46,9 @@ void PrintInfluenceBarStrokes(const LayoutContext& ctx, double x0, double y);
 // fractions. iw empty: the result is left out.
 void PrintInfluenceNumbers(const LayoutContext& ctx, double x0, double y, double X, double H,
                            std::optional<double> iw, double squareOffset);
+// The X3 line at y (mm) and the influence factor at X3 below it, as items b
+// and c print them.
+void PrintX3Influence(const LayoutContext& ctx, const DesignCase& c, const Sec2Loads& loads,
+                      double x0, double y);
 
 }  // namespace kelmu

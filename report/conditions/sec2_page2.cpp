@@ -18,7 +18,6 @@ constexpr const char* kFontName = "ＭＳ 明朝";
 constexpr const char* kSnowLabelDefault = "雪荷重(積雪荷重)";
 
 std::string F3(double v) { return FormatPattern(v, "###0.000"); }
-std::string F2(double v) { return FormatPattern(v, "###0.00"); }
 std::string F1(double v) { return FormatPattern(v, "###0.0"); }
 
 std::string RuleLine(const char* text, double value) { return text + F3(value) + " (kN/㎡)"; }
@@ -53,13 +52,7 @@ void Page2::CrowdItem() {
     y_ = y0_ - 82;
     return;
   }
-  if (loads_.X3)
-    At(3, y0_ + 66,
-       "             X3 = X1 + H0・m = " + F3(c.Value(X1)) + " + " + F3(c.Value(H0)) + " × " + F2(c.Value(m)) +
-           " = " + F3(*loads_.X3) + " (m)");
-  PrintInfluenceSymbols(layout_, x0_, y0_ + 74, false);
-  PrintInfluenceBarStrokes(layout_, x0_, y0_ + 76);
-  if (loads_.X3 && loads_.H) PrintInfluenceNumbers(layout_, x0_, y0_ + 82, *loads_.X3, *loads_.H, loads_.Iw3, 4);
+  PrintX3Influence(layout_, c, loads_, x0_, y0_ + 66);
   if (loads_.Iw3 && loads_.qM)
     At(3, y0_ + 90,
        "        qM = qm・Iw = " + F1(c.Value(qm)) + " × " + F3(*loads_.Iw3) + " = " + F3(*loads_.qM) + " (kN/㎡)");
