@@ -14,6 +14,27 @@
 
 namespace kelmu {
 
+namespace {
+
+// The hourglass of the request must not hide that a window waits for an
+// answer: the arrow while it is shown.
+class ArrowWhileAsking {
+ public:
+  ArrowWhileAsking() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~ArrowWhileAsking() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+ private:
+  bool busy_;
+};
+
+}  // namespace
+
 PrinterSetupResult ShowPrinterSetup(PrinterCheckUi& ui) {
   const PrinterSetupResult result = ui.ShowSetupDialog();
   if (result == PrinterSetupResult::CannotSetUp) ui.ShowWarning(kPrinterCannotSetUpText);
@@ -55,12 +76,12 @@ bool QtPrinterCheckUi::IsA4Portrait() { return kelmu::IsA4Portrait(printer_); }
 void QtPrinterCheckUi::Beep() { QApplication::beep(); }
 
 PrinterQuestionAnswer QtPrinterCheckUi::AskPrintAnyway() {
-  // The hourglass of the request must not hide that the box waits for an answer.
-  const bool busy = QApplication::overrideCursor() != nullptr;
-  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  const MessageAnswer a = ShowMessageBox(parent_, kPrinterNotA4Text, kPrinterNotA4Caption,
-                                         MessageButtons::YesNoCancel, MessageIcon::Question);
-  if (busy) QApplication::restoreOverrideCursor();
+  MessageAnswer a;
+  {
+    const ArrowWhileAsking arrow;
+    a = ShowMessageBox(parent_, kPrinterNotA4Text, kPrinterNotA4Caption, MessageButtons::YesNoCancel,
+                       MessageIcon::Question);
+  }
   if (a == MessageAnswer::Yes) return PrinterQuestionAnswer::Yes;
   if (a == MessageAnswer::No) return PrinterQuestionAnswer::No;
   return PrinterQuestionAnswer::Cancel;
@@ -68,8 +89,7 @@ PrinterQuestionAnswer QtPrinterCheckUi::AskPrintAnyway() {
 
 PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
   if (!printer_.isValid()) return PrinterSetupResult::CannotSetUp;
-  const bool busy = QApplication::overrideCursor() != nullptr;
-  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const ArrowWhileAsking arrow;
   QPrintDialog dlg(&printer_, parent_);
   dlg.setObjectName(QStringLiteral("printerSetupDialog"));
   dlg.setWindowTitle(QStringLiteral("プリンタの設定"));
@@ -84,7 +104,6 @@ PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
     }
   }
   const int r = dlg.exec();
-  if (busy) QApplication::restoreOverrideCursor();
   return r == QDialog::Accepted ? PrinterSetupResult::Accepted : PrinterSetupResult::Cancelled;
 }
 
