@@ -132,17 +132,22 @@ void MainWindow::BuildMenus() {
       {22, "-", {}},
       {24, "ケルマの終了(&X)", {}},
   };
-  for (const Item& it : fileItems) {
-    if (QByteArray(it.caption) == "-") {
-      fileMenu_->addSeparator();
-      continue;
+  // Items with the caption "-" are separators; each item reports its index.
+  auto addItems = [this](QMenu* menu, const auto& items, auto&& onTriggered,
+                         std::map<int, QAction*>* actions) {
+    for (const Item& it : items) {
+      if (QByteArray(it.caption) == "-") {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+      a->setShortcut(it.key);
+      const int index = it.index;
+      connect(a, &QAction::triggered, this, [onTriggered, index] { onTriggered(index); });
+      if (actions) (*actions)[index] = a;
     }
-    QAction* a = fileMenu_->addAction(QString::fromUtf8(it.caption));
-    a->setShortcut(it.key);
-    const int index = it.index;
-    connect(a, &QAction::triggered, this, [this, index] { mnu1_Click(index); });
-    fileActions_[index] = a;
-  }
+  };
+  addItems(fileMenu_, fileItems, [this](int index) { mnu1_Click(index); }, &fileActions_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   const Item helpItems[] = {
       {0, "ﾄﾋﾟｯｸの検索(&H)...", QKeySequence(Qt::Key_F1)},
@@ -151,16 +156,7 @@ void MainWindow::BuildMenus() {
       {6, "-", {}},
       {8, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", {}},
   };
-  for (const Item& it : helpItems) {
-    if (QByteArray(it.caption) == "-") {
-      help->addSeparator();
-      continue;
-    }
-    QAction* a = help->addAction(QString::fromUtf8(it.caption));
-    a->setShortcut(it.key);
-    const int index = it.index;
-    connect(a, &QAction::triggered, this, [this, index] { mnu2_Click(index); });
-  }
+  addItems(help, helpItems, [this](int index) { mnu2_Click(index); }, nullptr);
 }
 
 void MainWindow::BuildToolbar() {
@@ -921,6 +917,10 @@ void MainWindow::tb_ButtonClick(const QString& key) {
 void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw) {
   resize(std::max(1, widthTw / 15), std::max(1, heightTw / 15));
   move(leftTw / 15, topTw / 15);
+  RememberNormalPlacement();
+}
+
+void MainWindow::RememberNormalPlacement() {
   app_.NormalHeight = height() * 15;
   app_.NormalWidth = width() * 15;
   app_.NormalTop = y() * 15;
@@ -938,10 +938,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   if (width() == 0 && height() == 0) return;
   if (isMinimized() || isMaximized()) return;
-  app_.NormalHeight = height() * 15;
-  app_.NormalWidth = width() * 15;
-  app_.NormalTop = y() * 15;
-  app_.NormalLeft = x() * 15;
+  RememberNormalPlacement();
 }
 
 void MainWindow::WritePlacement() {

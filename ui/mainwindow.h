@@ -107,6 +107,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BoxLostFocus(int box) override;
 
   void BuildMenus();
+  // The normal placement, in twips, that exit writes to the settings.
+  void RememberNormalPlacement();
   void BuildToolbar();
   void BuildInputWindow();
   void ConnectControls();
