@@ -11,6 +11,9 @@
 
 namespace kelmu {
 
+// The program's title: the window title and the caption of most messages.
+inline constexpr std::string_view kProgramTitle = "VQ-MRL ケルマ Ver.3";
+
 // Data index of a design input (not the input-box index).
 enum DesignInputIndex : int {
   B = 0, HH = 1, T1 = 2, T2 = 3, T3 = 4, X1 = 5, H0 = 6, m = 7, HH1 = 8,

@@ -10,7 +10,6 @@
 namespace kelmu {
 
 inline constexpr const char* kIncompleteInputsMessage = "すべてのデータを入力してください";
-inline constexpr const char* kCheckMessageCaption = "VQ-MRL ケルマ Ver.3";
 
 // 0 when the required inputs are present, 1 otherwise.
 int16_t CheckInputsComplete(const DesignCase& c);

@@ -23,7 +23,6 @@
 
 namespace kelmu {
 
-inline constexpr std::string_view kProgramTitle = "VQ-MRL ケルマ Ver.3";
 inline constexpr std::string_view kProductTag = "/VQ-MRL_KELMU/";
 inline constexpr int16_t kFileRevision = 7;
 inline constexpr std::string_view kBasicFileName = "Kihon.bs3";

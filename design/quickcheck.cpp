@@ -15,7 +15,7 @@ QuickCheckResult RunQuickCheck(const DesignCase& c, const CalcOptions& options,
   QuickCheckResult r;
   r.Message = CheckInputsForCalculation(c, options);
   if (!r.Message.empty()) {
-    r.Caption = kCheckMessageCaption;
+    r.Caption = kProgramTitle;
     return r;
   }
 
@@ -59,7 +59,7 @@ QuickCheckResult RunQuickCheck(const DesignCase& c, const CalcOptions& options,
     // Only inputs far outside any channel get here; no verdict on them.
     r.Message = !std::isfinite(qmaxRaw) ? "最大地盤反力度 Qmax を計算できません。"
                                         : "浮上の安全率 Fs を計算できません。";
-    r.Caption = kCheckMessageCaption;
+    r.Caption = kProgramTitle;
     return r;
   }
   r.Qmax = RoundValue(qmaxRaw, 43);

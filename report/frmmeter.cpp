@@ -75,12 +75,10 @@ void FrmMeter::Run() {
   if (!result_.Ok()) meter_->setValue(0);
   if (result_.status == ReportRunStatus::Failed) {
     if (req_.Messages.warn)
-      req_.Messages.warn(this, QString::fromUtf8(kComposeFailedText) + QStringLiteral("\n\n") +
-                                   QString::fromStdString(result_.message));
+      req_.Messages.warn(this, FailureText(kComposeFailedText, result_.message));
   } else if (result_.status == ReportRunStatus::PrintFailed) {
     if (req_.Messages.warn)
-      req_.Messages.warn(this, QString::fromUtf8(kPrintFailedText) + QStringLiteral("\n\n") +
-                                   QString::fromStdString(result_.message));
+      req_.Messages.warn(this, FailureText(kPrintFailedText, result_.message));
   }
   done(result_.Ok() ? QDialog::Accepted : QDialog::Rejected);
 }

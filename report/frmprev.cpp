@@ -185,20 +185,17 @@ void FrmPrev::Compose() {
     result_ = PrintReport(req_.Sections, req_.Data, doc, hooks, nullptr,
                           work_->path().toStdString());
     if (result_.status == ReportRunStatus::Failed) {
-      failure = QString::fromUtf8(kComposeFailedText) + QStringLiteral("\n\n") +
-                QString::fromStdString(result_.message);
+      failure = FailureText(kComposeFailedText, result_.message);
     } else if (result_.Ok()) {
       std::string error;
       main_ = std::make_unique<PageDocument>();
       if (!main_->LoadDoc(result_.mainPath, &error)) {
-        failure = QString::fromUtf8(kComposeFailedText) + QStringLiteral("\n\n") +
-                  QString::fromStdString(error);
+        failure = FailureText(kComposeFailedText, error);
         main_.reset();
       } else if (result_.hasSummary) {
         summary_ = std::make_unique<PageDocument>();
         if (!summary_->LoadDoc(result_.summaryPath, &error)) {
-          failure = QString::fromUtf8(kComposeFailedText) + QStringLiteral("\n\n") +
-                    QString::fromStdString(error);
+          failure = FailureText(kComposeFailedText, error);
           main_.reset();
           summary_.reset();
         }
@@ -300,8 +297,7 @@ bool FrmPrev::PrintDocument(const DocumentContent& doc, int first, int last) {
   std::string error;
   if (req_.Printer.Print(doc, &error, first, last)) return true;
   if (req_.Messages.warn)
-    req_.Messages.warn(this, QString::fromUtf8(kPrintFailedText) + QStringLiteral("\n\n") +
-                                 QString::fromStdString(error));
+    req_.Messages.warn(this, FailureText(kPrintFailedText, error));
   return false;
 }
 

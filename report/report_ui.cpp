@@ -15,14 +15,14 @@ namespace kelmu {
 ReportMessages QtReportMessages() {
   ReportMessages m;
   m.confirm = [](QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kReportCaption), text,
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size())), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
     return box.exec() == QMessageBox::Ok;
   };
   m.warn = [](QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kReportCaption), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size())), text, QMessageBox::Ok,
                     parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
@@ -65,6 +65,10 @@ void CentreOnScreen(QWidget* window) {
   QRect frame = window->frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   window->move(frame.topLeft());
+}
+
+QString FailureText(const char* text, const std::string& detail) {
+  return QString::fromUtf8(text) + QStringLiteral("\n\n") + QString::fromStdString(detail);
 }
 
 }  // namespace kelmu

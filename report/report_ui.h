@@ -14,7 +14,6 @@ class QWidget;
 
 namespace kelmu {
 
-inline constexpr const char* kReportCaption = "VQ-MRL ケルマ Ver.3";
 inline constexpr const char* kComposeFailedText =
     "計算書の作成中にエラーが発生したため、出力を中止しました。";
 inline constexpr const char* kPrintFailedText =
@@ -66,6 +65,9 @@ constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }
 // The print-range dialog of one request, modal. Returns when it and every
 // window it opened have closed.
 void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent);
+
+// A failure message: its text, an empty line, then what went wrong.
+QString FailureText(const char* text, const std::string& detail);
 
 // Moves a window to the centre of its screen, frame included.
 void CentreOnScreen(QWidget* window);

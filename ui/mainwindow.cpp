@@ -782,7 +782,7 @@ void MainWindow::mnu1_Click(int index) {
         SetBusyCursor(false);
       } else {
         SetBusyCursor(false);
-        Message(MsgIcon::Exclamation, Q(kCheckMessageCaption), Q(refused));
+        Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
       }
       break;
     }
@@ -841,7 +841,7 @@ void MainWindow::PrintOrPreview(int index) {
   const std::string refused = CheckInputsForCalculation(app_.Case, opts);
   if (!refused.empty()) {
     SetBusyCursor(false);
-    Message(MsgIcon::Exclamation, Q(kCheckMessageCaption), Q(refused));
+    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
     return;
   }
   st.SectionTableInvalid = CheckSectionTable(app_.Case, st);
