@@ -10,8 +10,10 @@ namespace kelmu {
 
 double Radians(double degrees) { return degrees * kPi / 180; }
 
+bool ReducedWallFriction(double batter, double tb) { return batter < 0.1 && tb < 0.1; }
+
 double WallFrictionAngle(double batter, double tb, double phi) {
-  if (batter < 0.1 && tb < 0.1) return 2.0 / 3.0 * phi;
+  if (ReducedWallFriction(batter, tb)) return 2.0 / 3.0 * phi;
   return phi;
 }
 

@@ -19,6 +19,9 @@ double Radians(double degrees);
 // Soil-to-soil friction angle: 2/3 phi for a near-vertical wall back without
 // footing (batter < 0.1 and Tb < 0.1), phi otherwise.
 double WallFrictionAngle(double batter, double tb, double phi);
+// The near-vertical-wall test of WallFrictionAngle, for the sentence that
+// states which rule gave delta2.
+bool ReducedWallFriction(double batter, double tb);
 // (T2 - T1) / HH, exactly 0 when T2 = T1.
 double WallBatter(double t1, double t2, double hh);
 // formula 0 Rankine; otherwise Coulomb for a vertical back and level fill

@@ -18,7 +18,7 @@ bool SetIntermediate(double& target, double value, bool roundIntermediates) {
 struct Inputs {
   double b, hh, t1, t2, t3, hh1, gammaSc, gammaT, gammaWs, gammaW, phi;
   double tb, f, p, y3;
-  bool toujo23, case3, roundIntermediates;
+  bool toujo23, roundIntermediates;
 };
 
 Inputs ReadInputs(const DesignCase& c, const SettingsValues& settings) {
@@ -39,7 +39,6 @@ Inputs ReadInputs(const DesignCase& c, const SettingsValues& settings) {
   in.p = c.P;
   in.y3 = NormalizeDouble(c.ArbitraryDepth);
   in.toujo23 = c.Toujo23 == -1;
-  in.case3 = c.Case3 == 1;
   in.roundIntermediates = settings.RoundIntermediates != 0;
   return in;
 }
@@ -60,6 +59,8 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
     if (SetIntermediate(above, in.hh1 - in.t3 / 2, in.roundIntermediates))
       h1 = MaxOf(above, 0);
   }
+  r.H = h;
+  r.H1 = h1;
   const double bl = in.b + in.t2;
 
   const Surcharges sur = ComputeSurcharges(c, options, calc, settings);
@@ -68,28 +69,32 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
 
   // Earth-pressure coefficients.
   const double hPrime = in.hh + in.t3;
+  r.HPrime = hPrime;
   bool coulomb = false;
   if (!options.Rankine) {
     SetIfFinite(r.WallSlopeN, WallBatter(in.t1, in.t2, in.hh));
     SetIfFinite(r.Delta1, 2.0 / 3.0 * in.phi);
     SetIfFinite(r.Delta2, WallFrictionAngle(r.WallSlopeN, in.tb, in.phi));
+    r.Delta2Reduced = ReducedWallFriction(r.WallSlopeN, in.tb);
     coulomb = r.Delta2 != 0;
   } else {
     r.Delta1 = 0;
     r.Delta2 = 0;
   }
   if (coulomb) {
-    SetIfFinite(r.Ka2, ActivePressureCoefficient(r.Delta2, 1, in.phi));
-    SetIfFinite(r.Ka1, ActivePressureCoefficient(r.Delta1, 1, in.phi));
-    SetIfFinite(r.Ka30, ActivePressureCoefficient(20, 1, 30));
+    const bool ka2 = SetIfFinite(r.Ka2, ActivePressureCoefficient(r.Delta2, 1, in.phi));
+    const bool ka1 = SetIfFinite(r.Ka1, ActivePressureCoefficient(r.Delta1, 1, in.phi));
+    const bool ka30 = SetIfFinite(r.Ka30, ActivePressureCoefficient(20, 1, 30));
+    r.CoefficientsComputed = ka1 && ka2 && ka30;
     r.Ka1Label = "Ka1";
     r.Ka2Label = "Ka2";
     r.Delta1Label = "δ1";
     r.Delta2Label = "δ2";
   } else {
-    SetIfFinite(r.Ka1, ActivePressureCoefficient(0, 0, in.phi));
+    const bool ka = SetIfFinite(r.Ka1, ActivePressureCoefficient(0, 0, in.phi));
     r.Ka2 = r.Ka1;
-    SetIfFinite(r.Ka30, ActivePressureCoefficient(0, 0, 30));
+    const bool ka30 = SetIfFinite(r.Ka30, ActivePressureCoefficient(0, 0, 30));
+    r.CoefficientsComputed = ka && ka30;
     r.Ka1Label = "Ka";
     r.Ka2Label = "Ka";
     r.Delta1Label = "δ";
@@ -168,7 +173,7 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
     const double d = InnerWaterDepth(h, y, in.f);
     double moment = in.gammaW * d * d * d / 6;
     double shear = in.gammaW * d * d / 2;
-    if (in.case3) {
+    if (!options.CaseII) {
       moment -= in.gammaT * y * y * y / 6 * kc * cosDelta1;
       shear -= in.gammaT * y * y / 2 * kc * cosDelta1;
     }

@@ -14,9 +14,15 @@ namespace kelmu {
 struct EngineResults {
   double qW = 0;          // embankment surcharge, kN/m2 (3 decimals)
   double Q = 0;           // total surcharge qW + qL, kN/m2 (3 decimals)
+  // Heights as every force uses them (m): H = HH + T3/2 and H1 = HH1 - T3/2
+  // (0 when not positive), to 3 decimals when intermediates are rounded;
+  // H' = HH + T3, never rounded.
+  double H = 0, H1 = 0, HPrime = 0;
   double WallSlopeN = 0;  // wall-back batter, Coulomb only
   double Delta1 = 0, Delta2 = 0;      // friction angles soil-concrete, soil-soil
+  bool Delta2Reduced = false;         // Delta2 = 2/3 phi by the near-vertical-wall rule
   double Ka1 = 0, Ka2 = 0, Ka30 = 0;  // for Delta1, for Delta2, for phi = 30
+  bool CoefficientsComputed = false;  // Ka1, Ka2 and Ka30 all computed
   std::string Ka1Label, Ka2Label, Delta1Label, Delta2Label;
   double P1 = 0, P2 = 0;              // soil terms over H' with HH1
   double Paq = 0, Pvq = 0;            // bearing check

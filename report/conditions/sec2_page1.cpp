@@ -6,6 +6,7 @@
 #include "design/numtext.h"
 #include "design/rounding.h"
 #include "report/conditions/load_figures.h"
+#include "report/formula_line.h"
 #include "report/heading.h"
 #include "report/layout.h"
 #include "report/typeset.h"
@@ -20,29 +21,15 @@ std::string F3(double v) { return FormatPattern(v, "###0.000"); }
 std::string F2(double v) { return FormatPattern(v, "###0.00"); }
 std::string F1(double v) { return FormatPattern(v, "###0.0"); }
 
-// A run of pieces on one line, each put after the measured width of the one
-// before.
-class Running {
- public:
-  Running(const LayoutContext& ctx, double x, double y) : ctx_(ctx), x_(x), y_(y) {}
-  void Print(std::string_view text) {
-    PrintAtMm(ctx_, x_, y_, text);
-    x_ += TwipToMm(ctx_.doc.TextWidth(text));
-  }
-  void Fraction(double numerator, double denominator) {
-    x_ += PrintFraction(ctx_, x_, y_, numerator, NumberText(denominator)) + 1;
-  }
-  void TwoOverPi() {
-    PrintTwoOverPi(ctx_, x_, y_);
-    x_ += 4;
-  }
-  double x() const { return x_; }
-  void Advance(double mm) { x_ += mm; }
+// A fraction of numbers, then the gap the formula keeps after it.
+void Fraction(const LayoutContext& ctx, FormulaLine& line, double numerator, double denominator) {
+  line.Advance(PrintFraction(ctx, line.x(), line.y(), numerator, NumberText(denominator)) + 1);
+}
 
- private:
-  const LayoutContext& ctx_;
-  double x_, y_;
-};
+void TwoOverPi(const LayoutContext& ctx, FormulaLine& line) {
+  PrintTwoOverPi(ctx, line.x(), line.y());
+  line.Advance(4);
+}
 
 class Page1 {
  public:
@@ -81,7 +68,7 @@ void Page1::EmbankmentItem() {
 void Page1::EmbankmentSurchargeLine() {
   const DesignCase& c = ctx_.Case;
   const double y = y0_ + 101;
-  Running line(layout_, x0_ + 3, y);
+  FormulaLine line(layout_, x0_ + 3, y);
   line.Print("        qW = γt・H0・Iw = ");
   line.Print(F1(c.Value(GammaT)));
   line.Print(" × " + F3(c.Value(H0)));
@@ -89,8 +76,8 @@ void Page1::EmbankmentSurchargeLine() {
   if (loads_.qW) line.Print(" = " + F3(*loads_.qW));
   // The unit's two blanks take m² after the width of " (kN/".
   PrintAtMm(layout_, line.x(), y, " (kN/  )");
-  line.Advance(TwipToMm(ctx_.doc.TextWidth(" (tf/")));
-  PrintUnitSymbol(layout_, line.x(), y, 11, "m2");
+  line.Advance(line.Width(" (tf/"));
+  line.Unit("m2");
 }
 
 void Page1::VehicleItem() {
@@ -208,22 +195,22 @@ void PrintInfluenceBarStrokes(const LayoutContext& ctx, double x0, double y) {
 
 void PrintInfluenceNumbers(const LayoutContext& ctx, double x0, double y, double X, double H,
                            std::optional<double> iw, double squareOffset) {
-  Running line(ctx, x0 + 3, y);
+  FormulaLine line(ctx, x0 + 3, y);
   line.Print("           = 1 + (");
-  line.Fraction(X, H);
+  Fraction(ctx, line, X, H);
   const double s1 = line.x() + squareOffset;
   line.Print("    - ");
-  line.TwoOverPi();
+  TwoOverPi(ctx, line);
   line.Print(" { 1 + (");
-  line.Fraction(X, H);
+  Fraction(ctx, line, X, H);
   const double s2 = line.x() + squareOffset;
   line.Print("     }・tan (");
   const double s3 = line.x() - 5;
-  line.Fraction(X, H);
+  Fraction(ctx, line, X, H);
   line.Print("  ) - ");
-  line.TwoOverPi();
+  TwoOverPi(ctx, line);
   line.Print("(");
-  line.Fraction(X, H);
+  Fraction(ctx, line, X, H);
   line.Print(iw ? "  ) = " + F3(*iw) : std::string("  )"));
   PrintUnitSymbol(ctx, s1, y, 11, ")");
   PrintUnitSymbol(ctx, s2, y, 11, ")");

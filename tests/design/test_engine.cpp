@@ -238,17 +238,23 @@ TEST(Engine, FrostHeaveAndExtraDepth) {
   EXPECT_NEAR(r.ShearForces[2] - plain.ShearForces[2], 10, 1e-9);
 }
 
-TEST(Engine, CaseIIIWallForcesFollowCase3) {
-  // The full-case earth pressure follows the option button, the wall forces
-  // the stored case: with case II chosen but Case3 still 1 the wall keeps
-  // its backfill reaction.
+TEST(Engine, FullChannelWallForcesFollowTheCaseOption) {
+  // One source for the full-channel case: the option, whatever flag is stored.
+  const double h = 2.15, water = 9.8 * h * h / 2, backfill = 18 * h * h / 2 / 3;
   DesignCase c = TypicalCase();
+  ASSERT_EQ(c.Case3, 1);
   CalcOptions o;
   o.CaseII = true;
-  const EngineResults r = RunEngine(c, o);
-  EXPECT_EQ(r.Pa2, 0);
-  const double h = 2.15;
-  EXPECT_NEAR(r.ShearForces[4], RoundValue(9.8 * h * h / 2 - 18 * h * h / 2 / 3, 43), 1e-9);
+  const EngineResults caseII = RunEngine(c, o);
+  EXPECT_EQ(caseII.Pa2, 0);
+  EXPECT_EQ(caseII.ShearForces[4], RoundValue(water, 43));
+  EXPECT_EQ(caseII.BendingMoments[4], RoundValue(9.8 * h * h * h / 6, 45));
+
+  // A file's Case3 = 2 shows case III in the window; the wall forces agree.
+  c.Case3 = 2;
+  const EngineResults caseIII = RunEngine(c, OptionsFromCase(c));
+  EXPECT_EQ(caseIII.ShearForces[4], RoundValue(water - backfill, 43));
+  EXPECT_DOUBLE_EQ(caseIII.BendingMoments[4], 6.2943);  // (9.8 - 18/3) * 2.15^3 / 6
 }
 
 TEST(Engine, ResultsAreClearedAndNeverNotFinite) {
@@ -278,6 +284,52 @@ TEST(Engine, ResultsAreClearedAndNeverNotFinite) {
   const EngineResults z = RunEngine(empty, coulomb);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(z.BendingMoments[k]));
   EXPECT_EQ(z.Q, 0);
+}
+
+}  // namespace
+}  // namespace kelmu
+
+namespace kelmu {
+namespace {
+
+// HH 1.8333, T3 0.2667, HH1 0.4: H = 1.96665, H1 = 0.26665, H' = 2.1.
+TEST(Engine, WorkingHeightsFollowTheRoundingSwitch) {
+  DesignCase c = TypicalCase();
+  SetInput(c, HH, 1.8333);
+  SetInput(c, T3, 0.2667);
+  SetInput(c, HH1, 0.4);
+  SettingsValues s = TypicalSettings();
+  const EngineResults raw = RunEngine(c, CalcOptions{}, {}, s);
+  EXPECT_NEAR(raw.H, 1.96665, 1e-12);
+  EXPECT_NEAR(raw.H1, 0.26665, 1e-12);
+  EXPECT_NEAR(raw.HPrime, 2.1, 1e-12);
+  s.RoundIntermediates = -1;
+  const EngineResults rounded = RunEngine(c, CalcOptions{}, {}, s);
+  EXPECT_DOUBLE_EQ(rounded.H, 1.967);
+  EXPECT_DOUBLE_EQ(rounded.H1, 0.267);
+  EXPECT_NEAR(rounded.HPrime, 2.1, 1e-12);
+
+  // Ground water below the slab centre line: no water height.
+  SetInput(c, HH1, 0.1);
+  EXPECT_EQ(RunEngine(c, CalcOptions{}, {}, s).H1, 0);
+}
+
+TEST(Engine, FrictionRuleAndCoefficientsComputed) {
+  DesignCase c = TypicalCase();  // batter (0.3 - 0.2) / 2 = 0.05
+  CalcOptions coulomb;
+  coulomb.Rankine = false;
+  EngineResults r = RunEngine(c, coulomb);
+  EXPECT_TRUE(r.Delta2Reduced);
+  EXPECT_DOUBLE_EQ(r.Delta2, 20);
+  EXPECT_TRUE(r.CoefficientsComputed);
+  c.Tb = 0.1;
+  r = RunEngine(c, coulomb);
+  EXPECT_FALSE(r.Delta2Reduced);
+  EXPECT_EQ(r.Delta2, 30);
+  EXPECT_FALSE(RunEngine(c, CalcOptions{}).Delta2Reduced);  // Rankine has no rule
+  EXPECT_TRUE(RunEngine(c, CalcOptions{}).CoefficientsComputed);
+  SetInput(c, Phi, 120);
+  EXPECT_FALSE(RunEngine(c, coulomb).CoefficientsComputed);
 }
 
 }  // namespace
