@@ -4,6 +4,7 @@
 #include "report/conditions/sec1_page2.h"
 #include "report/conditions/sec2_page1.h"
 #include "report/conditions/sec2_page2.h"
+#include "report/earth/sec3.h"
 
 namespace kelmu {
 
@@ -19,6 +20,11 @@ ReportSectionTable BuildReportSections() {
   table.push_back({{SecLoads},
                    [](const ReportContext&) {
                      return std::vector<PageWriter>{PrintSec2Page1, PrintSec2Page2};
+                   },
+                   {}});
+  table.push_back({{SecEarthPressure},
+                   [](const ReportContext&) {
+                     return std::vector<PageWriter>{PrintSec3Page1, PrintSec3Page2, PrintSec3Page3};
                    },
                    {}});
   return table;
