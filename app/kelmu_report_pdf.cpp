@@ -1,8 +1,10 @@
 // Composes the report of a data file with the settings of a folder and
 // writes it to a PDF: the portrait pages, then the landscape summary page.
+// A case the input window would refuse to print is refused with its message.
 //   kelmu_report_pdf <data file> <settings folder> <output.pdf>
 #include <QGuiApplication>
 #include <cstdio>
+#include <string>
 
 #include "app/report_sections.h"
 #include "report/report_pdf.h"
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
   const kelmu::ReportPdfOutcome out =
       kelmu::ComposeReportPdf(kelmu::BuildReportSections(), argv[1], argv[2], argv[3]);
   if (!out.ok) {
-    std::fprintf(stderr, "kelmu_report_pdf: %s\n", out.message.c_str());
+    // The window's messages break lines with CR, which a terminal would
+    // print over the line before.
+    std::string message = out.message;
+    for (char& ch : message)
+      if (ch == '\r') ch = '\n';
+    std::fprintf(stderr, "kelmu_report_pdf: %s\n", message.c_str());
     return 1;
   }
   std::printf("%d pages%s written to %s\n", out.pages, out.summary ? " (last: summary)" : "", argv[3]);

@@ -6,6 +6,7 @@
 #include "design/checks.h"
 #include "design/datafile.h"
 #include "design/settings_values.h"
+#include "design/window_values.h"
 #include "report/render.h"
 
 namespace kelmu {
@@ -62,19 +63,23 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     out.message = "cannot read the data file " + dataFile;
     return out;
   }
-  DesignCase c;
-  c.ResetForStartup();
-  if (ParseDesignFile(bytes, c).Status != ParseStatus::Read) {
+  DesignCase read;
+  read.ResetForStartup();
+  if (ParseDesignFile(bytes, read).Status != ParseStatus::Read) {
     out.message = "not a design data file: " + dataFile;
     return out;
   }
-  if (CheckInputsComplete(c) != 0) {
-    out.message = "the data file does not hold every input the report needs";
+  // The window prints what its boxes and buttons hold once the file is shown
+  // in them, and refuses as its Print does.
+  DesignCase c = CaseAsWindowHolds(read);
+  const CalcOptions options = OptionsAsWindowHolds(read);
+  const std::string refused = CheckInputsForCalculation(c, options);
+  if (!refused.empty()) {
+    out.message = refused;
     return out;
   }
   WorkingState ws;
   const bool sectionTableInvalid = CheckSectionTable(c, ws) != 0;
-  const CalcOptions options = OptionsFromCase(c);
 
   EngineResults results;
   ReportState report;

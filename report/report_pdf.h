@@ -23,10 +23,12 @@ struct ReportPdfOutcome {
 };
 
 // Reads the data file and the settings of the folder (a copy of the settings
-// file is used, so the folder is not written), selects every section the
-// table serves (§7 only when the reinforcement of the fixed check points is
-// usable), composes the report with fixed § numbers and writes the PDF.
-// Nothing is written when no section has writers.
+// file is used, so the folder is not written), takes the case and options as
+// the input window holds them after opening the file, selects every section
+// the table serves (§7 only when the reinforcement of the fixed check points
+// is usable), composes the report with fixed § numbers and writes the PDF.
+// Nothing is written when no section has writers, nor when the window would
+// refuse to print the case: the message is then the window's own.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 

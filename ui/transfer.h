@@ -6,6 +6,7 @@
 
 #include "design/case.h"
 #include "design/options.h"
+#include "design/window_values.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +18,7 @@ class InputBox;
 
 // The controls of the input window that hold design data.
 struct InputControls {
-  std::array<InputBox*, 31> txt{};  // txt_s(0..30); [25] stays null
+  std::array<InputBox*, kWindowBoxCount> txt{};  // txt_s(0..30); [25] stays null
   QCheckBox* chk1 = nullptr;  // F, box 11
   QCheckBox* chk2 = nullptr;  // P, box 22
   QCheckBox* chk3 = nullptr;  // qs1, box 21
@@ -36,23 +37,18 @@ struct InputControls {
   std::array<QLabel*, 2> lbl_c{};  // the verdict lines
 };
 
-// Box of each design input that has one (DesignInputIndex -> InputBoxIndex).
-struct InputBoxLink {
-  DesignInputIndex input;
-  int box;
-  const char* pattern;  // shown by ShowDesignData
-};
-extern const std::array<InputBoxLink, 24> kInputBoxLinks;
-
 inline constexpr const char* kCaseIIText = "側壁の埋め戻し土の反力が期待できない場合";
 inline constexpr const char* kCaseIIIText = "側壁の埋め戻し土の反力が期待できる場合";
 
+// What the controls hold now.
+WindowValues HeldWindowValues(const InputControls& w);
+
 // Window -> case: design inputs, separate inputs (not ArbitraryDepth) and
-// option flags.
+// option flags, as CollectWindowValues reads them.
 void CollectDesignData(const InputControls& w, DesignCase& c);
 
-// Case -> window. Check boxes and option buttons are set through their own
-// signals, so their side effects run as for a click.
+// Case -> window, as WindowValuesOf shows it. Check boxes and option buttons
+// are set through their own signals, so their side effects run as for a click.
 void ShowDesignData(InputControls& w, const DesignCase& c, const SettingsValues& settings);
 
 // The case explanation and the case III surcharge row for a case.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/report_sections.h"
+#include "design/datafile.h"
+#include "design/fileio.h"
 #include "report/report_pdf.h"
 #include "tests/report/driver_fixture.h"
 
@@ -29,6 +31,69 @@ std::vector<std::string> PdfPageSizes(const QString& path) {
                   QString::number(qRound(m.captured(2).toDouble())).toStdString());
   }
   return out;
+}
+
+// The data file of kData with one design input changed, written into `dir`.
+QString DataFileWith(const QTemporaryDir& dir, DesignInputIndex input, const char* text) {
+  std::string bytes;
+  if (ReadWholeFile(kData.toStdString(), bytes) != FileIoError::None) return {};
+  DesignCase c;
+  c.ResetForStartup();
+  if (ParseDesignFile(bytes, c).Status != ParseStatus::Read) return {};
+  c.DesignInputs[input] = text;
+  const QString path = dir.path() + "/changed.kl3";
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  bytes = FormatDesignFile(c);
+  f.write(bytes.data(), qint64(bytes.size()));
+  return path;
+}
+
+// What the window's Print refuses is refused with the window's message, and
+// on the values its boxes show (φ 89.6 is shown, and checked, as 90).
+TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
+  struct Row {
+    DesignInputIndex input;
+    const char* text;
+    const char* message;
+  };
+  const Row rows[] = {
+      {Phi, "95",
+       "内部摩擦角 φ = 95 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {Phi, "89.6",
+       "内部摩擦角 φ = 90 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {T2, "", "すべてのデータを入力してください"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    QTemporaryDir dir;
+    const QString data = DataFileWith(dir, r.input, r.text);
+    ASSERT_FALSE(data.isEmpty());
+    WriterLog log;
+    const std::string out = (dir.path() + "/r.pdf").toStdString();
+    const auto result =
+        ComposeReportPdf(TestTable(log), data.toStdString(), dir.path().toStdString(), out);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, r.message);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+  }
+}
+
+TEST(ReportPdfProgram, RefusalIsTheWindowMessage) {
+  QTemporaryDir dir;
+  const QString data = DataFileWith(dir, Phi, "95");
+  ASSERT_FALSE(data.isEmpty());
+  const QString out = dir.path() + "/report.pdf";
+  QProcess p;
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  const QString error = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_TRUE(error.contains(QStringLiteral("内部摩擦角 φ = 95 では土圧係数を計算できません。\n"
+                                            "0 以上 90 未満の値を入力してください。")))
+      << error.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
