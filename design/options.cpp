@@ -5,23 +5,6 @@
 
 namespace kelmu {
 
-CalcOptions OptionsFromCase(const DesignCase& c) {
-  CalcOptions o;
-  o.Rankine = c.PressureFormula == 0;
-  o.CaseII = c.Case3 == 0;
-  o.KisoKDry = c.KisoK == 0;
-  o.FujoQZero = c.FujoQ == 0;
-  o.Case3QZero = c.Case3Q == 0;
-  o.chk1 = c.F > 0;
-  o.chk2 = c.P > 0;
-  o.chk3 = c.Value(qs1) > 0;
-  o.chk4 = c.T4 > 0;
-  o.chk5 = c.Tb > 0;
-  o.chk6 = c.qs2 > 0;
-  o.chkToujo23 = c.Toujo23 == -1;
-  return o;
-}
-
 CalcSettings LoadCalcSettings(const std::string& settingsPath) {
   CalcSettings s;
   const auto compq = StrictNumber(ReadSetting(settingsPath, "ETC", "COMPQ", "1"));

@@ -28,10 +28,6 @@ struct CalcOptions {
   bool chkToujo23 = false;   // frost heave also at two thirds of the wall
 };
 
-// The options as the window shows them after the case has been shown in it
-// (flags to option buttons, a positive optional input to its check box).
-CalcOptions OptionsFromCase(const DesignCase& c);
-
 // Switches of the settings file read by the calculations.
 struct CalcSettings {
   int Compq = 1;               // [ETC] COMPQ: rule 1..4 for the live surcharge

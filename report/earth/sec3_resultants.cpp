@@ -17,6 +17,24 @@ void SetFont(ReportContext& ctx) {
   ctx.doc.SetFontSize(11);
 }
 
+// A block's result and component lines from the engine's values.
+ResultantBlock Block(const EngineResults& r, const char* lead, const char* name, const char* component,
+                     double resultant, double vertical) {
+  ResultantBlock b;
+  b.resultLead = lead;
+  b.name = name;
+  b.component = component;
+  b.deltaLabel = r.Delta2Label;
+  b.ka = r.Ka2;
+  b.delta = r.Delta2;
+  b.resultant = resultant;
+  b.vertical = vertical;
+  return b;
+}
+constexpr const char* kLead = "                             ×(sin 90.0/sin(90.0+0.0))}×";
+// Page 3 has a blank after "90.0+".
+constexpr const char* kLeadPage3 = "                             ×(sin 90.0/sin(90.0+ 0.0))}×";
+
 // The surcharge term of a substitution: 0 when the option leaves it out.
 std::string Surcharge(bool zero, double q) { return zero ? FormatPattern(0, "#0.000") : ShownThree(q); }
 
@@ -40,7 +58,7 @@ void PrintSec3Page2(ReportContext& ctx) {
   PrintSoilTerms(layout, x, y0,
                  {"P1 ", "P2 ", "H'", "HH1", r.HPrime, c.Value(HH1), c.Value(GammaT), c.Value(GammaWs), r.P1, r.P2});
 
-  ResultantBlock bearing;
+  ResultantBlock bearing = Block(r, kLead, "Paq", "Pvq", r.Paq, r.Pvq);
   bearing.heading = "         (1)基礎地盤支持力の検討の場合";
   if (o.KisoKDry) {
     bearing.formula = {{ResultantFormulaLead("Paq") + "1/2・γt・H'", true},
@@ -52,26 +70,14 @@ void PrintSec3Page2(ReportContext& ctx) {
     bearing.substitution = {
         {kSubstitutionLead + ShownThree(r.P1) + "+" + ShownThree(r.P2) + "+" + ShownThree(r.Q) + "×" + h}};
   }
-  bearing.resultLead = "                             ×(sin 90.0/sin(90.0+0.0))}×";
-  bearing.name = "Paq";
-  bearing.component = "Pvq";
-  bearing.deltaLabel = r.Delta2Label;
-  bearing.ka = r.Ka2;
-  bearing.delta = r.Delta2;
-  bearing.resultant = r.Paq;
-  bearing.vertical = r.Pvq;
   PrintResultantBlock(layout, x, y0 + 74, bearing);
 
-  ResultantBlock uplift = bearing;
+  ResultantBlock uplift = Block(r, kLead, "Paf", "Pvf", r.Paf, r.Pvf);
   uplift.heading = o.FujoQZero ? "         (2)浮上に対する検討の場合 (Q = 0 として計算)"
                                : "         (2)浮上に対する検討の場合 (Q = qW として計算)";
   uplift.formula = {{ResultantFormulaLead("Paf") + "P1 + P2 + Q・H'" + kSurchargeTail + r.Ka2Label}};
   uplift.substitution = {{kSubstitutionLead + ShownThree(r.P1) + "+" + ShownThree(r.P2) + "+" +
                           Surcharge(o.FujoQZero, r.qW) + "×" + h}};
-  uplift.name = "Paf";
-  uplift.component = "Pvf";
-  uplift.resultant = r.Paf;
-  uplift.vertical = r.Pvf;
   PrintResultantBlock(layout, x, y0 + 124, uplift);
 }
 
@@ -88,19 +94,11 @@ void PrintSec3Page3(ReportContext& ctx) {
   PrintSoilTerms(layout, x, y0,
                  {"P1'", "P2'", "H", "H1", r.H, r.H1, c.Value(GammaT), c.Value(GammaWs), r.P1Prime, r.P2Prime});
 
-  ResultantBlock caseI;
+  ResultantBlock caseI = Block(r, kLeadPage3, "Pa1", "Pv1", r.Pa1, r.Pv1);
   caseI.heading = "         (3)ケースⅠの場合";
   caseI.formula = {{ResultantFormulaLead("Pa1") + "P1' + P2' + Q・H" + kSurchargeTail + r.Ka2Label}};
   caseI.substitution = {{kSubstitutionLead + ShownThree(r.P1Prime) + "+" + ShownThree(r.P2Prime) + "+" +
                          ShownThree(r.Q) + "×" + h}};
-  caseI.resultLead = "                             ×(sin 90.0/sin(90.0+ 0.0))}×";
-  caseI.name = "Pa1";
-  caseI.component = "Pv1";
-  caseI.deltaLabel = r.Delta2Label;
-  caseI.ka = r.Ka2;
-  caseI.delta = r.Delta2;
-  caseI.resultant = r.Pa1;
-  caseI.vertical = r.Pv1;
   PrintResultantBlock(layout, x, y0 + 74, caseI);
 
   if (o.CaseII) {
@@ -109,17 +107,13 @@ void PrintSec3Page3(ReportContext& ctx) {
     PrintAtMm(layout, x, y0 + 136, "           鉛直成分　　　Pv2 = 0  (kN/m)");
     return;
   }
-  ResultantBlock full = caseI;
+  ResultantBlock full = Block(r, kLeadPage3, "Pa2", "Pv2", r.Pa2, r.Pv2);
   full.heading = o.Case3QZero ? "         (4)ケースⅢの場合 (Q = 0 として計算)"
                               : "         (4)ケースⅢの場合 (Q = qW として計算)";
   full.formula = {{ResultantFormulaLead("Pa2") + "1/2・γt・H", true},
                   {std::string(" + Q・H") + kSurchargeTail + r.Ka2Label}};
   full.substitution = {{kSubstitutionLead + std::string("1/2×") + gt + "×" + h, true},
                        {"+" + Surcharge(o.Case3QZero, r.qW) + "×" + h}};
-  full.name = "Pa2";
-  full.component = "Pv2";
-  full.resultant = r.Pa2;
-  full.vertical = r.Pv2;
   PrintResultantBlock(layout, x, y0 + 124, full);
 }
 

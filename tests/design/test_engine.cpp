@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/window_values.h"
 #include "design/earth.h"
 #include "design/engine.h"
 #include "design/rounding.h"
@@ -252,7 +253,7 @@ TEST(Engine, FullChannelWallForcesFollowTheCaseOption) {
 
   // A file's Case3 = 2 shows case III in the window; the wall forces agree.
   c.Case3 = 2;
-  const EngineResults caseIII = RunEngine(c, OptionsFromCase(c));
+  const EngineResults caseIII = RunEngine(c, OptionsAsWindowHolds(c));
   EXPECT_EQ(caseIII.ShearForces[4], RoundValue(water - backfill, 43));
   EXPECT_DOUBLE_EQ(caseIII.BendingMoments[4], 6.2943);  // (9.8 - 18/3) * 2.15^3 / 6
 }

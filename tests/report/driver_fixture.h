@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/window_values.h"
 #include "report/driver.h"
 #include "report/heading.h"
 #include "tests/design/typical_case.h"
@@ -124,7 +125,7 @@ inline std::vector<std::vector<std::string>> PageMarkers(const DocumentContent& 
 struct RunData {
   DesignCase Case = TypicalCase();
   SettingsValues Settings = TypicalSettings();
-  CalcOptions Options = OptionsFromCase(Case);
+  CalcOptions Options = OptionsAsWindowHolds(Case);
   CalcSettings Calc;
   EngineResults Results;
   ReportState Report;

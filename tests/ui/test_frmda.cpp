@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "design/window_values.h"
 #include "design/engine.h"
 #include "design/settings_file.h"
 #include "tests/design/typical_case.h"
@@ -38,7 +39,7 @@ class FrmdaTest : public ::testing::Test {
     c_ = TypicalCase();
     settings_ = TypicalSettings();
     settings_.SettingsPath = dir_.filePath("VUZOVERI3.INI").toStdString();
-    options_ = OptionsFromCase(c_);
+    options_ = OptionsAsWindowHolds(c_);
     for (int k = 1; k <= 12; ++k) c_.SectionTable[k] = {13, 125, 5};
   }
 

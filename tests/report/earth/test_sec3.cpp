@@ -239,6 +239,21 @@ TEST(Sec3Page1, SubstitutionRootSpansTheWiderLineUnderIt) {
   }
 }
 
+// Refused before any report; should a case reach the page all the same, no
+// coefficient is shown as a number.
+TEST(Sec3Page1, CoefficientThatCannotBeComputedIsNotPrinted) {
+  Sec3Fixture fx;
+  fx.options.Rankine = false;
+  fx.c.DesignInputs[Phi] = "120";
+  const Page& page = fx.Run(PrintSec3Page1);
+  ASSERT_FALSE(fx.results.CoefficientsComputed);
+  EXPECT_EQ(LineAt(page, kY0 + 158), "= ");
+  EXPECT_EQ(LineAt(page, kY0 + 233), "= ");
+  fx.options.Rankine = true;
+  fx.c.DesignInputs[Phi] = "-90";  // 1 + sin(-90) = 0
+  EXPECT_EQ(LineAt(fx.Run(PrintSec3Page1), kY0 + 58), "Ka ===");
+}
+
 TEST(Sec3Page1, RenumberedHeading) {
   Sec3Fixture fx;
   fx.report.RenumberSections = 1;
