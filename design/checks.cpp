@@ -42,9 +42,29 @@ std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& 
   return {};
 }
 
+std::string CheckWaterLevels(const DesignCase& c) {
+  const double hh1 = c.Value(HH1);
+  if (!(hh1 >= 0))
+    return "地下水位 HH1 = " + NumberText(hh1) + " (m) では計算できません。\r0 以上の値を入力してください。";
+  const double f = c.F, hh = c.Value(HH);
+  if (!(f >= 0 && f < hh))
+    return "内水位 F = " + NumberText(f) + " (m) では計算できません。\r0 以上 HH = " + NumberText(hh) +
+           " (m) 未満の値を入力してください。";
+  return {};
+}
+
 std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options) {
   if (CheckInputsComplete(c) != 0) return kIncompleteInputsMessage;
-  return CheckCoefficientsComputable(c, options);
+  std::string refused = CheckWaterLevels(c);
+  if (refused.empty()) refused = CheckCoefficientsComputable(c, options);
+  return refused;
+}
+
+std::string CheckArbitraryDepth(const DesignCase& c) {
+  const double y = c.ArbitraryDepth, h = DimH(c);
+  if (y >= 0 && y <= h) return {};
+  return "側壁の任意の値 = " + NumberText(y) + " (m) では計算できません。\r0 以上 HH + T3/2 = " + NumberText(h) +
+         " (m) 以下の値を「断面計算の入力」で入力してください。";
 }
 
 int16_t CheckSectionTable(DesignCase& c, WorkingState& state) {

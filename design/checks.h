@@ -18,9 +18,18 @@ int16_t CheckInputsComplete(const DesignCase& c);
 // options; otherwise the message naming the value that prevents it.
 std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& options);
 
+// "" when the ground water HH1 is not negative and the inner water level F
+// lies in 0 <= F < HH; otherwise the message naming the value and its range.
+std::string CheckWaterLevels(const DesignCase& c);
+
 // The message to show before a calculation ("" when it may go on): the
-// incomplete-inputs message, else the coefficient message.
+// incomplete-inputs message, else the water-level message, else the
+// coefficient message.
 std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options);
+
+// "" when the extra check depth lies in 0 <= depth <= HH + T3/2; otherwise
+// the message naming it. The reinforcement dialog is where it is corrected.
+std::string CheckArbitraryDepth(const DesignCase& c);
 
 // 0 when every fixed check point has a usable reinforcement row, 1 otherwise.
 // Keeps the depth in state.ArbitraryDepthStash and sets c.ArbitraryDepth to 0

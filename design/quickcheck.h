@@ -1,5 +1,5 @@
 // The Calculate button of the input window: the bearing and uplift verdicts
-// from the collected case, without running the engine.
+// from the collected case, on the engine's earth pressures.
 #pragma once
 
 #include <string>
@@ -23,8 +23,11 @@ struct QuickCheckResult {
   VerdictLine Bearing;  // lbl_c(0)
   VerdictLine Uplift;   // lbl_c(1)
   // The values behind the lines.
-  double Qmax = 0, Fs = 0, Tb = 0;
+  double Qmax = 0, Fs = 0, Tb = 0;  // Tb: the needed footing projection, maybe not a width
 };
+
+// The uplift line's ending when no footing width can make the channel safe.
+inline constexpr const char* kFootingReexamination = "フーチングの再検討が必要";
 
 // Runs after the window has been collected into `c`.
 QuickCheckResult RunQuickCheck(const DesignCase& c, const CalcOptions& options,

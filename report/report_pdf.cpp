@@ -73,7 +73,8 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   // in them, and refuses as its Print does.
   DesignCase c = CaseAsWindowHolds(read);
   const CalcOptions options = OptionsAsWindowHolds(read);
-  const std::string refused = CheckInputsForCalculation(c, options);
+  std::string refused = CheckInputsForCalculation(c, options);
+  if (refused.empty()) refused = CheckArbitraryDepth(c);
   if (!refused.empty()) {
     out.message = refused;
     return out;

@@ -838,7 +838,8 @@ void MainWindow::PrintOrPreview(int index) {
   else
     st.CommandCode = st.CommandCode == CmdPreviewRequest ? CmdPreview : CmdPrint;
   const CalcOptions opts = Options();
-  const std::string refused = CheckInputsForCalculation(app_.Case, opts);
+  std::string refused = CheckInputsForCalculation(app_.Case, opts);
+  if (refused.empty()) refused = CheckArbitraryDepth(app_.Case);
   if (!refused.empty()) {
     SetBusyCursor(false);
     Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));

@@ -79,8 +79,8 @@ TEST_F(QuickCheckTest, NoGroundWaterIsSafe) {
 TEST_F(QuickCheckTest, InnerWaterAndCoulomb) {
   c.F = 0.5;  // water 1.5 m deep: (43.61 + 2 x 1.5 x 9.8) / 2.6 = 28.081
   EXPECT_EQ(Run().Bearing.Caption, "最大地盤反力度 Qmax = 28.081");
-  c.F = 2.0;  // at the base: counted full
-  EXPECT_EQ(Run().Bearing.Caption, "最大地盤反力度 Qmax = 31.850");
+  c.F = 2.0;  // at the base: no inner water level, refused
+  EXPECT_EQ(Run().Message, "内水位 F = 2 (m) では計算できません。\r0 以上 HH = 2 (m) 未満の値を入力してください。");
   c.F = 0;
   // Coulomb, delta 20, Ka 0.297314: Paq = (18 x 2.3^2/2 + 10.808 x 2.3) Ka
   // = 21.5459, Pvq = Paq sin 20 = 7.3691; Qmax = (82.81 + 14.7382) / 2.6 = 37.519

@@ -792,17 +792,17 @@ TEST_F(PrintRequests, TheExtraDepthSetAsideComesBackAfterTheDialog) {
   FillCase();
   UsableSectionTable();
   App().Case.SectionTable[3].Pitch = 50;  // an extra check point unusable
-  App().Case.ArbitraryDepth = 1.2;
+  App().Case.ArbitraryDepth = 0.8;
   win_->mnu1_Click(18);
   EXPECT_EQ(seen_.calls, 1);
   EXPECT_EQ(seen_.depth, 0);  // the run goes without the extra points
   EXPECT_EQ(seen_.sectionTableInvalid, 0);
-  EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 0.8);
   // Stopped at the printer check: the depth comes back all the same.
   printerAnswer_ = false;
   win_->mnu1_Click(17);
   EXPECT_EQ(seen_.calls, 1);
-  EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 0.8);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // A fixed check point unusable: the dialog is told, the depth stays.
   printerAnswer_ = true;
@@ -810,8 +810,25 @@ TEST_F(PrintRequests, TheExtraDepthSetAsideComesBackAfterTheDialog) {
   win_->mnu1_Click(18);
   EXPECT_EQ(seen_.calls, 2);
   EXPECT_EQ(seen_.sectionTableInvalid, 1);
-  EXPECT_EQ(seen_.depth, 1.2);
+  EXPECT_EQ(seen_.depth, 0.8);
+  EXPECT_EQ(App().Case.ArbitraryDepth, 0.8);
+}
+
+// H = HH + T3/2 = 1.1: a deeper extra check point is refused before any
+// dialog, and the case keeps it for the reinforcement dialog to correct.
+TEST_F(PrintRequests, AnExtraDepthBelowTheWallFootIsRefused) {
+  StartWithSeams();
+  FillCase();
+  UsableSectionTable();
+  App().Case.ArbitraryDepth = 1.2;
+  win_->mnu1_Click(18);
+  EXPECT_EQ(seen_.calls, 0);
+  EXPECT_EQ(printerChecks_, 0);
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_TRUE(hook_.shown[0].text.startsWith(QStringLiteral("側壁の任意の値 = 1.2 (m) では計算できません。")))
+      << hook_.shown[0].text.toStdString();
   EXPECT_EQ(App().Case.ArbitraryDepth, 1.2);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
