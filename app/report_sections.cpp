@@ -5,6 +5,7 @@
 #include "report/conditions/sec2_page1.h"
 #include "report/conditions/sec2_page2.h"
 #include "report/earth/sec3.h"
+#include "report/earth/sec45.h"
 
 namespace kelmu {
 
@@ -26,6 +27,10 @@ ReportSectionTable BuildReportSections() {
                    [](const ReportContext&) {
                      return std::vector<PageWriter>{PrintSec3Page1, PrintSec3Page2, PrintSec3Page3};
                    },
+                   {}});
+  // §4 and §5 share one page.
+  table.push_back({{SecBearing, SecUplift},
+                   [](const ReportContext&) { return std::vector<PageWriter>{PrintSec4And5Page}; },
                    {}});
   return table;
 }
