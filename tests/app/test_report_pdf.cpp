@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/report_sections.h"
 #include "design/datafile.h"
 #include "design/fileio.h"
@@ -33,20 +35,24 @@ std::vector<std::string> PdfPageSizes(const QString& path) {
   return out;
 }
 
-// The data file of kData with one design input changed, written into `dir`.
-QString DataFileWith(const QTemporaryDir& dir, DesignInputIndex input, const char* text) {
+// The data file of kData with a change, written into `dir`.
+QString DataFileChanged(const QTemporaryDir& dir, const std::function<void(DesignCase&)>& change) {
   std::string bytes;
   if (ReadWholeFile(kData.toStdString(), bytes) != FileIoError::None) return {};
   DesignCase c;
   c.ResetForStartup();
   if (ParseDesignFile(bytes, c).Status != ParseStatus::Read) return {};
-  c.DesignInputs[input] = text;
+  change(c);
   const QString path = dir.path() + "/changed.kl3";
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return {};
   bytes = FormatDesignFile(c);
   f.write(bytes.data(), qint64(bytes.size()));
   return path;
+}
+
+QString DataFileWith(const QTemporaryDir& dir, DesignInputIndex input, const char* text) {
+  return DataFileChanged(dir, [&](DesignCase& c) { c.DesignInputs[input] = text; });
 }
 
 // What the window's Print refuses is refused with the window's message, and
@@ -63,6 +69,7 @@ TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
       {Phi, "89.6",
        "内部摩擦角 φ = 90 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
       {T2, "", "すべてのデータを入力してください"},
+      {HH1, "-0.5", "地下水位 HH1 = -0.5 (m) では計算できません。\r0 以上の値を入力してください。"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -78,6 +85,21 @@ TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
     EXPECT_TRUE(log.calls.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
   }
+}
+
+// HH + T3/2 = 1.65: the extra check point below it is refused, as Print does.
+TEST(ReportPdf, ExtraDepthBelowTheWallFootIsRefused) {
+  QTemporaryDir dir;
+  const QString data = DataFileChanged(dir, [](DesignCase& c) { c.ArbitraryDepth = 1.7; });
+  ASSERT_FALSE(data.isEmpty());
+  WriterLog log;
+  const std::string out = (dir.path() + "/r.pdf").toStdString();
+  const auto result = ComposeReportPdf(TestTable(log), data.toStdString(), dir.path().toStdString(), out);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "側壁の任意の値 = 1.7 (m) では計算できません。\r0 以上 HH + T3/2 = 1.65 (m) 以下の値を「断面計算の入力」で入力してください。");
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
 TEST(ReportPdfProgram, RefusalIsTheWindowMessage) {

@@ -9,55 +9,12 @@
 #include "design/engine.h"
 #include "design/numtext.h"
 #include "report/earth/sec3.h"
-#include "tests/report/conditions/sec1_fixture.h"
+#include "tests/report/earth/earth_fixture.h"
 
 namespace kelmu::testing {
 namespace {
 
 constexpr double kX0 = 5, kY0 = 20;  // page origin without print offsets
-constexpr double kPi = 3.14159265358979;
-
-// The fixture's channel with a plain surcharge: no embankment and no vehicle,
-// the crowd load 6 kN/m2 right at the wall (influence 1), so Q = 6 and qW = 0.
-// H' = 1.5, H = 1.35, HH1 = 0.5, H1 = 0.35, gamma t 18, gamma ws 9, phi 30.
-struct Sec3Fixture : Sec1Fixture {
-  Sec3Fixture() {
-    c.DesignInputs[X1] = "0";
-    c.DesignInputs[H0] = "0";
-    c.DesignInputs[TClass] = "0";
-    c.DesignInputs[qm] = "6";
-    c.DesignInputs[qs1] = "0";
-    c.qs2 = 0;
-    c.Tb = 0;
-    options.chk3 = options.chk5 = options.chk6 = false;
-  }
-  const Page& Run(void (*writer)(ReportContext&)) {
-    results = CalcLoadsAndForces(c, options, calc, settings);
-    return Write(writer);
-  }
-};
-
-// The full-size texts on the line at y (mm), in order of x, joined: a line
-// printed in pieces reads as one text. Half-size powers are left out.
-std::string LineAt(const Page& page, double ymm) {
-  std::vector<TextRun> runs;
-  for (const auto& t : page.Texts())
-    if (std::abs(t.y - ymm * kTwipsPerMm) < 1e-6 && t.size >= 10) runs.push_back(t);
-  std::sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
-  std::string joined;
-  for (const auto& r : runs) joined += r.text;
-  return joined;
-}
-
-double RightEnd(const TextRun& t) { return (t.x + t.width) / kTwipsPerMm; }
-
-bool HasLine(const Page& page, double x1, double y1, double x2, double y2) {
-  for (const auto& l : page.Lines())
-    if (std::abs(l.x1 - x1 * kTwipsPerMm) < 1e-6 && std::abs(l.y1 - y1 * kTwipsPerMm) < 1e-6 &&
-        std::abs(l.x2 - x2 * kTwipsPerMm) < 1e-6 && std::abs(l.y2 - y2 * kTwipsPerMm) < 1e-6)
-      return true;
-  return false;
-}
 
 // Coulomb coefficient for a vertical back and level fill, written out here
 // on its own.
@@ -88,7 +45,7 @@ class Sec3Page1Rule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(Sec3Page1Rule, SentenceDeltaAndBlock) {
   const RuleCase& k = GetParam();
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.options.Rankine = k.rankine;
   fx.c.DesignInputs[T1] = k.t1;
   fx.c.DesignInputs[T2] = k.t2;
@@ -144,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sec3Page1, RankineShowsPhiAsStoredAndTheExactCoefficient) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.c.DesignInputs[Phi] = " 32.5 ";
   const Page& page = fx.Run(PrintSec3Page1);
   EXPECT_EQ(LineAt(page, kY0 + 55), "1 - sinφ      1 - sin 32.5゜");
@@ -164,7 +121,7 @@ TEST(Sec3Page1, RankineShowsPhiAsStoredAndTheExactCoefficient) {
 }
 
 TEST(Sec3Page1, CoulombCoefficientsAndTheirSubstitution) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.options.Rankine = false;
   fx.c.Tb = 0.2;  // delta2 = phi
   const Page& page = fx.Run(PrintSec3Page1);
@@ -214,7 +171,7 @@ TEST(Sec3Page1, SubstitutionRootSpansTheWiderLineUnderIt) {
   };
   for (const Row& row : {Row{"30", "sin(30.0 + 20.0)", false}, Row{"5", "sin(5.0 + 3.3)", true}}) {
     SCOPED_TRACE(row.phi);
-    Sec3Fixture fx;
+    EarthFixture fx;
     fx.options.Rankine = false;
     fx.c.DesignInputs[Phi] = row.phi;
     const Page& page = fx.Run(PrintSec3Page1);
@@ -242,7 +199,7 @@ TEST(Sec3Page1, SubstitutionRootSpansTheWiderLineUnderIt) {
 // Refused before any report; should a case reach the page all the same, no
 // coefficient is shown as a number.
 TEST(Sec3Page1, CoefficientThatCannotBeComputedIsNotPrinted) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.options.Rankine = false;
   fx.c.DesignInputs[Phi] = "120";
   const Page& page = fx.Run(PrintSec3Page1);
@@ -255,7 +212,7 @@ TEST(Sec3Page1, CoefficientThatCannotBeComputedIsNotPrinted) {
 }
 
 TEST(Sec3Page1, RenumberedHeading) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.report.RenumberSections = 1;
   const Page& page = fx.Run(PrintSec3Page1);
   EXPECT_EQ(LineAt(page, kY0 + 1), "　§１　主動土圧の算定");
@@ -271,7 +228,7 @@ TEST(Sec3Page1, RenumberedHeading) {
 // 6.85125, Pa1 = (15.85125 + 6 x 1.35) / 3 = 7.98375, Pa2 with Q = 0:
 // 18 x 1.35^2 / 2 / 3 = 5.4675.
 TEST(Sec3Page2, HandCalculatedRankineCase) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   const Page& page = fx.Run(PrintSec3Page2);
   const std::vector<std::pair<double, std::string>> expected = {
       {1, "　　　　主動土圧"},
@@ -302,7 +259,7 @@ TEST(Sec3Page2, HandCalculatedRankineCase) {
 }
 
 TEST(Sec3Page3, HandCalculatedRankineCase) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.c.Case3 = 0;  // the stored flag is not what counts
   const Page& page = fx.Run(PrintSec3Page3);
   const double y0 = kY0 - 30;
@@ -333,7 +290,7 @@ TEST(Sec3Page3, HandCalculatedRankineCase) {
 
 // A power keeps the room of a full-size "2" before the next piece.
 TEST(Sec3Page2, PowerSitsBetweenItsPieces) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   const Page& page = fx.Run(PrintSec3Page2);
   const auto first = StartingWith(page, "           常時主動土圧  Paq");
   const auto next = StartingWith(page, " + Q・H'");
@@ -358,7 +315,7 @@ class Sec3Variants : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(Sec3Variants, LineTexts) {
   const VariantCase& k = GetParam();
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.options.Rankine = !k.coulomb;
   fx.options.KisoKDry = k.kisoKDry;
   fx.options.FujoQZero = k.fujoQZero;
@@ -397,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Coulomb, phi 30, batter 0.083 without footing: delta2 = 20, Ka2 = 0.29731.
 // Pvq = Paq sin 20 with Paq = (20.25 + 9) x 0.29731 = 8.69631: 2.974.
 TEST(Sec3Page2, CoulombVerticalComponentByHand) {
-  Sec3Fixture fx;
+  EarthFixture fx;
   fx.options.Rankine = false;
   const Page& page = fx.Run(PrintSec3Page2);
   const double ka2 = Coulomb(30, 20);
