@@ -45,6 +45,43 @@ Inputs ReadInputs(const DesignCase& c, const SettingsValues& settings) {
 
 }  // namespace
 
+bool WallPointWet(const WallEmptyLoad& load, double y) { return !(0 < y && y <= load.H - load.H1); }
+
+SectionForces WallEmptyForces(const WallEmptyLoad& load, double y, bool frost) {
+  const double w = y + load.H1 - load.H;
+  SectionForces f;
+  f.Moment = (load.Q * y * y / 2 + load.GammaT * y * y * y / 6) * load.Kappa;
+  f.Shear = (load.GammaT * y * y / 2 + load.Q * y) * load.Kappa;
+  if (frost) {
+    f.Moment += load.P * y;
+    f.Shear += load.P;
+  }
+  if (WallPointWet(load, y)) {
+    f.Moment += load.WaterFactor * w * w * w / 6;
+    f.Shear += load.WaterFactor * w * w / 2;
+  }
+  return f;
+}
+
+SectionForces WallFullForces(const WallFullLoad& load, double y) {
+  const double d = InnerWaterDepth(load.H, y, load.F);
+  SectionForces f;
+  f.Moment = load.GammaW * d * d * d / 6;
+  f.Shear = load.GammaW * d * d / 2;
+  if (load.Backfill) {
+    f.Moment -= load.GammaT * y * y * y / 6 * load.Kc * load.CosDelta1;
+    f.Shear -= load.GammaT * y * y / 2 * load.Kc * load.CosDelta1;
+  }
+  return f;
+}
+
+double SlabMoment(double endMoment, double wr, double bl, double x, int sign) {
+  const double span = wr / 2 * x * (bl - x);
+  return sign < 0 ? endMoment - span : endMoment + span;
+}
+
+double SlabShear(double wr, double bl, double x) { return wr / 2 * (bl - 2 * x); }
+
 EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options,
                                  const CalcSettings& calc, const SettingsValues& settings) {
   EngineResults r;
@@ -125,7 +162,11 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
   if (!options.Rankine) SetIfFinite(cosDelta1, std::cos(Radians(r.Delta1)));
   double kappa = 0;
   SetIfFinite(kappa, r.Ka1 * cosDelta1);
-  const double kc = r.Ka1 > r.Ka30 ? r.Ka30 : r.Ka1;
+  r.KcCapped = r.Ka1 > r.Ka30;
+  const double kc = r.KcCapped ? r.Ka30 : r.Ka1;
+  r.CosDelta1 = cosDelta1;
+  r.Kappa = kappa;
+  r.Kc = kc;
 
   // Wall depths of the check points.
   double yBase = 0, yTwoThirds = 0, yFullBase = 0, yFullTwoThirds = 0;
@@ -134,25 +175,30 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
   SetIntermediate(yTwoThirds, 2.0 / 3.0 * hRaw, in.roundIntermediates);
   SetIntermediate(yFullBase, hRaw, in.roundIntermediates);
   SetIntermediate(yFullTwoThirds, hRaw * 2 / 3, in.roundIntermediates);
+  r.Depth[WallEmptyBase] = yBase;
+  r.Depth[WallEmptyTwoThirds] = yTwoThirds;
+  r.Depth[WallFullBase] = yFullBase;
+  r.Depth[WallFullTwoThirds] = yFullTwoThirds;
+  if (in.y3 != 0) r.Depth[WallEmptyArbitrary] = r.Depth[WallFullArbitrary] = in.y3;
 
   // Side wall, case I: earth pressure with surcharge, frost heave at the top
   // and the ground water below its surface.
-  const double waterFactor = in.gammaW - (in.gammaT - in.gammaWs) * kappa;
+  WallEmptyLoad empty;
+  empty.H = h;
+  empty.H1 = h1;
+  empty.Q = sur.Q;
+  empty.GammaT = in.gammaT;
+  empty.Kappa = kappa;
+  empty.WaterFactor = in.gammaW - (in.gammaT - in.gammaWs) * kappa;
+  empty.P = in.p;
+  r.WallQ = sur.Q;
+  r.WaterFactor = empty.WaterFactor;
   auto wallEmpty = [&](int point, double y, bool frost) {
-    const double w = y + h1 - h;
-    const bool wet = !(0 < y && y <= h - h1);
-    double moment = (sur.Q * y * y / 2 + in.gammaT * y * y * y / 6) * kappa;
-    double shear = (in.gammaT * y * y / 2 + sur.Q * y) * kappa;
-    if (frost) {
-      moment += in.p * y;
-      shear += in.p;
-    }
-    if (wet) {
-      moment += waterFactor * w * w * w / 6;
-      shear += waterFactor * w * w / 2;
-    }
-    SetRounded(M[point], moment, 45);
-    SetRounded(S[point], shear, 43);
+    r.Wet[point] = WallPointWet(empty, y);
+    r.Frost[point] = frost;
+    const SectionForces f = WallEmptyForces(empty, y, frost);
+    SetRounded(M[point], f.Moment, 45);
+    SetRounded(S[point], f.Shear, 43);
   };
   wallEmpty(WallEmptyBase, yBase, in.p > 0);
   wallEmpty(WallEmptyTwoThirds, yTwoThirds, in.p > 0 && in.toujo23);
@@ -161,24 +207,29 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
   // Bottom slab, case I.
   double wr1 = 0;
   SetIntermediate(wr1, ((in.t1 + in.t2) * h * in.gammaSc + 2 * r.Pv1) / bl, in.roundIntermediates);
+  r.Bl = bl;
+  r.Wr1 = wr1;
   S[SlabEmptyCentre] = 0;
-  SetRounded(M[SlabEmptyCentre], M[WallEmptyBase] - wr1 / 2 * (bl / 2) * (bl - bl / 2), 45);
-  SetRounded(S[SlabEmptyEnd], wr1 / 2 * bl, 43);
+  SetRounded(M[SlabEmptyCentre], SlabMoment(M[WallEmptyBase], wr1, bl, bl / 2, -1), 45);
+  SetRounded(S[SlabEmptyEnd], SlabShear(wr1, bl, 0), 43);
   M[SlabEmptyEnd] = M[WallEmptyBase];
-  SetRounded(S[SlabEmptyQuarter], wr1 / 2 * (bl - 2 * bl / 4), 43);
-  SetRounded(M[SlabEmptyQuarter], M[WallEmptyBase] - wr1 / 2 * (bl / 4) * (bl - bl / 4), 45);
+  SetRounded(S[SlabEmptyQuarter], SlabShear(wr1, bl, bl / 4), 43);
+  SetRounded(M[SlabEmptyQuarter], SlabMoment(M[WallEmptyBase], wr1, bl, bl / 4, -1), 45);
 
   // Side wall, full channel: inner water, less the backfill reaction in case III.
+  WallFullLoad full;
+  full.H = h;
+  full.F = in.f;
+  full.GammaW = in.gammaW;
+  full.GammaT = in.gammaT;
+  full.Backfill = !options.CaseII;
+  full.Kc = kc;
+  full.CosDelta1 = cosDelta1;
   auto wallFull = [&](int point, double y) {
-    const double d = InnerWaterDepth(h, y, in.f);
-    double moment = in.gammaW * d * d * d / 6;
-    double shear = in.gammaW * d * d / 2;
-    if (!options.CaseII) {
-      moment -= in.gammaT * y * y * y / 6 * kc * cosDelta1;
-      shear -= in.gammaT * y * y / 2 * kc * cosDelta1;
-    }
-    SetRounded(M[point], moment, 45);
-    SetRounded(S[point], shear, 43);
+    r.InnerDepth[point] = InnerWaterDepth(h, y, in.f);
+    const SectionForces f = WallFullForces(full, y);
+    SetRounded(M[point], f.Moment, 45);
+    SetRounded(S[point], f.Shear, 43);
   };
   wallFull(WallFullBase, yFullBase);
   wallFull(WallFullTwoThirds, yFullTwoThirds);
@@ -187,12 +238,13 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
   // Bottom slab, full channel.
   double wr2 = 0;
   SetIntermediate(wr2, ((in.t1 + in.t2) * h * in.gammaSc + 2 * r.Pv2) / bl, in.roundIntermediates);
+  r.Wr2 = wr2;
   S[SlabFullCentre] = 0;
-  SetRounded(M[SlabFullCentre], M[WallFullBase] + wr2 / 2 * (bl / 2) * (bl - bl / 2), 45);
-  SetRounded(S[SlabFullEnd], wr2 / 2 * bl, 43);
+  SetRounded(M[SlabFullCentre], SlabMoment(M[WallFullBase], wr2, bl, bl / 2, 1), 45);
+  SetRounded(S[SlabFullEnd], SlabShear(wr2, bl, 0), 43);
   M[SlabFullEnd] = M[WallFullBase];
-  SetRounded(M[SlabFullQuarter], M[WallFullBase] + wr2 / 2 * (bl / 4) * (bl - bl / 4), 45);
-  SetRounded(S[SlabFullQuarter], wr2 / 2 * (bl - 2 * bl / 4), 43);
+  SetRounded(M[SlabFullQuarter], SlabMoment(M[WallFullBase], wr2, bl, bl / 4, 1), 45);
+  SetRounded(S[SlabFullQuarter], SlabShear(wr2, bl, bl / 4), 43);
   return r;
 }
 

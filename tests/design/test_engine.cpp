@@ -335,3 +335,45 @@ TEST(Engine, FrictionRuleAndCoefficientsComputed) {
 
 }  // namespace
 }  // namespace kelmu
+
+namespace kelmu {
+namespace {
+
+// Typical case, Rankine: H 2.15, Bl 2.3, Wr1 = 0.5 x 2.15 x 24.5 / 2.3 (no
+// vertical earth pressure) = 11.45109; with F 0.5 the inner water at the
+// base stands 1.65 deep.
+TEST(Engine, WorkingValuesOfTheSectionForces) {
+  DesignCase c = TypicalCase();
+  c.F = 0.5;
+  c.ArbitraryDepth = 0.4;
+  const EngineResults r = RunEngine(c, CalcOptions{});
+  EXPECT_DOUBLE_EQ(r.Depth[WallEmptyBase], 2.15);
+  EXPECT_NEAR(r.Depth[WallEmptyTwoThirds], 2.15 * 2 / 3, 1e-12);
+  EXPECT_EQ(r.Depth[WallEmptyArbitrary], 0.4);
+  EXPECT_EQ(r.Depth[WallFullArbitrary], 0.4);
+  // HH1 1 - 0.15 = 0.85 above the slab centre: below 1.3 m from the top is wet.
+  EXPECT_TRUE(r.Wet[WallEmptyBase]);
+  EXPECT_TRUE(r.Wet[WallEmptyTwoThirds]);  // 1.433 > 1.3
+  EXPECT_FALSE(r.Wet[WallEmptyArbitrary]);
+  EXPECT_EQ(r.CosDelta1, 1);
+  EXPECT_EQ(r.Kappa, r.Ka1);
+  EXPECT_DOUBLE_EQ(r.WaterFactor, 9.8 - 8 * r.Ka1);
+  EXPECT_NEAR(r.InnerDepth[WallFullBase], 1.65, 1e-12);
+  EXPECT_EQ(r.InnerDepth[WallFullArbitrary], 0);  // above the inner water
+  EXPECT_DOUBLE_EQ(r.Bl, 2.3);
+  EXPECT_NEAR(r.Wr1, 11.45109, 5e-6);
+  EXPECT_NEAR(r.WallQ, 10.808, 1e-12);
+
+  // Weak soil under Coulomb: Ka1 above Ka30, the case III factor is capped.
+  SetInput(c, Phi, 25);
+  CalcOptions coulomb;
+  coulomb.Rankine = false;
+  const EngineResults w = RunEngine(c, coulomb);
+  EXPECT_TRUE(w.KcCapped);
+  EXPECT_EQ(w.Kc, w.Ka30);
+  EXPECT_NEAR(w.CosDelta1, std::cos(25.0 * 2 / 3 * 3.14159265358979 / 180), 1e-15);
+  EXPECT_FALSE(RunEngine(TypicalCase(), coulomb).KcCapped);
+}
+
+}  // namespace
+}  // namespace kelmu
