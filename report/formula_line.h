@@ -43,6 +43,14 @@ class FormulaLine {
   // x moves to the piece's end. Returns the x where the piece started.
   double PrintPowered(std::string_view piece, std::string_view word, std::string_view code, int size);
 
+  // A value with a half-size power ("2" or "3") after it, at 11 pt; the
+  // next piece starts one blank after the value.
+  void ValueWithPower(std::string_view value, std::string_view power);
+
+  // A symbol centred over the width of `span`, with a half-size power after
+  // it, at 11 pt; the next piece starts one blank after the symbol.
+  void SymbolWithPower(std::string_view symbol, std::string_view span, std::string_view power);
+
   // A unit or bracket symbol of PrintUnitSymbol at the running x; x stays.
   void Unit(std::string_view code, int size = 11);
 

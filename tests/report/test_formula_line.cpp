@@ -76,5 +76,24 @@ TEST_F(FormulaLineTest, UnitAndJumpsLeaveTheRunningXWhereTheySay) {
   EXPECT_EQ(line.Print("x"), 52.5);
 }
 
+
+// "2.150" is 550 twips at 11 pt; the next piece starts a blank (110) later.
+TEST_F(FormulaLineTest, ValueAndSymbolWithTheirPowers) {
+  FormulaLine line(ctx, 10, 20);
+  line.ValueWithPower("2.150", "3");
+  EXPECT_NEAR(line.x(), 10 + 660 / kMm, 1e-9);
+  line.SymbolWithPower("h", "  ", "2");  // centred over two blanks
+  EXPECT_NEAR(line.x(), 10 + (660 + 220) / kMm, 1e-9);
+  const auto t = texts();
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0].text, "2.150");
+  EXPECT_EQ(t[1].text, "3");
+  EXPECT_FLOAT_EQ(t[1].size, 5.5f);
+  EXPECT_NEAR(t[1].x, 10 * kMm + 550 + 11, 1e-9);  // after the value, a tenth of "3" in
+  EXPECT_EQ(t[2].text, "h");
+  EXPECT_NEAR(t[2].x, 10 * kMm + 660 + 55, 1e-9);  // (220 - 110) / 2 into the span
+  EXPECT_NEAR(t[3].x, 10 * kMm + 660 + 55 + 110 + 11, 1e-9);
+}
+
 }  // namespace
 }  // namespace kelmu
