@@ -9,20 +9,27 @@ namespace kelmu {
 
 namespace {
 constexpr double kTwipsPerCm = 567.0;
+
+std::optional<FigureFrame> FrameOf(double extent, double extentTwips, double x0, double y0) {
+  if (!std::isfinite(extent) || !(extent > 0)) return std::nullopt;
+  FigureFrame f{extentTwips / extent, x0, y0};
+  if (!std::isfinite(f.s) || !std::isfinite(f.x0) || !std::isfinite(f.y0)) return std::nullopt;
+  return f;
+}
 }  // namespace
 
 std::optional<FigureFrame> MakeFigureFrame(const DesignCase& c, double extentTwips, double xCm,
                                            double yCm, double offsetXmm, double offsetYmm) {
   const double width = 2 * c.Value(T2) + c.Value(B) + c.Value(X1) + c.Value(m) * c.Value(H0);
   const double height = c.Value(H0) + c.Value(HH) + c.Value(T3);
-  const double extent = MaxOf(width, height);
-  if (!std::isfinite(extent) || !(extent > 0)) return std::nullopt;
-  FigureFrame f;
-  f.s = extentTwips / extent;
-  f.x0 = (xCm + offsetXmm / 10) * kTwipsPerCm;
-  f.y0 = (yCm + offsetYmm / 10) * kTwipsPerCm;
-  if (!std::isfinite(f.s) || !std::isfinite(f.x0) || !std::isfinite(f.y0)) return std::nullopt;
-  return f;
+  return FrameOf(MaxOf(width, height), extentTwips, (xCm + offsetXmm / 10) * kTwipsPerCm,
+                 (yCm + offsetYmm / 10) * kTwipsPerCm);
+}
+
+std::optional<FigureFrame> MakeSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
+                                                  double yCm, double offsetXmm, double offsetYmm) {
+  return FrameOf(MaxOf(2 * c.Value(T2) + c.Value(B), DimHPrime(c)), extentTwips,
+                 (xCm + offsetXmm * 0.1) * kTwipsPerCm, (yCm + offsetYmm * 0.1) * kTwipsPerCm);
 }
 
 std::optional<std::string> MillimetreText(double metres) {

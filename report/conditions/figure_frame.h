@@ -1,6 +1,7 @@
 // Scale and origin of the channel figures of §1 and §2: the larger of the
 // width (2·T2 + B + X1 + m·H0) and the height (H0 + HH + T3) is drawn a fixed
-// length, from an origin given in centimetres before the print offsets.
+// length, from an origin given in centimetres before the print offsets. The
+// §6 load figure scales by the section alone.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,11 @@ struct FigureFrame {
 // no positive, finite size to scale.
 std::optional<FigureFrame> MakeFigureFrame(const DesignCase& c, double extentTwips, double xCm,
                                            double yCm, double offsetXmm, double offsetYmm);
+
+// The same for the channel section alone: the larger of its outer width
+// (2·T2 + B) and its height (HH + T3) is drawn extentTwips long.
+std::optional<FigureFrame> MakeSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
+                                                  double yCm, double offsetXmm, double offsetYmm);
 
 // A length in metres as whole millimetres ("######0"); nullopt when it
 // cannot be shown as a number.

@@ -1,0 +1,15 @@
+// §6, the section forces: the side wall of case I. Page 1 holds the heading,
+// the load figure and point a (two thirds of H below the wall top); page 2
+// points b (the wall foot) and c (the extra check depth). Every result is
+// the engine's, and every number in a substitution is a value the engine
+// computed it from.
+#pragma once
+
+#include "report/driver.h"
+
+namespace kelmu {
+
+void PrintSec6Page1(ReportContext& ctx);
+void PrintSec6Page2(ReportContext& ctx);
+
+}  // namespace kelmu
