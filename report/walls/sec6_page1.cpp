@@ -22,18 +22,11 @@ class Page1 {
  public:
   explicit Page1(ReportContext& ctx)
       : ctx_(ctx), r_(ctx.Results), c_(ctx.Case), layout_(ctx.Layout()),
-        x0_(ctx.PrintOffsetX), y0_(ctx.PrintOffsetY - 20) {
+        x0_(ctx.PrintOffsetX), y0_(ctx.PrintOffsetY - 20), t_(ctx.Results, ctx.Case, ctx.Options),
+        H_(t_.H), H1_(t_.H1), Q_(t_.Q), P_(t_.P), gt_(t_.Gt), gws_(t_.Gws), gw_(t_.Gw),
+        kaText_(t_.KaText), kaNumber_(t_.KaNumber) {
     const int a = WallEmptyTwoThirds;
     h_ = Length3(r_.Depth[a]);
-    H_ = Length3(r_.H);
-    H1_ = Length3(r_.H1);
-    Q_ = Length3(r_.WallQ);
-    P_ = Weight1(c_.P);
-    gt_ = Weight1(c_.Value(GammaT));
-    gws_ = Weight1(c_.Value(GammaWs));
-    gw_ = Weight1(c_.Value(GammaW));
-    kaText_ = Ka1Text(r_, ctx.Options);
-    kaNumber_ = Ka1Number(r_, ctx.Options);
     wet_ = r_.Wet[a];
     frost_ = r_.Frost[a];
     d_ = frost_ ? 16 : 0;
@@ -62,7 +55,9 @@ class Page1 {
   const DesignCase& c_;
   LayoutContext layout_;
   double x0_, y0_;
-  std::string h_, H_, H1_, Q_, P_, gt_, gws_, gw_, kaText_, kaNumber_;
+  const WallTexts t_;
+  const std::string &H_, &H1_, &Q_, &P_, &gt_, &gws_, &gw_, &kaText_, &kaNumber_;
+  std::string h_;
   bool wet_ = false, frost_ = false;
   double d_ = 0;
 };
@@ -117,9 +112,7 @@ void Page1::Moment() {
   w.Unit(")3");
   FormulaLine n(layout_, X(0), Y(206 + d));
   n.Print(first);
-  n.ValueWithPower(h_, "3");
-  n.Print("+1/2×" + Q_ + "×");
-  n.ValueWithPower(h_, "2");
+  MomentNumbers(n, t_, h_);
   n.Print(")×" + kaNumber_ + "+1/6×{" + gw_);
   FormulaLine nw(layout_, X(W(kWaterIndent)), Y(214 + d));
   nw.Print(" -(" + gt_ + "-" + gws_ + ")");

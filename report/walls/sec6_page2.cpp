@@ -17,17 +17,9 @@ constexpr const char* kSubIndent = "　　　　　　       ";  // 6 full, 7 ha
 class Page2 {
  public:
   explicit Page2(ReportContext& ctx)
-      : ctx_(ctx), r_(ctx.Results), c_(ctx.Case), layout_(ctx.Layout()), x0_(ctx.PrintOffsetX) {
-    H_ = Length3(r_.H);
-    H1_ = Length3(r_.H1);
-    Q_ = Length3(r_.WallQ);
-    P_ = Weight1(c_.P);
-    gt_ = Weight1(c_.Value(GammaT));
-    gws_ = Weight1(c_.Value(GammaWs));
-    gw_ = Weight1(c_.Value(GammaW));
-    kaText_ = Ka1Text(r_, ctx.Options);
-    kaNumber_ = Ka1Number(r_, ctx.Options);
-  }
+      : ctx_(ctx), r_(ctx.Results), c_(ctx.Case), layout_(ctx.Layout()), x0_(ctx.PrintOffsetX),
+        t_(ctx.Results, ctx.Case, ctx.Options), H_(t_.H), H1_(t_.H1), Q_(t_.Q), P_(t_.P), gt_(t_.Gt),
+        gws_(t_.Gws), gw_(t_.Gw), kaText_(t_.KaText), kaNumber_(t_.KaNumber) {}
   void Write();
 
  private:
@@ -42,7 +34,8 @@ class Page2 {
   const DesignCase& c_;
   LayoutContext layout_;
   double x0_;
-  std::string H_, H1_, Q_, P_, gt_, gws_, gw_, kaText_, kaNumber_;
+  const WallTexts t_;
+  const std::string &H_, &H1_, &Q_, &P_, &gt_, &gws_, &gw_, &kaText_, &kaNumber_;
 };
 
 void Page2::Write() {
@@ -93,9 +86,7 @@ void Page2::PointB() {
   At(0, 82, "　　　　　　 曲げモーメント");
   FormulaLine m(Line(88));
   m.Print(frost ? "             Ms0-2 = P・h + (1/6・γt・" : "             Ms0-2 = (1/6・γt・");
-  m.SymbolWithPower("h", frost ? "h " : "h", "3");
-  m.Print("+ 1/2・Q・");
-  m.SymbolWithPower("h", frost ? "h " : "h", "2");
+  MomentSymbols(m, frost ? "h " : "h");
   m.Print(")・" + kaText_ + " + 1/6・{γw");
   FormulaLine mw(Line(95));
   mw.Print("                    - (γt - γws)・" + kaText_ + "}・(h + H1 - H");
@@ -103,9 +94,7 @@ void Page2::PointB() {
   FormulaLine mn(Line(103));
   mn.Print(frost ? "                 　= " + P_ + "×" + h + " + (1/6×" + gt_ + "×"
                  : "               　  = (1/6×" + gt_ + "×");
-  mn.ValueWithPower(h, "3");
-  mn.Print("+1/2×" + Q_ + "×");
-  mn.ValueWithPower(h, "2");
+  MomentNumbers(mn, t_, h);
   mn.Print(")×" + kaNumber_ + "+1/6×{" + gw_);
   FormulaLine mnw(Line(111));
   mnw.Print("                 　 -(" + gt_ + "-" + gws_ + ")×" + kaNumber_ + "}×(" + h + "+" + H1_ + "-" + H_);
@@ -128,16 +117,12 @@ void Page2::PointCDry(const std::string& h) {
   At(0, 167, "　　　　　　 曲げモーメント");
   FormulaLine m(Line(174));
   m.Print("              Ms0-3 = (1/6・γt・");
-  m.SymbolWithPower("h", "h", "3");
-  m.Print("+ 1/2・Q・");
-  m.SymbolWithPower("h", "h", "2");
+  MomentSymbols(m, "h");
   // Written with the cosine whatever the formula; its value is 1 under Rankine.
   m.Print(")・" + r_.Ka1Label + "・cos" + r_.Delta1Label);
   FormulaLine mn(Line(181));
   mn.Print(std::string(kSubIndent) + "= (1/6×" + gt_ + "×");
-  mn.ValueWithPower(h, "3");
-  mn.Print("+1/2×" + Q_ + "×");
-  mn.ValueWithPower(h, "2");
+  MomentNumbers(mn, t_, h);
   mn.Print(")×" + kaNumber_);
   At(0, 188, std::string(kSubIndent) + "= " + Moment5(r_.BendingMoments[WallEmptyArbitrary]) + " (kN・m)");
 }
@@ -163,18 +148,14 @@ void Page2::PointCWet(const std::string& h) {
   At(0, 174, "　　　　　　 曲げモーメント");
   FormulaLine m(Line(181));
   m.Print("             Ms0-3 = (1/6・γt・");
-  m.SymbolWithPower("h", "h", "3");
-  m.Print("+ 1/2・Q・");
-  m.SymbolWithPower("h", "h", "2");
+  MomentSymbols(m, "h");
   m.Print(")・" + kaText_ + " + 1/6・{γw");
   FormulaLine mw(Line(188));
   mw.Print("                    - (γt - γws)・" + kaText_ + "}・(h + H1 - H");
   mw.Unit(")3");
   FormulaLine mn(Line(195));
   mn.Print(std::string(kSubIndent) + "= (1/6×" + gt_ + "×");
-  mn.ValueWithPower(h, "3");
-  mn.Print("+1/2×" + Q_ + "×");
-  mn.ValueWithPower(h, "2");
+  MomentNumbers(mn, t_, h);
   mn.Print(")×" + kaNumber_ + "+1/6×{" + gw_);
   FormulaLine mnw(Line(202));
   mnw.Print(std::string(kSubIndent) + " -(" + gt_ + "-" + gws_ + ")×" + kaNumber_ + "}×(" + h + "+" + H1_ + "-" +
