@@ -46,7 +46,6 @@ struct ReportState {
   int16_t MeterStep = 0;         // 100 \ PageCount
   int16_t PreviewMode = 0;       // -1 preview run, 0 print run
   int16_t PreviewPageNo = 0;     // page shown in the preview, 1-based
-  double Bl = 0;                 // span left by the first slab page for the second
 };
 
 // What a page writer works with. The writer adds the print offsets to its

@@ -43,6 +43,12 @@ void FormulaLine::ValueWithPower(std::string_view value, std::string_view power)
   x_ = start + Width(std::string(value) + " ");
 }
 
+void FormulaLine::ValueWithPower(std::string_view value, std::string_view power, double gapMm) {
+  const double start = x_;
+  CentredWithPower(ctx_, start, start + Width(value), y_, value, power);
+  x_ = start + Width(value) + gapMm;
+}
+
 void FormulaLine::SymbolWithPower(std::string_view symbol, std::string_view span, std::string_view power) {
   const double start = x_;
   CentredWithPower(ctx_, start, start + Width(span), y_, symbol, power);

@@ -46,6 +46,8 @@ class FormulaLine {
   // A value with a half-size power ("2" or "3") after it, at 11 pt; the
   // next piece starts one blank after the value.
   void ValueWithPower(std::string_view value, std::string_view power);
+  // The same, with the next piece `gapMm` after the value instead.
+  void ValueWithPower(std::string_view value, std::string_view power, double gapMm);
 
   // A symbol centred over the width of `span`, with a half-size power after
   // it, at 11 pt; the next piece starts one blank after the symbol.

@@ -11,5 +11,9 @@ namespace kelmu {
 
 void PrintSec6Page1(ReportContext& ctx);
 void PrintSec6Page2(ReportContext& ctx);
+// Item 2, the full channel's wall in case II or III at a, b and c: with the
+// water up to the wall top, or, with an inner water level F, in the water
+// depth h' = h - F.
+void PrintSec6Page3(ReportContext& ctx);
 
 }  // namespace kelmu
