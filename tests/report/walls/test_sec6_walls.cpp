@@ -247,8 +247,9 @@ TEST(Sec6Page2, PointCDryAndWet) {
   }
 }
 
-// Not a test: writes pages 1 and 2 for a dry Coulomb case with frost heave
-// and a wet Rankine case with an extra depth, to look at them.
+// Not a test: writes pages 1 to 3 for a dry Coulomb case III with frost
+// heave, the Ka cap (phi 25) and inner water, and a wet Rankine case II with
+// an extra depth, to look at them.
 TEST(Sec6Walls, WritesAPdfForALook) {
   const char* folder = std::getenv("KELMU_LOOK_DIR");
   if (!folder) GTEST_SKIP();
@@ -258,9 +259,14 @@ TEST(Sec6Walls, WritesAPdfForALook) {
       fx.options.Rankine = false;
       fx.c.P = 5;
       fx.c.Toujo23 = -1;
+      fx.c.DesignInputs[Phi] = "25";
+      fx.c.F = 0.3;
+      fx.options.CaseII = false;
     } else {
       fx.c.DesignInputs[HH1] = "0.8";
       fx.c.ArbitraryDepth = 1.2;
+      fx.options.CaseII = true;
+      fx.c.F = 0;
     }
     fx.results = CalcLoadsAndForces(fx.c, fx.options, fx.calc, fx.settings);
     fx.doc.StartDoc();
@@ -268,6 +274,8 @@ TEST(Sec6Walls, WritesAPdfForALook) {
     PrintSec6Page1(ctx);
     fx.doc.NewPage();
     PrintSec6Page2(ctx);
+    fx.doc.NewPage();
+    PrintSec6Page3(ctx);
     fx.doc.EndDoc();
     const QString path = QString::fromUtf8(folder) + (look == 0 ? "/sec6_coulomb.pdf" : "/sec6_rankine.pdf");
     EXPECT_TRUE(RenderToPdf(fx.doc.Content(), path));
