@@ -9,7 +9,7 @@
 #include "design/engine.h"
 #include "design/numtext.h"
 #include "report/earth/sec3.h"
-#include "tests/report/earth/earth_fixture.h"
+#include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {
 namespace {
@@ -45,7 +45,7 @@ class Sec3Page1Rule : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(Sec3Page1Rule, SentenceDeltaAndBlock) {
   const RuleCase& k = GetParam();
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.options.Rankine = k.rankine;
   fx.c.DesignInputs[T1] = k.t1;
   fx.c.DesignInputs[T2] = k.t2;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sec3Page1, RankineShowsPhiAsStoredAndTheExactCoefficient) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.c.DesignInputs[Phi] = " 32.5 ";
   const Page& page = fx.Run(PrintSec3Page1);
   EXPECT_EQ(LineAt(page, kY0 + 55), "1 - sinφ      1 - sin 32.5゜");
@@ -121,7 +121,7 @@ TEST(Sec3Page1, RankineShowsPhiAsStoredAndTheExactCoefficient) {
 }
 
 TEST(Sec3Page1, CoulombCoefficientsAndTheirSubstitution) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.options.Rankine = false;
   fx.c.Tb = 0.2;  // delta2 = phi
   const Page& page = fx.Run(PrintSec3Page1);
@@ -171,7 +171,7 @@ TEST(Sec3Page1, SubstitutionRootSpansTheWiderLineUnderIt) {
   };
   for (const Row& row : {Row{"30", "sin(30.0 + 20.0)", false}, Row{"5", "sin(5.0 + 3.3)", true}}) {
     SCOPED_TRACE(row.phi);
-    EarthFixture fx;
+    PlainCaseFixture fx;
     fx.options.Rankine = false;
     fx.c.DesignInputs[Phi] = row.phi;
     const Page& page = fx.Run(PrintSec3Page1);
@@ -199,7 +199,7 @@ TEST(Sec3Page1, SubstitutionRootSpansTheWiderLineUnderIt) {
 // Refused before any report; should a case reach the page all the same, no
 // coefficient is shown as a number.
 TEST(Sec3Page1, CoefficientThatCannotBeComputedIsNotPrinted) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.options.Rankine = false;
   fx.c.DesignInputs[Phi] = "120";
   const Page& page = fx.Run(PrintSec3Page1);
@@ -212,7 +212,7 @@ TEST(Sec3Page1, CoefficientThatCannotBeComputedIsNotPrinted) {
 }
 
 TEST(Sec3Page1, RenumberedHeading) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.report.RenumberSections = 1;
   const Page& page = fx.Run(PrintSec3Page1);
   EXPECT_EQ(LineAt(page, kY0 + 1), "　§１　主動土圧の算定");
@@ -228,7 +228,7 @@ TEST(Sec3Page1, RenumberedHeading) {
 // 6.85125, Pa1 = (15.85125 + 6 x 1.35) / 3 = 7.98375, Pa2 with Q = 0:
 // 18 x 1.35^2 / 2 / 3 = 5.4675.
 TEST(Sec3Page2, HandCalculatedRankineCase) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   const Page& page = fx.Run(PrintSec3Page2);
   const std::vector<std::pair<double, std::string>> expected = {
       {1, "　　　　主動土圧"},
@@ -259,7 +259,7 @@ TEST(Sec3Page2, HandCalculatedRankineCase) {
 }
 
 TEST(Sec3Page3, HandCalculatedRankineCase) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.c.Case3 = 0;  // the stored flag is not what counts
   const Page& page = fx.Run(PrintSec3Page3);
   const double y0 = kY0 - 30;
@@ -290,7 +290,7 @@ TEST(Sec3Page3, HandCalculatedRankineCase) {
 
 // A power keeps the room of a full-size "2" before the next piece.
 TEST(Sec3Page2, PowerSitsBetweenItsPieces) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   const Page& page = fx.Run(PrintSec3Page2);
   const auto first = StartingWith(page, "           常時主動土圧  Paq");
   const auto next = StartingWith(page, " + Q・H'");
@@ -315,7 +315,7 @@ class Sec3Variants : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(Sec3Variants, LineTexts) {
   const VariantCase& k = GetParam();
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.options.Rankine = !k.coulomb;
   fx.options.KisoKDry = k.kisoKDry;
   fx.options.FujoQZero = k.fujoQZero;
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Coulomb, phi 30, batter 0.083 without footing: delta2 = 20, Ka2 = 0.29731.
 // Pvq = Paq sin 20 with Paq = (20.25 + 9) x 0.29731 = 8.69631: 2.974.
 TEST(Sec3Page2, CoulombVerticalComponentByHand) {
-  EarthFixture fx;
+  PlainCaseFixture fx;
   fx.options.Rankine = false;
   const Page& page = fx.Run(PrintSec3Page2);
   const double ka2 = Coulomb(30, 20);

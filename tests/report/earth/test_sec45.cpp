@@ -7,7 +7,7 @@
 #include "design/numtext.h"
 #include "design/quickcheck.h"
 #include "report/earth/sec45.h"
-#include "tests/report/earth/earth_fixture.h"
+#include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {
 namespace {
@@ -22,7 +22,7 @@ using Lines = std::vector<std::pair<double, std::string>>;  // y (mm on the page
 // 31.115; Qmax = (31.115 + 1.5 x 0.9 x 9.8) / 2.1 = 21.117; U = 0.5 x 9.8 x
 // 2.1 = 10.29, Fs = 3.024. With Fa 3.5: tb = (36.015 - 31.115) /
 // 2 (-9.8 x 0.3 + 18 + 0.2 x 9) = 4.9 / 33.72 = 0.145.
-struct Sec45Fixture : EarthFixture {
+struct Sec45Fixture : PlainCaseFixture {
   Sec45Fixture() {
     c.T4 = 0.2;
     c.Tb = 0.2;

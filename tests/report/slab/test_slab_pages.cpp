@@ -9,7 +9,7 @@
 #include "report/render.h"
 #include "report/slab/force_names.h"
 #include "report/slab/slab_pages.h"
-#include "tests/report/earth/earth_fixture.h"
+#include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {
 namespace {
@@ -20,7 +20,7 @@ TEST(SlabPages, WritesAPdfForALook) {
   const char* folder = std::getenv("KELMU_LOOK_DIR");
   if (!folder) GTEST_SKIP();
   for (int look = 0; look < 2; ++look) {
-    EarthFixture fx;
+    PlainCaseFixture fx;
     fx.options.Rankine = look == 1;
     fx.options.CaseII = look == 1;
     if (look == 1) fx.c.ArbitraryDepth = 1.2;

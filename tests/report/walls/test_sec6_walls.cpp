@@ -9,32 +9,12 @@
 #include "design/numtext.h"
 #include "report/render.h"
 #include "report/walls/sec6.h"
-#include "tests/report/earth/earth_fixture.h"
+#include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {
 namespace {
 
 using Lines = std::vector<std::pair<double, std::string>>;
-
-// The runs on the line at y (mm), in order of x, joined, leaving out the
-// half-size powers and what stands inside another run's blanks (a symbol or
-// bracket put into the room a formula left for it).
-std::string BaseLineAt(const Page& page, double ymm) {
-  std::vector<TextRun> runs;
-  for (const auto& t : page.Texts())
-    if (std::abs(t.y - ymm * kTwipsPerMm) < 1e-6 && t.size >= 10) runs.push_back(t);
-  std::vector<TextRun> base;
-  for (const auto& t : runs) {
-    bool inside = false;
-    for (const auto& o : runs)
-      if (o.width > t.width && t.x >= o.x - 1e-6 && t.x + t.width <= o.x + o.width + 1e-6) inside = true;
-    if (!inside) base.push_back(t);
-  }
-  std::sort(base.begin(), base.end(), [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
-  std::string joined;
-  for (const auto& r : base) joined += r.text;
-  return joined;
-}
 
 // The fixture's channel, Rankine, Q 6, phi 30 (Ka 1/3): H = 1.35, two thirds
 // of it h = 0.9; HH1 0.5 gives H1 = 0.35, so point a is dry (0.9 <= 1.0).
@@ -42,7 +22,7 @@ std::string BaseLineAt(const Page& page, double ymm) {
 // / 3 = 1.53900. HH1 0.8 (H1 0.65) wets it: w = 0.2, water factor 9.8 - 9/3
 // = 6.8, S + 6.8 x 0.04 / 2 = 4.366, M + 6.8 x 0.008 / 6 = 1.54807. The
 // frost-heave load 5 at the top adds 5 and 5 x 0.9.
-struct WallFixture : EarthFixture {
+struct WallFixture : PlainCaseFixture {
   WallFixture() {
     c.P = 0;
     c.ArbitraryDepth = 0;
