@@ -6,6 +6,9 @@
 #include "report/conditions/sec2_page2.h"
 #include "report/earth/sec3.h"
 #include "report/earth/sec45.h"
+#include "report/slab/diagrams.h"
+#include "report/slab/slab_pages.h"
+#include "report/walls/sec6.h"
 
 namespace kelmu {
 
@@ -31,6 +34,18 @@ ReportSectionTable BuildReportSections() {
   // §4 and §5 share one page.
   table.push_back({{SecBearing, SecUplift},
                    [](const ReportContext&) { return std::vector<PageWriter>{PrintSec4And5Page}; },
+                   {}});
+  // The full channel's wall page with the inner water when F is not 0.
+  table.push_back({{SecForces},
+                   [](const ReportContext& ctx) {
+                     return std::vector<PageWriter>{PrintSec6Page1,
+                                                    PrintSec6Page2,
+                                                    ctx.Case.F != 0 ? PrintSec6Page3WithF : PrintSec6Page3,
+                                                    PrintSec6Page4,
+                                                    PrintSec6Page5,
+                                                    PrintSec6Page6,
+                                                    PrintSec6Page7};
+                   },
                    {}});
   return table;
 }

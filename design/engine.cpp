@@ -75,6 +75,10 @@ SectionForces WallFullForces(const WallFullLoad& load, double y) {
   return f;
 }
 
+double SlabLoad(double t1, double t2, double h, double gammaSc, double pv, double bl) {
+  return ((t1 + t2) * h * gammaSc + 2 * pv) / bl;
+}
+
 double SlabMoment(double endMoment, double wr, double bl, double x, int sign) {
   const double span = wr / 2 * x * (bl - x);
   return sign < 0 ? endMoment - span : endMoment + span;
@@ -206,7 +210,7 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
 
   // Bottom slab, case I.
   double wr1 = 0;
-  SetIntermediate(wr1, ((in.t1 + in.t2) * h * in.gammaSc + 2 * r.Pv1) / bl, in.roundIntermediates);
+  SetIntermediate(wr1, SlabLoad(in.t1, in.t2, h, in.gammaSc, r.Pv1, bl), in.roundIntermediates);
   r.Bl = bl;
   r.Wr1 = wr1;
   S[SlabEmptyCentre] = 0;
@@ -237,7 +241,7 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
 
   // Bottom slab, full channel.
   double wr2 = 0;
-  SetIntermediate(wr2, ((in.t1 + in.t2) * h * in.gammaSc + 2 * r.Pv2) / bl, in.roundIntermediates);
+  SetIntermediate(wr2, SlabLoad(in.t1, in.t2, h, in.gammaSc, r.Pv2, bl), in.roundIntermediates);
   r.Wr2 = wr2;
   S[SlabFullCentre] = 0;
   SetRounded(M[SlabFullCentre], SlabMoment(M[WallFullBase], wr2, bl, bl / 2, 1), 45);

@@ -85,6 +85,10 @@ struct WallFullLoad {
 };
 SectionForces WallFullForces(const WallFullLoad& load, double y);
 
+// The slab's uniform load: the two walls' weight over the span, with the
+// vertical earth pressure on both walls, ((T1 + T2) h gamma sc + 2 pv) / bl.
+double SlabLoad(double t1, double t2, double h, double gammaSc, double pv, double bl);
+
 // The slab as a beam on the wall axes under the uniform load wr over the span
 // bl, with the wall-foot moment at its ends: at x from the end, the moment
 // is endMoment - wr/2 x (bl - x) in case I (sign -1) and + in the full case

@@ -12,8 +12,9 @@ namespace kelmu {
 void PrintSec6Page1(ReportContext& ctx);
 void PrintSec6Page2(ReportContext& ctx);
 // Item 2, the full channel's wall in case II or III at a, b and c: with the
-// water up to the wall top, or, with an inner water level F, in the water
-// depth h' = h - F.
+// water up to the wall top, or, with an inner water level F (the report
+// takes this page when F is not 0), in the water depth h' = h - F.
 void PrintSec6Page3(ReportContext& ctx);
+void PrintSec6Page3WithF(ReportContext& ctx);
 
 }  // namespace kelmu

@@ -26,10 +26,10 @@ struct FullPoint {
 
 class Page3 {
  public:
-  explicit Page3(ReportContext& ctx)
+  Page3(ReportContext& ctx, bool inner)
       : ctx_(ctx), r_(ctx.Results), c_(ctx.Case), layout_(ctx.Layout()), t_(ctx.Results, ctx.Case, ctx.Options),
         x0_(ctx.PrintOffsetX - 1), y0_(ctx.PrintOffsetY + 32), caseII_(ctx.Options.CaseII),
-        rankine_(ctx.Options.Rankine), inner_(ctx.Case.F != 0) {
+        rankine_(ctx.Options.Rankine), inner_(inner) {
     // Case III's backfill: Ka1, or Ka30 where Ka1 is larger.
     K_ = Length3(r_.Kc);
     if (!rankine_) K_ += "×" + FormatPattern(r_.CosDelta1, "0.000");
@@ -235,6 +235,7 @@ void Page3::WaterLine(const FullPoint& p, double dy, bool moment) {
 
 }  // namespace
 
-void PrintSec6Page3(ReportContext& ctx) { Page3(ctx).Write(); }
+void PrintSec6Page3(ReportContext& ctx) { Page3(ctx, false).Write(); }
+void PrintSec6Page3WithF(ReportContext& ctx) { Page3(ctx, true).Write(); }
 
 }  // namespace kelmu

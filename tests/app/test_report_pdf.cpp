@@ -149,6 +149,23 @@ TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
   EXPECT_FALSE(QFile::exists(dir.path() + "/VUZOVERI3.INI"));
 }
 
+// §1 to §6 are 2 + 2 + 3 + 1 + 7 pages, with the inner water level and
+// without it (the full channel's wall page takes the other form).
+TEST(ReportPdf, SectionsOneToSixWithAndWithoutInnerWater) {
+  for (double f : {0.3, 0.0}) {
+    SCOPED_TRACE(f);
+    QTemporaryDir dir;
+    const QString data = DataFileChanged(dir, [&](DesignCase& c) { c.F = f; });
+    ASSERT_FALSE(data.isEmpty());
+    const std::string out = (dir.path() + "/r.pdf").toStdString();
+    const auto result =
+        ComposeReportPdf(BuildReportSections(), data.toStdString(), dir.path().toStdString(), out);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.pages, 15);
+    EXPECT_EQ(PdfPageSizes(QString::fromStdString(out)).size(), 15u);
+  }
+}
+
 TEST(ReportPdfProgram, BadArgumentsAndFilesAreRefused) {
   QTemporaryDir dir;
   const QString out = dir.path() + "/report.pdf";

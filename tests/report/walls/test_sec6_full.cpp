@@ -38,7 +38,7 @@ TEST_P(Sec6Page3Lines, Lines) {
   fx.c.F = k.f;
   fx.c.ArbitraryDepth = k.depth;
   fx.c.DesignInputs[Phi] = k.phi;
-  const Page& page = fx.Run(PrintSec6Page3);
+  const Page& page = fx.Run(fx.c.F != 0 ? PrintSec6Page3WithF : PrintSec6Page3);
   for (const auto& [y, text] : k.lines) EXPECT_EQ(BaseLineAt(page, y), text) << "at " << y;
 }
 
@@ -118,7 +118,7 @@ TEST(Sec6Page3, InnerWaterPowersAtPointAsGaps) {
   fx.options.CaseII = false;
   fx.c.F = 0.3;
   fx.c.ArbitraryDepth = 1.2;
-  const Page& page = fx.Run(PrintSec6Page3);
+  const Page& page = fx.Run(fx.c.F != 0 ? PrintSec6Page3WithF : PrintSec6Page3);
   const double x = (-1 + 3) * kTwipsPerMm;
   const double first = x + fx.doc.TextWidth("　　　　　　 Ss1-1 = 1/2・γw・");
   const double second = first + fx.doc.TextWidth("   -1/2・γt・");

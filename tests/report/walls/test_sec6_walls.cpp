@@ -255,7 +255,10 @@ TEST(Sec6Walls, WritesAPdfForALook) {
     fx.doc.NewPage();
     PrintSec6Page2(ctx);
     fx.doc.NewPage();
-    PrintSec6Page3(ctx);
+    if (fx.c.F != 0)
+      PrintSec6Page3WithF(ctx);
+    else
+      PrintSec6Page3(ctx);
     fx.doc.EndDoc();
     const QString path = QString::fromUtf8(folder) + (look == 0 ? "/sec6_coulomb.pdf" : "/sec6_rankine.pdf");
     EXPECT_TRUE(RenderToPdf(fx.doc.Content(), path));
