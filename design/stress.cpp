@@ -22,24 +22,23 @@ std::optional<double> Finite(double value) {
   return value;
 }
 
-// The section quantities shared by the grid and the summary check.
-struct Section {
-  std::optional<double> d, As, U;
-  // Working factors, rounded only with the switch.
-  std::optional<double> p, k, j;
-  bool checkable = false;  // d > 0 and the factors could be formed
-};
+using Section = SectionQuantities;
 
-Section ComputeSection(const DesignCase& c, const SettingsValues& settings, int point,
-                       double ctc, double a1, double cover) {
+}  // namespace
+
+SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsValues& settings, int point,
+                                           double ctc, double a1, double cover) {
   const bool roundIntermediates = settings.RoundIntermediates != 0;
   const double n = c.Value(DesignInputIndex::n);
   Section s;
   double t = SectionThickness(c, point);
   if (roundIntermediates) t = RoundValue(t, 41);
+  s.t = t;
+  s.ctc = ctc / 10;
   s.d = Rounded(t - cover, 41);
 
   const auto barsPerMetre = Divide(kMemberWidth, ctc / 10);
+  s.bars = barsPerMetre;
   if (barsPerMetre) s.As = Rounded(*barsPerMetre * a1, 43);
 
   double u1 = 0;
@@ -60,6 +59,13 @@ Section ComputeSection(const DesignCase& c, const SettingsValues& settings, int 
   s.j = roundIntermediates ? RoundValue(1 - *s.k / 3, 43) : 1 - *s.k / 3;
   s.checkable = true;
   return s;
+}
+
+namespace {
+
+Section ComputeSection(const DesignCase& c, const SettingsValues& settings, int point, double ctc, double a1,
+                       double cover) {
+  return ComputeSectionQuantities(c, settings, point, ctc, a1, cover);
 }
 
 // The factors as the record keeps them, always to 5, 3 and 3 decimals.
@@ -186,6 +192,37 @@ CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, i
     r.Verdict = "OUT";
   else
     r.Verdict = "OK";
+  return r;
+}
+
+DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& s) {
+  DetailStresses r;
+  if (!s.checkable) return r;
+  const double d = *s.d, k = *s.k, j = *s.j, as = *s.As;
+  r.SigmaC = Rounded(2 * M * 100000 / (k * j * kMemberWidth * (d * d)) / 100, 42);
+  r.SigmaS = Rounded(M * 100000 / (as * j * d) / 100, 42);
+  if (S != 0) {
+    r.Tau = Rounded(S * 1000 / (j * kMemberWidth * d) / 100, 42);
+    if (s.U && *s.U != 0)
+      if (const auto v = Rounded(S * 1000 / (*s.U * j * d), 42)) r.TauO = *v / 100;
+  }
+  return r;
+}
+
+ReportCheck CheckForReport(double M, double S, double pitch, double a1, int point, double cover,
+                           const DesignCase& c, const SettingsValues& settings, const CalcSettings& calc) {
+  ReportCheck r;
+  r.section = ComputeSectionQuantities(c, settings, point, pitch, a1, cover);
+  r.summary = EvaluateCheckPoint(M, S, pitch, a1, point, cover, c, settings, calc);
+  r.detail = EvaluateDetailStresses(M, S, r.section);
+  auto within = [](const std::optional<double>& a, const std::optional<double>& b, double allowable) {
+    return a && b && *a <= allowable && *b <= allowable;
+  };
+  r.SigmaCOk = within(r.summary.SigmaC, r.detail.SigmaC, c.Value(SigmaCa));
+  r.SigmaSOk = within(r.summary.SigmaS, r.detail.SigmaS, c.Value(SigmaSa));
+  // Without a shear there is no shear stress to exceed.
+  r.TauOk = S == 0 ? r.section.checkable : within(r.summary.Tau, r.detail.Tau, c.Value(TauA));
+  r.TauOOk = !calc.BondStressCheck || S == 0 || within(r.summary.TauO, r.detail.TauO, c.Value(TauOa));
   return r;
 }
 

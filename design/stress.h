@@ -37,6 +37,43 @@ struct GridRowResult {
   std::optional<double> d, As, U;
 };
 
+// The section of a check point as every check forms it: thickness, bars,
+// effective depth, reinforcement area and perimeters, and the working
+// factors p', k', j' (rounded only with the rounding switch).
+struct SectionQuantities {
+  double t = 0;                    // member thickness, cm
+  double ctc = 0;                  // bar spacing, cm
+  std::optional<double> bars;      // bars per metre
+  std::optional<double> d, As, U;
+  std::optional<double> p, k, j;   // p', k', j'
+  bool checkable = false;          // d > 0 and the factors could be formed
+};
+SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsValues& settings, int point,
+                                           double pitch, double a1, double cover);
+
+// The stresses as the section calculation pages show them, to 2 decimals
+// (the bond stress rounded to 2 decimals in N/cm2 first). Empty when the
+// section cannot be checked; the shears empty when S is 0.
+struct DetailStresses {
+  std::optional<double> SigmaC, SigmaS, Tau, TauO;
+};
+DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& section);
+
+// One check point in the report: the summary's values, the detail's, and one
+// verdict per stress that both print. A stress is within its allowable only
+// when both roundings find it so; the bond stress counts only with the bond
+// check on; anything that cannot be computed is not within.
+struct ReportCheck {
+  SectionQuantities section;
+  CheckPointStress summary;
+  DetailStresses detail;
+  bool SigmaCOk = false, SigmaSOk = false, TauOk = false, TauOOk = false;
+  bool Ok() const { return SigmaCOk && SigmaSOk && TauOk && TauOOk; }
+  std::string Verdict() const { return Ok() ? "OK" : "OUT"; }
+};
+ReportCheck CheckForReport(double M, double S, double pitch, double a1, int point, double cover,
+                           const DesignCase& c, const SettingsValues& settings, const CalcSettings& calc);
+
 // Member thickness in cm at a check point (before any rounding), with the
 // wall tapering linearly from T1 at the top to T2 at the foot.
 double SectionThickness(const DesignCase& c, int point);

@@ -219,3 +219,76 @@ TEST_F(StressTest, AreaNotInBarTable) {
 
 }  // namespace
 }  // namespace kelmu
+
+namespace kelmu {
+namespace {
+
+// The same slab section (As j d = 224.192, k j b d^2 = 16409.4, b j d =
+// 2257.725). The report says OK for a stress only when both roundings find it
+// within: the summary's (sigma c 1, sigma s 0, tau 4 decimals) and the
+// detail's (2 decimals).
+TEST(ReportCheck, OneVerdictPerStress) {
+  struct Row {
+    const char* name;
+    double M, S;
+    const char* sigmaSa;
+    bool sigmaC, sigmaS, tau;
+  } rows[] = {
+      // sigma s 160.398: the summary shows 160, the detail 160.40 > 160
+      {"sigma s just over", 35.96, 30, "160", true, false, true},
+      {"sigma s under", 35.85, 30, "160", true, true, true},
+      // sigma c 8.039: the summary 8.0, the detail 8.04 > 8
+      {"sigma c just over", 65.96, 30, "400", false, true, true},
+      {"sigma c under", 65.5, 30, "400", true, true, true},
+      // tau 0.390394: the summary 0.3904 > 0.39, the detail 0.39
+      {"tau just over", 20, 88.14, "160", true, true, false},
+      {"tau under", 20, 88.0, "160", true, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DesignCase c = TypicalCase();
+    c.DesignInputs[SigmaSa] = row.sigmaSa;
+    const ReportCheck r =
+        CheckForReport(row.M, row.S, kPitch, kArea, SlabEmptyEnd, kCover, c, TypicalSettings(), CalcSettings{});
+    EXPECT_EQ(r.SigmaCOk, row.sigmaC);
+    EXPECT_EQ(r.SigmaSOk, row.sigmaS);
+    EXPECT_EQ(r.TauOk, row.tau);
+    EXPECT_EQ(r.Verdict(), row.sigmaC && row.sigmaS && row.tau ? "OK" : "OUT");
+  }
+}
+
+TEST(ReportCheck, DetailStressesByHand) {
+  const ReportCheck r = CheckForReport(kM, kS, kPitch, kArea, SlabEmptyEnd, kCover, TypicalCase(),
+                                       TypicalSettings(), CalcSettings{});
+  EXPECT_DOUBLE_EQ(*r.detail.SigmaS, 89.21);
+  EXPECT_DOUBLE_EQ(*r.detail.SigmaC, 2.44);
+  EXPECT_DOUBLE_EQ(*r.detail.Tau, 0.13);
+  EXPECT_DOUBLE_EQ(*r.detail.TauO, 0.5315);  // 53.15 N/cm2 to 2 decimals, then / 100
+  EXPECT_DOUBLE_EQ(r.section.t, 30);
+  EXPECT_DOUBLE_EQ(*r.section.bars, 5);
+  EXPECT_DOUBLE_EQ(r.section.ctc, 20);
+  EXPECT_EQ(r.Verdict(), "OK");
+}
+
+// A cover as thick as the member leaves no section: no stress, OUT.
+TEST(ReportCheck, NoSectionIsOut) {
+  const ReportCheck r =
+      CheckForReport(kM, kS, kPitch, kArea, SlabEmptyEnd, 30, TypicalCase(), TypicalSettings(), CalcSettings{});
+  EXPECT_FALSE(r.section.checkable);
+  EXPECT_FALSE(r.detail.SigmaC);
+  EXPECT_EQ(r.Verdict(), "OUT");
+}
+
+// The bond stress counts only with the bond check: 0.5315 against 0.5.
+TEST(ReportCheck, BondStressOnlyWithTheCheck) {
+  DesignCase c = TypicalCase();
+  c.DesignInputs[TauOa] = "0.5";
+  CalcSettings calc;
+  EXPECT_EQ(CheckForReport(kM, kS, kPitch, kArea, SlabEmptyEnd, kCover, c, TypicalSettings(), calc).Verdict(), "OK");
+  calc.BondStressCheck = true;
+  EXPECT_EQ(CheckForReport(kM, kS, kPitch, kArea, SlabEmptyEnd, kCover, c, TypicalSettings(), calc).Verdict(),
+            "OUT");
+}
+
+}  // namespace
+}  // namespace kelmu
