@@ -6,6 +6,8 @@
 #include "report/conditions/sec2_page2.h"
 #include "report/earth/sec3.h"
 #include "report/earth/sec45.h"
+#include "report/section/sec7_detail.h"
+#include "report/section/sec7_summary.h"
 #include "report/slab/diagrams.h"
 #include "report/slab/slab_pages.h"
 #include "report/walls/sec6.h"
@@ -47,6 +49,8 @@ ReportSectionTable BuildReportSections() {
                                                     PrintSec6Page7};
                    },
                    {}});
+  // §7's detail pages, then its summary as a landscape document of its own.
+  table.push_back({{SecSectionCheck}, Sec7DetailPages, PrintSec7SummaryPage});
   return table;
 }
 

@@ -149,20 +149,32 @@ TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
   EXPECT_FALSE(QFile::exists(dir.path() + "/VUZOVERI3.INI"));
 }
 
-// §1 to §6 are 2 + 2 + 3 + 1 + 7 pages, with the inner water level and
-// without it (the full channel's wall page takes the other form).
-TEST(ReportPdf, SectionsOneToSixWithAndWithoutInnerWater) {
-  for (double f : {0.3, 0.0}) {
-    SCOPED_TRACE(f);
+// The complete report: 2 + 2 + 3 + 1 + 7 pages for §1 to §6, then §7 with
+// 8 detail pages and the summary with an extra depth, 6 and the summary
+// without; with the inner water level and without it.
+TEST(ReportPdf, CompleteReportWithAndWithoutExtraDepthAndInnerWater) {
+  struct Row {
+    double f, depth;
+    int pages;
+  } rows[] = {{0.3, 0.6, 24}, {0.0, 0.6, 24}, {0.3, 0.0, 22}, {0.0, 0.0, 22}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.f + row.depth * 10);
     QTemporaryDir dir;
-    const QString data = DataFileChanged(dir, [&](DesignCase& c) { c.F = f; });
+    const QString data = DataFileChanged(dir, [&](DesignCase& c) {
+      c.F = row.f;
+      c.ArbitraryDepth = row.depth;
+    });
     ASSERT_FALSE(data.isEmpty());
     const std::string out = (dir.path() + "/r.pdf").toStdString();
     const auto result =
         ComposeReportPdf(BuildReportSections(), data.toStdString(), dir.path().toStdString(), out);
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.pages, 15);
-    EXPECT_EQ(PdfPageSizes(QString::fromStdString(out)).size(), 15u);
+    EXPECT_TRUE(result.summary);
+    EXPECT_EQ(result.pages, row.pages);
+    const auto sizes = PdfPageSizes(QString::fromStdString(out));
+    ASSERT_EQ(int(sizes.size()), row.pages);
+    EXPECT_EQ(sizes.back(), "842x595");
+    EXPECT_EQ(sizes.front(), "595x842");
   }
 }
 
