@@ -153,7 +153,9 @@ TEST(RenderPdf, LandscapeDocumentGivesLandscapePages) {
   const std::string info = RunTool("pdfinfo", {pdf});
   EXPECT_TRUE(QString::fromStdString(info).contains(QRegularExpression("Page size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)")))
       << info;
-  const Word* w = FindWord(PdfWords(pdf), "Corner");
+  // The words outlive the pointer into them.
+  const auto words = PdfWords(pdf);
+  const Word* w = FindWord(words, "Corner");
   ASSERT_NE(w, nullptr);
   EXPECT_NEAR(w->xMin, 250 * 56.7 / 20, 1.0);
 }
