@@ -28,14 +28,16 @@ struct Digits15 {
   int exponent = 0;    // decimal exponent of the first digit
 };
 
-Digits15 SplitDigits(double value) {
+// The digits and exponent of |value| written with `precision` digits after
+// the point.
+Digits15 ScientificDigits(double value, int precision) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, 14);
+                                 std::chars_format::scientific, precision);
   const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   // "d.ddddddddddddddde+XX"
   Digits15 out;
-  out.digits.reserve(15);
+  out.digits.reserve(static_cast<size_t>(precision) + 1);
   size_t i = 0;
   for (; i < text.size() && text[i] != 'e'; ++i) {
     if (IsDigit(text[i])) out.digits.push_back(text[i]);
@@ -46,6 +48,15 @@ Digits15 SplitDigits(double value) {
                     exp);
   }
   out.exponent = exp;
+  return out;
+}
+
+Digits15 SplitDigits(double value) { return ScientificDigits(value, 14); }
+
+// The first 15 digits of |value|, cut rather than rounded.
+Digits15 SplitDigitsTowardZero(double value) {
+  Digits15 out = ScientificDigits(value, 20);
+  out.digits.resize(15);
   return out;
 }
 
@@ -183,7 +194,11 @@ std::optional<double> StrictNumber(std::string_view text) {
 // (1E-05, 1E+15), with a sign and at least two exponent digits.
 std::string NumberText(double value) {
   if (!std::isfinite(value) || value == 0.0) return "0";
-  const Digits15 d = SplitDigits(value);
+  Digits15 d = SplitDigits(value);
+  // Near the largest double, rounding up gives a text beyond it
+  // (1.79769313486232E+308) that no reader takes back; those are cut instead.
+  if (d.exponent == 308 && !ReadUnsigned(d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e308"))
+    d = SplitDigitsTowardZero(value);
   std::string digits = d.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -173,6 +174,29 @@ TEST(DataFileRoundTrip, SavedCaseComesBackExceptTheListedItems) {
   DesignCase expected = c;
   expected.DesignInputs[29] = "u29";  // not stored: keeps its value
   expected.FileComment = "左岸";      // cut at the first ","
+  ExpectSameCase(back, expected);
+}
+
+// Numbers at the ends of the double range come back instead of leaving the
+// field at the value it had; the largest loses its sixteenth digit.
+TEST(DataFileRoundTrip, ExtremeNumbersComeBack) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  DesignCase c = Rev7Case();
+  c.qa = kMax;
+  c.T4 = -kMax;
+  c.Tb = std::numeric_limits<double>::min();
+  c.qs2 = kTiny;
+  c.SectionTable[1].Pitch = kMax;
+  DesignCase back = Untouched();
+  ASSERT_EQ(ParseDesignFile(FormatDesignFile(c), back).Status, ParseStatus::Read);
+  DesignCase expected = c;
+  expected.DesignInputs[29] = "u29";
+  expected.qa = 1.79769313486231e308;
+  expected.T4 = -1.79769313486231e308;
+  expected.Tb = 2.2250738585072e-308;
+  expected.qs2 = 4.94065645841247e-324;
+  expected.SectionTable[1].Pitch = 1.79769313486231e308;
   ExpectSameCase(back, expected);
 }
 

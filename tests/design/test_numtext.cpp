@@ -110,6 +110,35 @@ TEST(NumberText, ReadsBackThroughTheLeadingNumberRule) {
   }
 }
 
+// At the ends of the double range the text still reads back, to a value that
+// writes the same text again; only the top end loses its last digit.
+TEST(NumberText, ExtremesReadBack) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kMin = std::numeric_limits<double>::min();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const TextCase rows[] = {
+      {kMax, "1.79769313486231E+308"},
+      {-kMax, "-1.79769313486231E+308"},
+      {1.797693134862315e308, "1.79769313486231E+308"},  // would round up past the largest
+      {1.79769313486231e308, "1.79769313486231E+308"},
+      {1.7976931348623e308, "1.7976931348623E+308"},
+      {9.999999999999999e307, "1E+308"},  // rounding up stays in range
+      {kMin, "2.2250738585072E-308"},
+      {kTiny, "4.94065645841247E-324"},
+      {-kTiny, "-4.94065645841247E-324"},
+  };
+  for (const TextCase& r : rows) {
+    SCOPED_TRACE(r.expected);
+    const std::string text = NumberText(r.value);
+    EXPECT_EQ(text, r.expected);
+    const std::optional<double> back = StrictNumber(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(std::isfinite(*back));
+    EXPECT_EQ(NumberText(*back), text);
+    EXPECT_EQ(NumericValue(text), *back);
+  }
+}
+
 // ---- display patterns ------------------------------------------------------
 
 struct PatternCase {
