@@ -32,6 +32,7 @@ double Log10Floor(double ax) { return std::floor(std::log(ax) / std::log(10.0));
 // the fraction is cut, so 2.675 (binary 2.67499999...) rounds to 2.68.
 double RoundValue(double x, int code) {
   if (!std::isfinite(x) || x == 0.0) return 0.0;
+  const double given = x;
 
   int method = code / 10;
   const int d = code - 10 * method;
@@ -85,6 +86,9 @@ double RoundValue(double x, int code) {
 
   const double v = NormalizeDouble(o + r);
   const double w = std::trunc(v) / scale;
+  // Tens and more (negative decimals) scale back up, which may pass the
+  // largest double; such a value cannot be rounded.
+  if (!std::isfinite(w)) return given;
   return x >= 0 ? w : -w;
 }
 

@@ -7,7 +7,8 @@ namespace kelmu {
 
 // Tens digit: method (4 half away from zero, 5 half to even, 3 truncate, ...),
 // units digit: decimals. Codes above 100 truncate. Works on the decimal form.
-// Returns 0 for a value that is not finite, so a failed value is never stored.
+// Returns 0 for a value that is not finite, so a failed value is never stored,
+// and a finite value whose rounded form would not be finite unchanged.
 double RoundValue(double x, int code);
 
 // Stores RoundValue(value, code) when value is finite; returns whether it did.

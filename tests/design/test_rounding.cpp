@@ -75,6 +75,25 @@ TEST(RoundValue, HugeValuesStayFinite) {
   EXPECT_EQ(RoundValue(12345678901234.0, 91), 12345678901234.0);
 }
 
+// Negative decimals round to tens, hundreds, ...: at the top of the range
+// the result would pass the largest double, so the value stays as it is.
+TEST(RoundValue, TensAtTheTopOfTheRangeStayFinite) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  for (double x : {kMax, -kMax, 1.79e308, -1.79e308}) {
+    for (int code : {-1, -2, -9, -41, -11}) {
+      SCOPED_TRACE(code);
+      const double r = RoundValue(x, code);
+      EXPECT_TRUE(std::isfinite(r)) << x;
+      EXPECT_LE(std::fabs(r), kMax);
+      // Either rounded (cut toward zero to a multiple of ten) or left alone.
+      EXPECT_GE(std::fabs(r), std::fabs(x) * (1 - 1e-14)) << x;
+    }
+  }
+  // Ordinary values still round to tens: 1234.5 cut to tens is 1230.
+  EXPECT_EQ(RoundValue(1234.5, -1), 1230.0);
+  EXPECT_EQ(RoundValue(-1299.0, -2), -1200.0);
+}
+
 TEST(NormalizeDouble, SnapsToFifteenDigits) {
   EXPECT_EQ(NormalizeDouble(0.1 + 0.2), 0.3);
   EXPECT_EQ(NormalizeDouble(1.0 / 3.0), 0.333333333333333);
