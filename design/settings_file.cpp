@@ -170,6 +170,14 @@ std::string DefaultResult(std::string_view defaultValue) {
   return CleanSettingText(Cp932Prefix(defaultValue, kMaxValueBytes));
 }
 
+// Gives a last line without a line end one. A bare CR at its end belongs to
+// the line's text and must stay there: before an LF it would be taken for
+// part of the line end, so the line gets CR LF after it.
+void EndLine(Line& line, const std::string& newline) {
+  if (!line.end.empty()) return;
+  line.end = !line.text.empty() && line.text.back() == '\r' ? "\r\n" : newline;
+}
+
 bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -250,11 +258,11 @@ bool WriteSetting(const std::string& path, std::string_view section,
     while (keep < text.size() && IsBlank(text[keep])) ++keep;
     text = text.substr(0, keep) + *valueBytes;
   } else if (loc.sectionLine != kNone) {
-    if (lines[loc.insertAfter].end.empty()) lines[loc.insertAfter].end = newline;
+    EndLine(lines[loc.insertAfter], newline);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.insertAfter) + 1,
                  Line{*keyBytes + "=" + *valueBytes, newline});
   } else {
-    if (!lines.empty() && lines.back().end.empty()) lines.back().end = newline;
+    if (!lines.empty()) EndLine(lines.back(), newline);
     lines.push_back({"[" + *sectionBytes + "]", newline});
     lines.push_back({*keyBytes + "=" + *valueBytes, newline});
   }

@@ -175,6 +175,37 @@ TEST_F(SettingsTest, LfOnlyFilesAreReadAndKeepTheirLineEnds) {
   EXPECT_EQ(Get(path_), "[Print]\nX=3\nY=4\n");
 }
 
+// A last line ending in a bare CR keeps that CR in its value whatever key
+// is written after it.
+TEST_F(SettingsTest, BareCrAtTheEndStaysInTheOtherKeysValue) {
+  struct Row {
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"[A]\nK=5\r", "B", "X", "[A]\nK=5\r\r\n[B]\nX=1\n"},
+      {"[A]\nK=5\r", "A", "X", "[A]\nK=5\r\r\nX=1\n"},
+      {"[A]\r\nK=5\r", "B", "X", "[A]\r\nK=5\r\r\n[B]\r\nX=1\r\n"},
+      {"[A]\r\nK=5\r", "A", "X", "[A]\r\nK=5\r\r\nX=1\r\n"},
+      {"[A]\nK=5\r\r", "B", "X", "[A]\nK=5\r\r\r\n[B]\nX=1\n"},
+      // A plain last line takes the file's own line end.
+      {"[A]\nK=5", "B", "X", "[A]\nK=5\n[B]\nX=1\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.before);
+    Put(path_, r.before);
+    const std::string k = ReadSetting(path_, "A", "K", "none");
+    ASSERT_TRUE(WriteSetting(path_, r.section, r.key, "1"));
+    EXPECT_EQ(Get(path_), r.after);
+    EXPECT_EQ(ReadSetting(path_, "A", "K", "none"), k);
+    EXPECT_EQ(ReadSetting(path_, r.section, r.key, "none"), "1");
+  }
+  Put(path_, "[A]\nK=5\r");
+  EXPECT_EQ(ReadSetting(path_, "A", "K", "none"), "5\r");
+}
+
 TEST_F(SettingsTest, FailedWritesLeaveTheFileAsItWas) {
   const fs::path notAFolder = dir_ / "plain";
   Put(notAFolder, "x");
