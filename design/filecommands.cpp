@@ -93,15 +93,8 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
   FileIoError error = FileIoError::None;
   if (!bytes.empty()) error = WriteFileReplacing(path, bytes);
   if (bytes.empty() || error != FileIoError::None) {
-    std::string_view reason;
-    if (bytes.empty())
-      reason = "Shift_JISで保存できない文字がデータに含まれています。";
-    else if (error == FileIoError::CannotWrite)
-      reason = "ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。";
-    else if (error == FileIoError::ReadOnly)
-      reason = "ﾌｧｲﾙは読み取り専用です。";
-    else
-      reason = "保存先のﾌｫﾙﾀﾞに書き込めません。";
+    const std::string_view reason =
+        bytes.empty() ? "Shift_JISで保存できない文字がデータに含まれています。" : WriteErrorReason(error);
     busy.Release();
     s.Ui.ShowWarning(SaveFailedText(path, reason));
     return false;

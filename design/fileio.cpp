@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "design/numtext.h"
+
 namespace kelmu {
 
 namespace fs = std::filesystem;
@@ -42,6 +44,20 @@ std::string HomeFolder() {
 }
 
 }  // namespace
+
+std::string_view WriteErrorReason(FileIoError error) {
+  switch (error) {
+    case FileIoError::None: return "";
+    case FileIoError::CannotWrite: return "ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。";
+    case FileIoError::ReadOnly: return "ﾌｧｲﾙは読み取り専用です。";
+    case FileIoError::NotRegularFile: return "保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
+    default: return "保存先のﾌｫﾙﾀﾞに書き込めません。";
+  }
+}
+
+DiskWriter SystemDiskWriter() {
+  return DiskWriter{WriteAll, [](int fd) { return ::fsync(fd) == 0; }};
+}
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -94,11 +110,13 @@ std::optional<std::string> Resolved(const std::string& path) {
   return target.string();
 }
 
-// Whether an existing file at `path` may be replaced: not a folder, and not
-// marked read-only (writing it in place would fail, and a rename must not get
-// round that).
+// Whether an existing file at `path` may be replaced: a regular file (a
+// rename would put a file where a device or pipe was), and not marked
+// read-only (writing it in place would fail, and a rename must not get round
+// that).
 FileIoError ReplaceableStatus(const std::string& path, const struct stat& old) {
   if (S_ISDIR(old.st_mode)) return FileIoError::CannotCreate;
+  if (!S_ISREG(old.st_mode)) return FileIoError::NotRegularFile;
   if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return FileIoError::ReadOnly;
   return FileIoError::None;
 }
@@ -113,7 +131,8 @@ FileIoError CheckReplaceable(const std::string& requested) {
   return ReplaceableStatus(*path, old);
 }
 
-FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes) {
+FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes,
+                               const DiskWriter& disk) {
   const auto resolved = Resolved(requested);
   if (!resolved) return FileIoError::CannotCreate;
   const std::string& path = *resolved;
@@ -131,17 +150,18 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                      std::to_string(attempt)))
+    temp = (folder / ("." + target.filename().string() + ".tmp" +
+                      NumberText(static_cast<double>(::getpid())) + "_" +
+                      NumberText(static_cast<double>(attempt))))
                .string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
   }
   if (fd < 0) return FileIoError::CannotCreate;
 
-  bool ok = WriteAll(fd, bytes);
+  bool ok = disk.write(fd, bytes);
   if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && !disk.flush(fd)) ok = false;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());

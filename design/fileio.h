@@ -3,13 +3,31 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace kelmu {
 
-enum class FileIoError { None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly };
+enum class FileIoError {
+  None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly,
+  NotRegularFile,  // a device, a pipe or a socket: never replaced
+};
+
+// Why a write failed, as the save messages put it (Japanese); "" for None.
+std::string_view WriteErrorReason(FileIoError error);
+
+// The two steps that put the bytes of a new file on the disk; tests pass
+// steps that fail as a full disk does.
+struct DiskWriter {
+  // Every byte to the open file descriptor; false when not all were written.
+  std::function<bool(int fd, std::string_view bytes)> write;
+  // The file's bytes to the disk itself; false when that failed.
+  std::function<bool(int fd)> flush;
+};
+// write(2) until done, and fsync(2).
+DiskWriter SystemDiskWriter();
 
 bool FileExists(const std::string& path);
 
@@ -22,11 +40,14 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
 // over the target only when every byte reached the disk, so the old file is
 // either replaced whole or left as it was. A symbolic link is followed. An
 // existing file that may not be written (no write permission at all, or none
-// for this user) is left alone: ReadOnly.
-FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes);
+// for this user) is left alone: ReadOnly; so is a target that is not a regular
+// file: NotRegularFile.
+FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
+                               const DiskWriter& disk = SystemDiskWriter());
 
 // What WriteFileReplacing would say of the target before writing anything:
-// None for a missing or writable file, ReadOnly or CannotCreate otherwise.
+// None for a missing or writable file, ReadOnly, NotRegularFile or
+// CannotCreate otherwise.
 FileIoError CheckReplaceable(const std::string& path);
 
 // A per-user folder, created when missing: $overrideVariable, else

@@ -46,25 +46,6 @@ std::string ReadPrintOffset(const std::string& path, std::string_view key) {
   return text;
 }
 
-bool CopyThroughTemporary(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  const fs::path tmp = to.parent_path() / ("." + to.filename().string() + ".takeover");
-  fs::remove(tmp, ec);
-  if (!fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec) || ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  // The copy takes the old file's permissions; a read-only old file must not
-  // leave a new settings file that no setting can be written to.
-  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  fs::rename(tmp, to, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string DefaultSettingsFolder() {
@@ -88,7 +69,11 @@ bool TakeOverOldSettings(const std::string& folder) {
   const fs::path newPath = SettingsFileIn(folder, kSettingsFileName);
   std::error_code ec;
   if (!fs::is_regular_file(oldPath, ec) || fs::exists(newPath, ec) || ec) return false;
-  if (!CopyThroughTemporary(oldPath, newPath)) return false;
+  // A new file through the one writer: its mode is that of a new file, so a
+  // read-only old file still gives settings that can be written.
+  std::string bytes;
+  if (ReadWholeFile(oldPath.string(), bytes) != FileIoError::None) return false;
+  if (WriteFileReplacing(newPath.string(), bytes) != FileIoError::None) return false;
   WriteFormDefaults(newPath.string());
   return true;
 }

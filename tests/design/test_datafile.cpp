@@ -590,6 +590,53 @@ TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
   EXPECT_EQ(ReadBytes(dir_ / "plain"), "x");
 }
 
+// A full disk shows as a write that stops part-way or a flush that fails:
+// the old file stays whole, the failure is reported, no temporary is left.
+TEST_F(AtomicWriteTest, FailedWriteOrFlushKeepsTheOldFile) {
+  const fs::path target = dir_ / "a.kl3";
+  const std::string bytes(20000, 'n');
+  const DiskWriter system = SystemDiskWriter();
+  struct Row {
+    const char* name;
+    DiskWriter disk;
+  };
+  const Row rows[] = {
+      {"nothing written", {[](int, std::string_view) { return false; }, system.flush}},
+      {"half written",
+       {[&](int fd, std::string_view b) { return system.write(fd, b.substr(0, b.size() / 2)) && false; },
+        system.flush}},
+      {"flush fails", {system.write, [](int) { return false; }}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    WriteBytes(target, "old contents");
+    EXPECT_EQ(WriteFileReplacing(target.string(), bytes, r.disk), FileIoError::CannotWrite);
+    EXPECT_EQ(ReadBytes(target), "old contents");
+    EXPECT_EQ(EntriesInDir(), 1u);
+  }
+  // A new file that fails is not left behind at all.
+  EXPECT_EQ(WriteFileReplacing((dir_ / "new.kl3").string(), bytes, rows[2].disk), FileIoError::CannotWrite);
+  EXPECT_FALSE(fs::exists(dir_ / "new.kl3"));
+  EXPECT_EQ(WriteFileReplacing(target.string(), bytes, system), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), bytes);
+}
+
+// A pipe (or a link to one) is refused before anything is written.
+TEST_F(AtomicWriteTest, TargetThatIsNotARegularFileIsRefused) {
+  const fs::path pipe = dir_ / "pipe.kl3";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(pipe, dir_ / "link.kl3");
+  for (const fs::path& p : {pipe, dir_ / "link.kl3"}) {
+    SCOPED_TRACE(p.string());
+    EXPECT_EQ(CheckReplaceable(p.string()), FileIoError::NotRegularFile);
+    EXPECT_EQ(WriteFileReplacing(p.string(), "data"), FileIoError::NotRegularFile);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(EntriesInDir(), 2u);
+  }
+  EXPECT_EQ(WriteErrorReason(FileIoError::NotRegularFile),
+            "保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。");
+}
+
 TEST_F(AtomicWriteTest, ReadHelpers) {
   std::string bytes;
   EXPECT_EQ(ReadWholeFile((dir_ / "none").string(), bytes), FileIoError::NotFound);

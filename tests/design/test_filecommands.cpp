@@ -193,6 +193,20 @@ TEST_F(FileCommandsTest, SaveOverAReadOnlyFileKeepsIt) {
                                   "データは保存されていません。");
 }
 
+// The basic file is written without the data-file check of Save As: a pipe
+// in its place is refused by the writer, with a message, and stays a pipe.
+TEST_F(FileCommandsTest, SaveOverAPipeIsRefused) {
+  state_.CommandCode = CmdSaveBasic;
+  ASSERT_EQ(::mkfifo(session_.BasicPath.c_str(), 0600), 0);
+  EXPECT_FALSE(SaveDesignFile(session_, session_.BasicPath));
+  EXPECT_TRUE(fs::is_fifo(session_.BasicPath));
+  EXPECT_EQ(state_.Modified, -1);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  ExpectWarning(ui_.boxes[0], "ﾌｧｲﾙ " + session_.BasicPath +
+                                  " に保存できませんでした。\r\r保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。\r"
+                                  "データは保存されていません。");
+}
+
 TEST_F(FileCommandsTest, SaveThatCannotBeEncodedKeepsTheOldFile) {
   state_.CommandCode = CmdSave;
   WriteBytes(Path("a.kl3"), "old contents");
