@@ -1,15 +1,13 @@
 // Document file: "KELMUDOC", format version, payload length, payload, CRC-32
 // of the payload; all numbers little-endian, doubles as IEEE-754 bits,
 // texts as a byte count and UTF-8 bytes.
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "design/fileio.h"
+#include "design/numtext.h"
 #include "report/page_document.h"
 
 namespace kelmu {
@@ -180,24 +178,24 @@ std::string SerializeDocument(const DocumentContent& content) {
 bool DeserializeDocument(std::string_view bytes, DocumentContent& out, std::string* error) {
   constexpr size_t kHeader = sizeof kMagic + 4 + 8;
   if (bytes.size() < kHeader + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    SetError(error, "not a report document file");
+    SetError(error, "計算書の作業ファイルではありません。");
     return false;
   }
   Reader head(bytes.substr(sizeof kMagic));
   uint32_t version = head.U32();
   uint64_t length = head.U64();
   if (version != kVersion) {
-    SetError(error, "report document of an unknown format version " + std::to_string(version));
+    SetError(error, "計算書の作業ファイルの形式 (版 " + NumberText(double(version)) + ") を読めません。");
     return false;
   }
   if (length != bytes.size() - kHeader - 4) {
-    SetError(error, "report document file is truncated or has extra bytes");
+    SetError(error, "計算書の作業ファイルが途中で切れているか、余分なデータがあります。");
     return false;
   }
   std::string_view payload = bytes.substr(kHeader, size_t(length));
   Reader crcReader(bytes.substr(kHeader + size_t(length)));
   if (crcReader.U32() != Crc32(payload)) {
-    SetError(error, "report document file is damaged (checksum mismatch)");
+    SetError(error, "計算書の作業ファイルが壊れています (チェックサムの不一致)。");
     return false;
   }
 
@@ -264,46 +262,40 @@ bool DeserializeDocument(std::string_view bytes, DocumentContent& out, std::stri
     doc.pages.push_back(std::move(page));
   }
   if (!r.ok() || r.Remaining() != 0) {
-    SetError(error, "report document file is damaged (invalid contents)");
+    SetError(error, "計算書の作業ファイルが壊れています (内容の不正)。");
     return false;
   }
   out = std::move(doc);
   return true;
 }
 
-bool PageDocument::SaveDoc(const std::string& path, std::string* error) const {
+bool PageDocument::SaveDoc(const std::string& path, std::string* error, const DiskWriter& disk) const {
   if (docState_ != DocState::Ended && docState_ != DocState::Loaded) {
-    SetError(error, "no finished report document to save");
+    SetError(error, "保存する計算書がありません。");
     return false;
   }
-  std::string bytes = SerializeDocument(content_);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    SetError(error, "cannot write " + path + ": " + file.errorString().toStdString());
-    return false;
-  }
-  if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-    SetError(error, "cannot write " + path + ": " + file.errorString().toStdString());
-    file.cancelWriting();
+  const FileIoError written = WriteFileReplacing(path, SerializeDocument(content_), disk);
+  if (written != FileIoError::None) {
+    SetError(error, "作業ファイル " + path + " に書き込めませんでした。" + std::string(WriteErrorReason(written)));
     return false;
   }
   return true;
 }
 
 bool PageDocument::LoadDoc(const std::string& path, std::string* error) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    SetError(error, "cannot read " + path + ": " + file.errorString().toStdString());
+  std::string bytes;
+  const FileIoError read = ReadWholeFile(path, bytes, kMaxFileBytes);
+  if (read == FileIoError::TooLarge) {
+    SetError(error, "作業ファイル " + path + " は計算書としては大きすぎます。");
     return false;
   }
-  if (uint64_t(file.size()) > kMaxFileBytes) {
-    SetError(error, path + " is too large for a report document");
+  if (read != FileIoError::None) {
+    SetError(error, "作業ファイル " + path + " を読み込めません。");
     return false;
   }
-  QByteArray data = file.readAll();
   DocumentContent doc;
   std::string why;
-  if (!DeserializeDocument(std::string_view(data.constData(), size_t(data.size())), doc, &why)) {
+  if (!DeserializeDocument(bytes, doc, &why)) {
     SetError(error, path + ": " + why);
     return false;
   }

@@ -142,8 +142,9 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
     } else {
       std::string error;
       if (!printer || !printer->Print(doc.Content(), &error)) {
-        result.status = ReportRunStatus::PrintFailed;
-        result.message = printer ? error : std::string("no printer");
+        result.status = printer && printer->Declined() ? ReportRunStatus::Cancelled
+                                                       : ReportRunStatus::PrintFailed;
+        result.message = printer ? error : std::string("プリンタがありません。");
         return result;
       }
       if (hooks.CancelRequested()) {
@@ -170,7 +171,7 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
         result.summaryPath = workFolder + "/" + kSummaryWorkFileName;
         if (!doc.SaveDoc(result.summaryPath, &error)) throw RunFailure(error);
       } else if (!printer->Print(doc.Content(), &error)) {
-        result.status = ReportRunStatus::PrintFailed;
+        result.status = printer->Declined() ? ReportRunStatus::Cancelled : ReportRunStatus::PrintFailed;
         result.message = error;
         return result;
       }
@@ -189,7 +190,7 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
   } catch (...) {
     abandon();
     result.status = ReportRunStatus::Failed;
-    result.message = "unknown error";
+    result.message = "不明なエラーが発生しました。";
   }
   return result;
 }

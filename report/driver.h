@@ -105,6 +105,9 @@ class ReportPrintSink {
   // Pages firstPage..lastPage, 0-based; lastPage < 0 means to the end.
   virtual bool Print(const DocumentContent& doc, std::string* error, int firstPage = 0,
                      int lastPage = -1) = 0;
+  // Whether the last Print that returned false was the user's choice not to
+  // print (a cancelled file dialog): nothing to report, the run just stops.
+  virtual bool Declined() const { return false; }
 };
 
 // What a run tells its window and asks of it. The defaults let the event
@@ -125,7 +128,7 @@ class ReportRunHooks {
 enum class ReportRunStatus {
   Done,             // composed; printed or saved
   NothingSelected,  // no selected section has writers: nothing was composed
-  Cancelled,        // stopped at a page boundary; nothing more was printed
+  Cancelled,        // stopped at a page boundary or declined; nothing more was printed
   Failed,           // composing or saving failed; message says why
   PrintFailed,      // the printer did not take a document; message says why
 };

@@ -296,6 +296,7 @@ void FrmPrev::Step(int delta) {
 bool FrmPrev::PrintDocument(const DocumentContent& doc, int first, int last) {
   std::string error;
   if (req_.Printer.Print(doc, &error, first, last)) return true;
+  if (req_.Printer.Declined()) return false;
   if (req_.Messages.warn)
     req_.Messages.warn(this, FailureText(kPrintFailedText, error));
   return false;

@@ -58,8 +58,8 @@ const ReportFont& FontFor(std::string_view fontName) {
   QString qfamily = QString::fromStdString(family);
 
   if (!QFontDatabase::families().contains(qfamily, Qt::CaseInsensitive)) {
-    throw ReportFontError("report font \"" + std::string(fontName) + "\" needs the font family " +
-                          family + ", which is not installed (fonts-ipafont-mincho)");
+    throw ReportFontError("計算書のフォント「" + std::string(fontName) + "」に使うフォント " + family +
+                          " がインストールされていません (fonts-ipafont-mincho)。");
   }
   QFont font(qfamily);
   font.setKerning(false);
@@ -68,8 +68,8 @@ const ReportFont& FontFor(std::string_view fontName) {
   font.setPixelSize(1000);
   QRawFont raw = QRawFont::fromFont(font);
   if (!raw.isValid() || raw.familyName().compare(qfamily, Qt::CaseInsensitive) != 0) {
-    throw ReportFontError("report font \"" + std::string(fontName) + "\": the family " + family +
-                          " could not be loaded");
+    throw ReportFontError("計算書のフォント「" + std::string(fontName) + "」に使うフォント " + family +
+                          " を読み込めません。");
   }
   auto f = std::make_unique<ReportFont>();
   f->unitsPerEm = raw.unitsPerEm() > 0 ? raw.unitsPerEm() : 1000;

@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "design/fileio.h"
+
 namespace kelmu {
 
 // 1440 twips to the inch: the page's own unit.
@@ -210,9 +212,10 @@ class PageDocument {
   bool IsOpen() const { return docState_ == DocState::Open; }
 
   // Saves the ended (or loaded) document; false with a message on failure.
-  // Written through a temporary file and renamed, so a failure leaves any
-  // old file intact.
-  bool SaveDoc(const std::string& path, std::string* error = nullptr) const;
+  // Written through the atomic writer, so a failure leaves any old file
+  // intact; a path that is not a regular file is refused.
+  bool SaveDoc(const std::string& path, std::string* error = nullptr,
+               const DiskWriter& disk = SystemDiskWriter()) const;
   // Loads a saved document in place of the current one (state Loaded).
   // A damaged or foreign file is refused with a message and leaves the
   // current document unchanged.

@@ -1,14 +1,14 @@
 #include "report/render.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -213,63 +213,61 @@ void RenderPage(QPainter& painter, const Page& page, double dpi) {
 }
 
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
-                 QString* error) {
+                 QString* error, const DiskWriter& disk) {
   std::vector<std::pair<const Page*, Orientation>> pages;
   for (const DocumentContent* doc : docs)
     for (const Page& page : doc->pages) pages.emplace_back(&page, doc->orientation);
   if (pages.empty()) {
-    SetError(error, QStringLiteral("the document has no pages"));
+    SetError(error, QStringLiteral("計算書にページがありません。"));
     return false;
   }
-  // Through a temporary file: a failure half-way leaves no partial PDF and
-  // keeps an older file of the same name.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    SetError(error, QStringLiteral("cannot write the PDF file ") + path + QStringLiteral(": ") +
-                        file.errorString());
-    return false;
-  }
+  // Composed in memory and written by the one atomic writer: a failure at
+  // any point leaves no partial PDF and keeps an older file of the name.
+  QByteArray bytes;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     writer.setPageLayout(A4Layout(pages.front().second));
     writer.setCreator(QStringLiteral("kelmu"));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      file.cancelWriting();
-      SetError(error, QStringLiteral("cannot write the PDF file ") + path);
+      SetError(error, QStringLiteral("PDF を作成できませんでした。"));
       return false;
     }
     try {
       for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
           writer.setPageLayout(A4Layout(pages[i].second));
-          if (!writer.newPage()) throw std::runtime_error("cannot start a new PDF page");
+          if (!writer.newPage()) throw std::runtime_error("PDF の新しいページを始められませんでした。");
         }
         RenderPage(painter, *pages[i].first, writer.resolution());
       }
     } catch (const std::exception& e) {
       painter.end();
-      file.cancelWriting();
       SetError(error, QString::fromStdString(e.what()));
       return false;
     }
     if (!painter.end()) {
-      file.cancelWriting();
-      SetError(error, QStringLiteral("cannot finish the PDF file ") + path);
+      SetError(error, QStringLiteral("PDF を作成できませんでした。"));
       return false;
     }
   }
-  if (!file.commit()) {
-    SetError(error, QStringLiteral("cannot write the PDF file ") + path + QStringLiteral(": ") +
-                        file.errorString());
+  const std::string target = path.toStdString();
+  const FileIoError written =
+      WriteFileReplacing(target, std::string_view(bytes.constData(), size_t(bytes.size())), disk);
+  if (written != FileIoError::None) {
+    SetError(error, QStringLiteral("PDF ファイル ") + path + QStringLiteral(" に書き込めませんでした。") +
+                        QString::fromUtf8(WriteErrorReason(written)));
     return false;
   }
   return true;
 }
 
-bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error) {
-  return RenderToPdf(std::vector<const DocumentContent*>{&doc}, path, error);
+bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error,
+                 const DiskWriter& disk) {
+  return RenderToPdf(std::vector<const DocumentContent*>{&doc}, path, error, disk);
 }
 
 bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error, int firstPage,
@@ -277,7 +275,7 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
   const int count = int(doc.pages.size());
   if (lastPage < 0) lastPage = count - 1;
   if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count) {
-    SetError(error, QStringLiteral("no such page to print"));
+    SetError(error, QStringLiteral("印刷するページがありません。"));
     return false;
   }
   // Paper and orientation only: a whole layout with zero margins is refused
@@ -285,19 +283,24 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
   // origin at the paper's corner whatever the margins; it goes last because
   // a layout change resets it.
   if (!printer.setPageSize(QPageSize(QPageSize::A4))) {
-    SetError(error, QStringLiteral("the printer does not take A4 paper"));
+    SetError(error, QStringLiteral("プリンタに A4 の用紙を設定できません。"));
     return false;
   }
   const auto orientation =
       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   if (!printer.setPageOrientation(orientation)) {
-    SetError(error, QStringLiteral("the printer cannot turn the page"));
+    SetError(error, QStringLiteral("プリンタの用紙の向きを設定できません。"));
     return false;
   }
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) {
-    SetError(error, QStringLiteral("the printer could not start the job"));
+    // The failed start leaves the print engine active, and an active printer
+    // refuses every later change (its file, its format): ended here, it takes
+    // the next job.
+    if (printer.printerState() == QPrinter::Active && printer.paintEngine())
+      printer.paintEngine()->end();
+    SetError(error, QStringLiteral("プリンタが印刷を開始できませんでした。"));
     return false;
   }
   // A job that fails half-way is withdrawn, not sent with the pages so far.
@@ -311,7 +314,7 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
     const double dpi = printer.resolution();
     for (int i = firstPage; i <= lastPage; ++i) {
       if (i > firstPage && !printer.newPage())
-        return abandon(QStringLiteral("the printer could not start a new page"));
+        return abandon(QStringLiteral("プリンタが次のページを開始できませんでした。"));
       RenderPage(painter, doc.pages[size_t(i)], dpi);
     }
   } catch (const std::exception& e) {
@@ -319,7 +322,7 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error ||
       printer.printerState() == QPrinter::Aborted) {
-    SetError(error, QStringLiteral("the printer could not finish the job"));
+    SetError(error, QStringLiteral("プリンタが印刷を完了できませんでした。"));
     return false;
   }
   return true;

@@ -20,12 +20,15 @@ namespace kelmu {
 void RenderPage(QPainter& painter, const Page& page, double dpi);
 
 // A4 PDF without margins, one PDF page per page, in the document's
-// orientation. False with a message on failure.
-bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error = nullptr);
+// orientation, written by the atomic writer (an old file stays whole on any
+// failure; a path that is not a regular file is refused). False with a
+// message on failure.
+bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error = nullptr,
+                 const DiskWriter& disk = SystemDiskWriter());
 // The pages of several documents, one after the other, each page in its own
 // document's orientation.
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
-                 QString* error = nullptr);
+                 QString* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
 
 // One print job on the given printer: A4, full page, the document's
 // orientation. Pages firstPage..lastPage (0-based, inclusive; lastPage < 0

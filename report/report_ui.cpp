@@ -32,15 +32,35 @@ ReportMessages QtReportMessages() {
 
 bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int firstPage,
                          int lastPage) {
-  QString message;
-  if (!RenderToPrinter(doc, printer_, &message, firstPage, lastPage)) {
+  declined_ = false;
+  auto fail = [error](const QString& message) {
     if (error) *error = message.toStdString();
     return false;
+  };
+  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    const int count = int(doc.pages.size());
+    if (lastPage < 0) lastPage = count - 1;
+    if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count)
+      return fail(QStringLiteral("印刷するページがありません。"));
+    QString path = printer_.outputFileName();
+    if (choosePdf_) {
+      const std::optional<QString> chosen = choosePdf_();
+      if (!chosen) {
+        declined_ = true;
+        return false;
+      }
+      path = *chosen;
+    }
+    if (path.isEmpty()) return fail(QStringLiteral("出力先の PDF ファイルが決まっていません。"));
+    DocumentContent pages{doc.orientation, {}};
+    pages.pages.assign(doc.pages.begin() + firstPage, doc.pages.begin() + lastPage + 1);
+    QString message;
+    return RenderToPdf(pages, path, &message) || fail(message);
   }
-  if (printer_.printerState() == QPrinter::Error || printer_.printerState() == QPrinter::Aborted) {
-    if (error) *error = "the printer reported an error";
-    return false;
-  }
+  QString message;
+  if (!RenderToPrinter(doc, printer_, &message, firstPage, lastPage)) return fail(message);
+  if (printer_.printerState() == QPrinter::Error || printer_.printerState() == QPrinter::Aborted)
+    return fail(QStringLiteral("プリンタがエラーを報告しました。"));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "design/case.h"
 #include "report/driver.h"
@@ -43,16 +44,27 @@ struct ReportRequest {
   std::function<void(int seconds)> Wait = WaitSeconds;
 };
 
+// The PDF file a job goes to, asked of the user; nullopt when not given.
+using PdfFileChooser = std::function<std::optional<QString>()>;
+
 // The printer as a sink: one job per document, A4, full page. A job the
-// printer did not finish or reports as failed is a failure.
+// printer did not finish or reports as failed is a failure. A PDF printer
+// (no printer on the machine, or printing to a file) makes each job a PDF
+// file written by the atomic writer: the one choosePdf names (a job whose
+// file the user did not name prints nothing: Declined), else the printer's
+// output file.
 class QPrinterSink : public ReportPrintSink {
  public:
-  explicit QPrinterSink(QPrinter& printer) : printer_(printer) {}
+  explicit QPrinterSink(QPrinter& printer, PdfFileChooser choosePdf = {})
+      : printer_(printer), choosePdf_(std::move(choosePdf)) {}
   bool Print(const DocumentContent& doc, std::string* error, int firstPage = 0,
              int lastPage = -1) override;
+  bool Declined() const override { return declined_; }
 
  private:
   QPrinter& printer_;
+  PdfFileChooser choosePdf_;
+  bool declined_ = false;
 };
 
 // "ＭＳ ゴシック" as installed, at the size; the application font when the

@@ -141,6 +141,8 @@ struct RunData {
 class RecordingPrinter : public ReportPrintSink {
  public:
   bool Print(const DocumentContent& doc, std::string* error, int first, int last) override {
+    declined = decline;
+    if (decline) return false;
     if (fail) {
       if (error) *error = "printer offline";
       return false;
@@ -153,8 +155,11 @@ class RecordingPrinter : public ReportPrintSink {
     if (onPrint) onPrint();
     return true;
   }
+  bool Declined() const override { return declined; }
   std::vector<DocumentContent> jobs;
   bool fail = false;
+  bool decline = false;  // as a cancelled PDF file dialog
+  bool declined = false;
   std::function<void()> onPrint;
 };
 

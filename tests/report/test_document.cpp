@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "report/page_document.h"
@@ -165,6 +167,41 @@ TEST(PageDocument, AbandonDropsTheDocumentAndSaveRefusesIt) {
   EXPECT_FALSE(QFile::exists(dir.filePath("a")));
 }
 
+// The preview's work files go through the atomic writer: a write or flush
+// that fails keeps the old file and says so; a pipe is not replaced.
+TEST(DocumentFile, FailedSaveKeepsTheOldFile) {
+  PageDocument doc;
+  SampleDocument(doc);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("work").toStdString();
+  const DiskWriter system = SystemDiskWriter();
+  const DiskWriter failing[] = {
+      {[](int, std::string_view) { return false; }, system.flush},
+      {system.write, [](int) { return false; }},
+  };
+  for (const DiskWriter& disk : failing) {
+    QFile old(QString::fromStdString(path));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    std::string error;
+    EXPECT_FALSE(doc.SaveDoc(path, &error, disk));
+    EXPECT_EQ(error, "作業ファイル " + path +
+                         " に書き込めませんでした。ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"work"});
+  }
+  const std::string pipe = dir.filePath("pipe").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(doc.SaveDoc(pipe, &error));
+  EXPECT_NE(error.find("保存先が通常のﾌｧｲﾙではありません"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  PageDocument other;
+  EXPECT_FALSE(other.LoadDoc(pipe, &error));  // read without waiting on it
+}
+
 TEST(DocumentFile, SavesAndLoadsExactly) {
   PageDocument doc;
   DocumentContent c = SampleDocument(doc);
@@ -216,7 +253,7 @@ TEST(DocumentFile, DamagedBytesAreRefusedAndKeepTheCurrentDocument) {
   target.EndDoc();
   const DocumentContent before = target.Content();
   EXPECT_FALSE(target.LoadDoc(path.toStdString(), &error));
-  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_NE(error.find("壊れています"), std::string::npos) << error;
   EXPECT_EQ(target.Content(), before);
   EXPECT_FALSE(target.LoadDoc(dir.filePath("missing").toStdString(), &error));
 }

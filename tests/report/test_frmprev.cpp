@@ -143,6 +143,22 @@ TEST(FrmPrev, PrintAllPrintThePageShownAndCopy) {
   p.close();
 }
 
+// Printing from the preview to a PDF file the user did not name prints
+// nothing and shows no failure.
+TEST(FrmPrev, ADeclinedFileIsNoFailure) {
+  WindowRig rig;
+  rig.run.Select({SecConditions});
+  FrmPrev p(rig.Request());
+  ShowComposed(p);
+  rig.printer.decline = true;
+  p.p_mnu1_Click(0);
+  p.p_mnu1_Click(2);
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_EQ(rig.confirms.size(), 2u);
+  p.close();
+}
+
 TEST(FrmPrev, CaptionsMenusToolTipsAndKeys) {
   WindowRig rig;
   rig.run.Select({SecConditions, SecLoads});

@@ -11,12 +11,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "report/frmmeter.h"
 #include "report/frmprn.h"
+#include "report/layout.h"
 #include "tests/report/window_fixture.h"
 
 namespace kelmu::testing {
@@ -248,12 +255,84 @@ TEST(FrmMeter, FailuresAreShownNotSwallowed) {
   }
 }
 
+// A PDF file the user did not name: the run stops, and nothing is reported
+// as failed.
+TEST(FrmMeter, ADeclinedFileIsNoFailure) {
+  WindowRig rig;
+  rig.run.Select({SecUplift});
+  rig.printer.decline = true;
+  FrmMeter meter(rig.Request());
+  meter.Run();
+  EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_EQ(meter.Meter()->value(), 0);
+}
+
 }  // namespace
 }  // namespace kelmu::testing
 
 
 namespace kelmu::testing {
 namespace {
+
+std::string PdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+  return p.readAllStandardOutput().toStdString();
+}
+
+// Without a printer each job is a PDF file that the user names: only the
+// chosen pages go to it, a cancelled choice writes nothing and is no error,
+// and a pipe is refused with a message.
+TEST(QPrinterSink, APdfPrinterWritesTheFileTheUserNames) {
+  PageDocument doc;
+  doc.StartDoc();
+  const char* words[] = {"First", "Second", "Third"};
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) doc.NewPage();
+    PrintAtMm(LayoutContext(doc), 30, 40, words[i]);
+  }
+  doc.EndDoc();
+  ASSERT_EQ(doc.PageCount(), 3);
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  std::optional<QString> answer;
+  int asked = 0;
+  QPrinterSink sink(printer, [&] {
+    ++asked;
+    return answer;
+  });
+  std::string error;
+  EXPECT_FALSE(sink.Print(doc.Content(), &error));
+  EXPECT_TRUE(sink.Declined());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+  answer = dir.filePath("report.pdf");
+  ASSERT_TRUE(sink.Print(doc.Content(), &error, 1, 1)) << error;
+  EXPECT_FALSE(sink.Declined());
+  const std::string text = PdfText(*answer);
+  EXPECT_NE(text.find("Second"), std::string::npos) << text;
+  EXPECT_EQ(text.find("First"), std::string::npos);
+  EXPECT_EQ(text.find("Third"), std::string::npos);
+
+  answer = dir.filePath("pipe.pdf");
+  ASSERT_EQ(::mkfifo(answer->toLocal8Bit().constData(), 0600), 0);
+  error.clear();
+  EXPECT_FALSE(sink.Print(doc.Content(), &error));
+  EXPECT_FALSE(sink.Declined());
+  EXPECT_NE(error.find("保存先が通常のﾌｧｲﾙではありません"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_fifo(answer->toStdString()));
+
+  // No chooser and no file: nowhere to print to.
+  QPrinterSink bare(printer);
+  EXPECT_FALSE(bare.Print(doc.Content(), &error));
+  EXPECT_EQ(error, "出力先の PDF ファイルが決まっていません。");
+  EXPECT_FALSE(bare.Declined());
+}
 
 TEST(QPrinterSink, ReportsAJobThePrinterDidNotTake) {
   DocumentContent doc;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "report/render.h"
 #include "report/typeset.h"
@@ -158,6 +161,42 @@ TEST(RenderPdf, LandscapeDocumentGivesLandscapePages) {
   const Word* w = FindWord(words, "Corner");
   ASSERT_NE(w, nullptr);
   EXPECT_NEAR(w->xMin, 250 * 56.7 / 20, 1.0);
+}
+
+// A full disk shows as a write or a flush that fails: the old PDF stays whole
+// and the failure is reported. A pipe in the file's place is not replaced.
+TEST(RenderPdf, FailedWriteKeepsTheOldFileAndSaysSo) {
+  PageDocument doc;
+  doc.StartDoc();
+  PrintAtMm(LayoutContext(doc), 30, 40, "New");
+  doc.EndDoc();
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("report.pdf");
+  const DiskWriter system = SystemDiskWriter();
+  const DiskWriter failing[] = {
+      {[&](int fd, std::string_view b) { return system.write(fd, b.substr(0, b.size() / 2)) && false; },
+       system.flush},
+      {system.write, [](int) { return false; }},
+  };
+  for (const DiskWriter& disk : failing) {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QString error;
+    EXPECT_FALSE(RenderToPdf(doc.Content(), pdf, &error, disk));
+    EXPECT_EQ(error, QStringLiteral("PDF ファイル ") + pdf +
+                         QStringLiteral(" に書き込めませんでした。ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+  }
+  const QString pipe = dir.filePath("pipe.pdf");
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  QString error;
+  EXPECT_FALSE(RenderToPdf(doc.Content(), pipe, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("保存先が通常のﾌｧｲﾙではありません"))) << error.toStdString();
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe.toStdString()));
 }
 
 TEST(RenderPdf, EmptyDocumentAndMissingFontFailWithAMessage) {
@@ -344,6 +383,26 @@ TEST(RenderPrinter, OneJobOfTheChosenPagesInTheDocumentsOrientation) {
   EXPECT_FALSE(RenderToPrinter(doc.Content(), printer, &error, 1, 2));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(RenderToPrinter(DocumentContent{}, printer, &error));
+}
+
+// A job the printer could not start (here: a PDF printer without a file)
+// leaves the printer able to take a new file and the next job.
+TEST(RenderPrinter, AFailedStartLeavesThePrinterUsable) {
+  PageDocument doc;
+  doc.StartDoc();
+  PrintAtMm(LayoutContext(doc), 30, 40, "Again");
+  doc.EndDoc();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  QString error;
+  EXPECT_FALSE(RenderToPrinter(doc.Content(), printer, &error));
+  EXPECT_EQ(error, QStringLiteral("プリンタが印刷を開始できませんでした。"));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("again.pdf");
+  printer.setOutputFileName(pdf);
+  EXPECT_EQ(printer.outputFileName(), pdf);
+  ASSERT_TRUE(RenderToPrinter(doc.Content(), printer, &error)) << error.toStdString();
+  EXPECT_NE(FindWord(PdfWords(pdf), "Again"), nullptr);
 }
 
 }  // namespace
