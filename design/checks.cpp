@@ -42,6 +42,22 @@ std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& 
   return {};
 }
 
+std::string CheckSurchargesComputable(const DesignCase& c, const CalcOptions& options,
+                                      const SettingsValues& settings) {
+  // The influence factors do not depend on the COMPQ rule.
+  const Surcharges s = ComputeSurcharges(c, options, CalcSettings{}, settings);
+  const auto& ok = s.computed;
+  if (!ok.H) return "H = HH + T3/2 を計算できません。\rHH と T3 の値を見直してください。";
+  if (!ok.X2) return "X2 = X1 + H0・m/2 を計算できません。\rX1、H0、m の値を見直してください。";
+  if (!ok.X3) return "X3 = X1 + H0・m を計算できません。\rX1、H0、m の値を見直してください。";
+  if (ok.Iw2 && ok.Iw3) return {};
+  const std::string x = ok.Iw2 ? "X3 = " + NumberText(s.X3) : "X2 = " + NumberText(s.X2);
+  return "上載荷重の影響係数 Iw を " + x + " (m), H = HH + T3/2 = " + NumberText(s.H) +
+         " (m) では計算できません。\r" +
+         (s.H == 0 ? "H が 0 にならないよう HH と T3 を入力してください。"
+                   : "HH、T3 と盛土の値を見直してください。");
+}
+
 std::string CheckWaterLevels(const DesignCase& c) {
   const double hh1 = c.Value(HH1);
   if (!(hh1 >= 0))
@@ -53,10 +69,12 @@ std::string CheckWaterLevels(const DesignCase& c) {
   return {};
 }
 
-std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options) {
+std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options,
+                                      const SettingsValues& settings) {
   if (CheckInputsComplete(c) != 0) return kIncompleteInputsMessage;
   std::string refused = CheckWaterLevels(c);
   if (refused.empty()) refused = CheckCoefficientsComputable(c, options);
+  if (refused.empty()) refused = CheckSurchargesComputable(c, options, settings);
   return refused;
 }
 

@@ -18,14 +18,21 @@ int16_t CheckInputsComplete(const DesignCase& c);
 // options; otherwise the message naming the value that prevents it.
 std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& options);
 
+// "" when the influence factors of the surcharges can be computed (with the
+// intermediate rounding a very shallow channel has H = HH + T3/2 = 0);
+// otherwise the message naming the value that prevents it.
+std::string CheckSurchargesComputable(const DesignCase& c, const CalcOptions& options,
+                                      const SettingsValues& settings);
+
 // "" when the ground water HH1 is not negative and the inner water level F
 // lies in 0 <= F < HH; otherwise the message naming the value and its range.
 std::string CheckWaterLevels(const DesignCase& c);
 
 // The message to show before a calculation ("" when it may go on): the
 // incomplete-inputs message, else the water-level message, else the
-// coefficient message.
-std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options);
+// coefficient message, else the surcharge message.
+std::string CheckInputsForCalculation(const DesignCase& c, const CalcOptions& options,
+                                      const SettingsValues& settings);
 
 // "" when the extra check depth lies in 0 <= depth <= HH + T3/2; otherwise
 // the message naming it. The reinforcement dialog is where it is corrected.

@@ -10,7 +10,7 @@ namespace kelmu {
 QuickCheckResult RunQuickCheck(const DesignCase& c, const CalcOptions& options,
                                const CalcSettings& calc, const SettingsValues& settings) {
   QuickCheckResult r;
-  r.Message = CheckInputsForCalculation(c, options);
+  r.Message = CheckInputsForCalculation(c, options, settings);
   if (!r.Message.empty()) {
     r.Caption = kProgramTitle;
     return r;

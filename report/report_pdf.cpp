@@ -73,7 +73,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   // in them, and refuses as its Print does.
   DesignCase c = CaseAsWindowHolds(read);
   const CalcOptions options = OptionsAsWindowHolds(read);
-  std::string refused = CheckInputsForCalculation(c, options);
+  std::string refused = CheckInputsForCalculation(c, options, settings);
   if (refused.empty()) refused = CheckArbitraryDepth(c);
   if (!refused.empty()) {
     out.message = refused;

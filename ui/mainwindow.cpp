@@ -769,7 +769,7 @@ void MainWindow::mnu1_Click(int index) {
       SetBusyCursor(true);
       CollectDesignData(app_.Case);
       const CalcOptions options = Options();
-      const std::string refused = CheckInputsForCalculation(app_.Case, options);
+      const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
       if (refused.empty()) {
         st.CommandCode = CmdSectionInput;
         const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
@@ -838,7 +838,7 @@ void MainWindow::PrintOrPreview(int index) {
   else
     st.CommandCode = st.CommandCode == CmdPreviewRequest ? CmdPreview : CmdPrint;
   const CalcOptions opts = Options();
-  std::string refused = CheckInputsForCalculation(app_.Case, opts);
+  std::string refused = CheckInputsForCalculation(app_.Case, opts, app_.Settings);
   if (refused.empty()) refused = CheckArbitraryDepth(app_.Case);
   if (!refused.empty()) {
     SetBusyCursor(false);

@@ -154,7 +154,7 @@ TEST(InputRanges, WaterLevelsAndExtraDepth) {
     c.F = row.f;
     c.ArbitraryDepth = row.depth;
     const DesignCase before = c;
-    std::string message = CheckInputsForCalculation(c, CalcOptions{});
+    std::string message = CheckInputsForCalculation(c, CalcOptions{}, TypicalSettings());
     if (message.empty()) message = CheckArbitraryDepth(c);
     EXPECT_EQ(message, row.message);
     EXPECT_EQ(c.F, before.F);

@@ -7,6 +7,7 @@
 
 #include "design/checks.h"
 #include "design/earth.h"
+#include "design/quickcheck.h"
 #include "tests/design/typical_case.h"
 
 namespace kelmu {
@@ -273,16 +274,51 @@ TEST(Checks, FrictionAngleOutsideRangeIsRefusedByName) {
   for (const char* phi : {"90", "95", "-5", "1E+300"}) {
     c.DesignInputs[Phi] = phi;
     for (const CalcOptions& o : {CalcOptions{}, coulomb}) {
-      const std::string message = CheckInputsForCalculation(c, o);
+      const std::string message = CheckInputsForCalculation(c, o, TypicalSettings());
       EXPECT_NE(message.find("内部摩擦角 φ = "), std::string::npos) << phi;
     }
   }
   c.DesignInputs[Phi] = "89.9";
-  EXPECT_EQ(CheckInputsForCalculation(c, coulomb), "");
+  EXPECT_EQ(CheckInputsForCalculation(c, coulomb, TypicalSettings()), "");
   c.DesignInputs[Phi] = "0";
-  EXPECT_EQ(CheckInputsForCalculation(c, coulomb), "");
+  EXPECT_EQ(CheckInputsForCalculation(c, coulomb, TypicalSettings()), "");
   c.DesignInputs[B] = "0";
-  EXPECT_EQ(CheckInputsForCalculation(c, coulomb), "すべてのデータを入力してください");
+  EXPECT_EQ(CheckInputsForCalculation(c, coulomb, TypicalSettings()), "すべてのデータを入力してください");
+}
+
+// Influence factors that cannot be computed refuse the case by name instead
+// of leaving the surcharges at 0. X2 = 1 + 1 x 1.5 / 2 = 1.75 (m).
+TEST(Checks, SurchargeThatCannotBeComputedIsRefusedByName) {
+  struct Row {
+    const char* name;
+    bool rounding;
+    double hh, t3, x1, slope;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"H = 0.00015 rounds to 0", true, 0.0001, 0.0001, 1, 1.5,
+       "上載荷重の影響係数 Iw を X2 = 1.75 (m), H = HH + T3/2 = 0 (m) では計算できません。\r"
+       "H が 0 にならないよう HH と T3 を入力してください。"},
+      {"unrounded H = 0.00015", false, 0.0001, 0.0001, 1, 1.5, ""},
+      {"H = 0.0005 rounds up to 0.001", true, 0.0004, 0.0002, 1, 1.5, ""},
+      {"X2 / H beyond the double range", false, 1e-300, 1e-300, 1, 1.5,
+       "上載荷重の影響係数 Iw を X2 = 1.75 (m), H = HH + T3/2 = 1.5E-300 (m) では計算できません。\r"
+       "HH、T3 と盛土の値を見直してください。"},
+      {"X2 overflows", true, 2, 0.3, 1.79e308, 1e308,
+       "X2 = X1 + H0・m/2 を計算できません。\rX1、H0、m の値を見直してください。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    DesignCase c = TypicalCase();
+    SetInput(c, HH, r.hh);
+    SetInput(c, T3, r.t3);
+    SetInput(c, X1, r.x1);
+    SetInput(c, m, r.slope);
+    SettingsValues s = TypicalSettings();
+    s.RoundIntermediates = r.rounding ? -1 : 0;
+    EXPECT_EQ(CheckInputsForCalculation(c, CalcOptions{}, s), r.message);
+    EXPECT_EQ(RunQuickCheck(c, CalcOptions{}, CalcSettings{}, s).Message, r.message);
+  }
 }
 
 TEST(Checks, SectionTable) {

@@ -664,6 +664,25 @@ TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
   EXPECT_EQ(App().State.CommandCode, CmdPreview);
 }
 
+// With the intermediate rounding, HH + T3/2 = 0.00015 is H = 0: no verdict
+// built on surcharges of 0, but the message naming H, for Calculate and Print.
+TEST_F(Program, SurchargeThatCannotBeComputedIsRefused) {
+  Start();
+  App().Settings.RoundIntermediates = -1;
+  FillCase({{1, "0.0001"}, {4, "0.0001"}});
+  W().lbl_c[0]->setText(QStringLiteral("before"));
+  win_->CalculateButton()->click();
+  win_->mnu1_Click(18);
+  ASSERT_EQ(hook_.shown.size(), 2u);
+  for (const auto& shown : hook_.shown) {
+    EXPECT_EQ(shown.text, QStringLiteral("上載荷重の影響係数 Iw を X2 = 0 (m), H = HH + T3/2 = 0 (m) では計算できません。\r"
+                                         "H が 0 にならないよう HH と T3 を入力してください。"));
+    EXPECT_EQ(shown.icon, MsgIcon::Exclamation);
+  }
+  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("before"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Program, NewClearsTheWindowAndReloadsTheBasicFile) {
   Start();
   FillCase();
