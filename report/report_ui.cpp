@@ -64,10 +64,10 @@ bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int fir
   return true;
 }
 
-QFont ReportDialogFont(double points) {
+QFont ReportDialogFont(double points, std::string_view fontName) {
   QFont f;
   try {
-    f = QFont(QString::fromStdString(ResolveFontFamily("ＭＳ ゴシック")));
+    f = QFont(QString::fromStdString(ResolveFontFamily(fontName)));
   } catch (const ReportFontError&) {
   }
   f.setPointSizeF(points);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <string_view>
 #include <optional>
 
 #include "design/case.h"
@@ -67,9 +68,10 @@ class QPrinterSink : public ReportPrintSink {
   bool declined_ = false;
 };
 
-// "ＭＳ ゴシック" as installed, at the size; the application font when the
-// family is missing.
-QFont ReportDialogFont(double points);
+// A font name of the report ("ＭＳ ゴシック" by default, "ＭＳ 明朝", ...) as
+// the report resolves it to an installed family, at the size; the
+// application font when the family is missing.
+QFont ReportDialogFont(double points, std::string_view fontName = "ＭＳ ゴシック");
 
 // Twips of the original layout to pixels.
 constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }

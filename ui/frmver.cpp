@@ -67,7 +67,8 @@ frmver::frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent
     l->move(Px(x), Px(y));
     lbl_v_[index] = l;
   };
-  label(1, QStringLiteral("ケルマ"), 1200, 480, Font({"ＭＳ 明朝", "IPAMincho"}, 11.25));
+  // The Mincho face the report resolves "ＭＳ 明朝" to.
+  label(1, QStringLiteral("ケルマ"), 1200, 480, ReportDialogFont(11.25, "ＭＳ 明朝"));
   label(0, QStringLiteral("VQ-MRL"), 1200, 900,
         Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 14.25, true));
   label(4, QStringLiteral("for 32bit Windows"), 2376, 960,

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "design/settings_file.h"
+#include "report/page_document.h"
 #include "ui/desktop.h"
 #include "ui/frminfo.h"
 #include "ui/frmsetting.h"
@@ -291,6 +293,19 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
   QTest::mouseClick(icon, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
   ASSERT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(ini));
+}
+
+// The program name is in the Mincho face "ＭＳ 明朝" stands for, as in the
+// report.
+TEST(VersionDialog, ProgramNameInMincho) {
+  FakeDesktop desktop;
+  frmver dlg("", desktop);
+  auto* name = dlg.findChild<QLabel*>(QStringLiteral("lbl_v_1"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QString::fromUtf8("ケルマ"));
+  EXPECT_EQ(name->font().family(), QString::fromStdString(ResolveFontFamily("ＭＳ 明朝")));
+  EXPECT_EQ(QFontInfo(name->font()).family(), QStringLiteral("IPAMincho"));
+  EXPECT_DOUBLE_EQ(name->font().pointSizeF(), 11.25);
 }
 
 // ---- help and home page ----
