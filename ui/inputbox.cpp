@@ -1,5 +1,6 @@
 #include "ui/inputbox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -62,6 +63,22 @@ void InputBox::focusOutEvent(QFocusEvent* e) {
   }
   borrowed_ = false;
   events_.BoxLostFocus(index_);
+}
+
+bool InputBox::event(QEvent* e) {
+  // A key of a menu command (Ctrl+A is Save As) goes to the menu, not to the
+  // box's own editing (Ctrl+A would select all): the focus is nearly always
+  // in a box.
+  if (e->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const QAction* a : window()->findChildren<QAction*>()) {
+      if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+        e->ignore();
+        return true;
+      }
+    }
+  }
+  return QLineEdit::event(e);
 }
 
 void InputBox::keyPressEvent(QKeyEvent* e) {

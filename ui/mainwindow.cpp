@@ -83,6 +83,40 @@ QPixmap EmbankmentPicture(int w, int h) {
   return pm;
 }
 
+// A verdict line: the text red for OUT, the frame black whatever the text.
+class VerdictLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    // The frame is drawn in the text colour; it goes over in black.
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+// The toolbar's Print picture: a printer with a sheet in it (the style has
+// no standard one).
+QIcon PrinterIcon() {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(4, 1, 7, 5);   // the sheet going in
+  p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+  p.drawRect(1, 6, 13, 6);  // the body
+  p.setBrush(Qt::white);
+  p.drawRect(4, 10, 7, 4);  // the sheet coming out
+  p.setPen(QColor(0x00, 0x80, 0x00));
+  p.drawPoint(12, 8);       // the lamp
+  return QIcon(pm);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
@@ -185,7 +219,9 @@ void MainWindow::BuildToolbar() {
   };
   for (const Button& b : buttons) {
     QAction* a = tb_->addAction(QString::fromUtf8(b.text));
-    if (b.icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(b.icon));
+    a->setIcon(b.icon == QStyle::SP_CustomBase
+                   ? QIcon::fromTheme(QStringLiteral("document-print"), PrinterIcon())
+                   : style()->standardIcon(b.icon));
     a->setToolTip(QString::fromUtf8(b.tip));
     a->setObjectName(QString::fromUtf8(b.key));
     const QString key = QString::fromUtf8(b.key);
@@ -385,7 +421,7 @@ void MainWindow::BuildInputWindow() {
     auto* cc = new QLabel(QString::fromUtf8(titles[i]), content_);
     Place(cc, 3360, 6645 + 315 * i, 2295, 255);
     cc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* c = new QLabel(content_);
+    auto* c = new VerdictLabel(content_);
     c->setObjectName(QStringLiteral("lbl_c_%1").arg(i));
     Place(c, 5520, 6645 + 315 * i, 5610, 255);
     c->setFrameShape(QFrame::Box);
@@ -641,7 +677,12 @@ void MainWindow::ShowDesignData(const DesignCase& c) { kelmu::ShowDesignData(w_,
 void MainWindow::SetWindowTitle(std::string_view title) { setWindowTitle(Q(title)); }
 
 void MainWindow::ClearVerdictLines() {
-  for (QLabel* l : w_.lbl_c) l->setText(QString());
+  for (QLabel* l : w_.lbl_c) {
+    l->setText(QString());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+  }
 }
 
 void MainWindow::ClearInputs() {
@@ -656,7 +697,9 @@ void MainWindow::DrawSketch() {
 }
 
 QPrinter& MainWindow::Printer() {
-  if (!printer_) printer_ = MakeProgramPrinter();
+  if (!printer_)
+    printer_ = MakeProgramPrinter(seams_.defaultPrinter ? seams_.defaultPrinter()
+                                                        : QPrinterInfo::defaultPrinter());
   return *printer_;
 }
 
@@ -681,16 +724,8 @@ MessageAnswer MainWindow::ShowMessage(std::string_view text, std::string_view ca
 
 void MainWindow::Beep() { hook_.Beep(); }
 
-std::optional<std::string> MainWindow::ChooseOpenPath(const std::vector<DialogFilter>& filter) {
-  std::optional<std::string> out;
-  if (hook_.ChooseFile(false, out)) return out;
-  return QtFileUi::ChooseOpenPath(filter);
-}
-
-std::optional<std::string> MainWindow::ChooseSavePath(const std::vector<DialogFilter>& filter) {
-  std::optional<std::string> out;
-  if (hook_.ChooseFile(true, out)) return out;
-  return QtFileUi::ChooseSavePath(filter);
+bool MainWindow::AnswerFileDialog(const FileDialogRequest& request, std::optional<std::string>& out) {
+  return hook_.ChooseFile(request, out);
 }
 
 void MainWindow::WaitSeconds(int seconds) { hook_.Wait(seconds); }
@@ -855,7 +890,12 @@ void MainWindow::PrintOrPreview(int index) {
   }
   if (open) {
     const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
-    QPrinterSink sink(Printer());
+    // Printing to a PDF file asks for the file at each job.
+    QPrinterSink sink(Printer(), [this]() -> std::optional<QString> {
+      const std::optional<std::string> path = ChoosePdfPath();
+      if (!path) return std::nullopt;
+      return QString::fromStdString(*path);
+    });
     ReportRequest req{app_.ReportSections,
                       ReportData{app_.Case, app_.Settings, opts, calc, app_.Results, app_.Report},
                       st, sink};
@@ -945,12 +985,12 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 void MainWindow::WritePlacement() {
   const std::string& path = app_.Settings.SettingsPath;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  WriteSetting(path, "FORM", "WINDOWSTATE", std::to_string(state));
-  WriteSetting(path, "FORM", "HEIGHT", std::to_string(app_.NormalHeight));
-  WriteSetting(path, "FORM", "WIDTH", std::to_string(app_.NormalWidth));
+  WriteSetting(path, "FORM", "WINDOWSTATE", NumberText(state));
+  WriteSetting(path, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
+  WriteSetting(path, "FORM", "WIDTH", NumberText(app_.NormalWidth));
   if (state == 0) {
-    WriteSetting(path, "FORM", "TOP", std::to_string(y() * 15));
-    WriteSetting(path, "FORM", "LEFT", std::to_string(x() * 15));
+    WriteSetting(path, "FORM", "TOP", NumberText(y() * 15));
+    WriteSetting(path, "FORM", "LEFT", NumberText(x() * 15));
   } else {
     if (state == 1) {
       const QRect normal = normalGeometry();
@@ -959,8 +999,8 @@ void MainWindow::WritePlacement() {
         app_.NormalLeft = normal.x() * 15;
       }
     }
-    WriteSetting(path, "FORM", "TOP", std::to_string(app_.NormalTop));
-    WriteSetting(path, "FORM", "LEFT", std::to_string(app_.NormalLeft));
+    WriteSetting(path, "FORM", "TOP", NumberText(app_.NormalTop));
+    WriteSetting(path, "FORM", "LEFT", NumberText(app_.NormalLeft));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrinterInfo>
 
 #include "design/options.h"
 #include "ui/appstate.h"
@@ -41,6 +42,8 @@ struct CommandSeams {
   std::function<bool()> printerCheck;
   std::function<void(ReportRequest&, QWidget*)> printRangeDialog;
   std::function<void(const SectionDialogContext&, QWidget*)> sectionDialog;
+  // The default printer, null when the machine has none.
+  std::function<QPrinterInfo()> defaultPrinter;
 };
 
 class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
@@ -68,7 +71,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The options the calculations read, from the controls.
   CalcOptions Options() const { return OptionsFromWindow(w_); }
   FileSession Session();
-  // The program's printer (the default printer, or a PDF printer).
+  // The program's printer (the default printer, or a PDF printer when the
+  // machine has none).
   QPrinter& Printer();
   // The window placement written at exit.
   void WritePlacement();
@@ -79,8 +83,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // FileUi.
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                             MessageButtons buttons, MessageIcon icon) override;
-  std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
-  std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
   void Beep() override;
   void WaitSeconds(int seconds) override;
   void CollectDesignData(DesignCase& c) override;
@@ -93,6 +95,10 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
                     MsgButtons buttons = MsgButtons::Ok);
 
  protected:
+  // QtFileUi.
+  std::string DesignFilePath() const override { return app_.State.CurrentFilePath; }
+  bool AnswerFileDialog(const FileDialogRequest& request, std::optional<std::string>& out) override;
+
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

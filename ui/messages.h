@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 #include "design/filecommands.h"
 
@@ -29,6 +30,16 @@ MsgIcon ToMsgIcon(MessageIcon icon);
 MsgButtons ToMsgButtons(MessageButtons buttons);
 MessageAnswer ToMessageAnswer(MsgAnswer answer);
 
+// One file dialog: what it is for and where it starts.
+struct FileDialogRequest {
+  bool save = false;
+  QString caption;
+  QStringList nameFilters;  // Qt filters, "desc (*.ext)"
+  QString folder;           // the folder it opens in
+  QString fileName;         // the name it proposes (save)
+  QString defaultSuffix;    // added to a typed name without one (save)
+};
+
 class MessageHook {
  public:
   virtual ~MessageHook() = default;
@@ -40,8 +51,8 @@ class MessageHook {
   virtual void Wait(int seconds) = 0;
   // A stand-in for the file dialogs: true when it answered (out empty for a
   // cancelled dialog); false to show the real dialog.
-  virtual bool ChooseFile(bool save, std::optional<std::string>& out) {
-    (void)save;
+  virtual bool ChooseFile(const FileDialogRequest& request, std::optional<std::string>& out) {
+    (void)request;
     (void)out;
     return false;
   }

@@ -14,27 +14,6 @@
 
 namespace kelmu {
 
-namespace {
-
-// The hourglass of the request must not hide that a window waits for an
-// answer: the arrow while it is shown.
-class ArrowWhileAsking {
- public:
-  ArrowWhileAsking() : busy_(QApplication::overrideCursor() != nullptr) {
-    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  }
-  ~ArrowWhileAsking() {
-    if (busy_) QApplication::restoreOverrideCursor();
-  }
-  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
-
- private:
-  bool busy_;
-};
-
-}  // namespace
-
 PrinterSetupResult ShowPrinterSetup(PrinterCheckUi& ui) {
   const PrinterSetupResult result = ui.ShowSetupDialog();
   if (result == PrinterSetupResult::CannotSetUp) ui.ShowWarning(kPrinterCannotSetUpText);
@@ -56,9 +35,8 @@ bool CheckPrinterForPrinting(PrinterCheckUi& ui) {
   }
 }
 
-std::unique_ptr<QPrinter> MakeProgramPrinter() {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (!info.isNull()) return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+std::unique_ptr<QPrinter> MakeProgramPrinter(const QPrinterInfo& defaultPrinter) {
+  if (!defaultPrinter.isNull()) return std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setPageSize(QPageSize(QPageSize::A4));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 class QWidget;
 
@@ -43,9 +44,10 @@ PrinterSetupResult ShowPrinterSetup(PrinterCheckUi& ui);
 // the user stopped the request.
 bool CheckPrinterForPrinting(PrinterCheckUi& ui);
 
-// The program's printer: the system's default printer, or, on a machine
-// without printers, Qt's PDF printer set to A4 portrait.
-std::unique_ptr<QPrinter> MakeProgramPrinter();
+// The program's printer: the default printer, or, when there is none, Qt's
+// PDF printer set to A4 portrait (printing then writes PDF files).
+std::unique_ptr<QPrinter> MakeProgramPrinter(
+    const QPrinterInfo& defaultPrinter = QPrinterInfo::defaultPrinter());
 
 // PrinterCheckUi on a QPrinter, with Japanese message boxes and QPrintDialog
 // as the setup dialog.

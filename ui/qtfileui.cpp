@@ -1,11 +1,11 @@
 #include "ui/qtfileui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "report/layout.h"
-#include "ui/messages.h"
 #include "ui/qtext.h"
 
 namespace kelmu {
@@ -41,6 +41,23 @@ QStringList NameFilters(const std::vector<DialogFilter>& filter) {
   return list;
 }
 
+QString DialogStartFolder(const std::string& designFile, const QString& lastFolder) {
+  if (!designFile.empty()) {
+    const QFileInfo file(QString::fromStdString(designFile));
+    if (file.absoluteDir().exists()) return file.absolutePath();
+  }
+  if (!lastFolder.isEmpty() && QDir(lastFolder).exists()) return lastFolder;
+  return QDir::homePath();
+}
+
+ArrowWhileAsking::ArrowWhileAsking() : busy_(QApplication::overrideCursor() != nullptr) {
+  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+ArrowWhileAsking::~ArrowWhileAsking() {
+  if (busy_) QApplication::restoreOverrideCursor();
+}
+
 QtFileUi::~QtFileUi() {
   if (busy_) QApplication::restoreOverrideCursor();
 }
@@ -56,36 +73,64 @@ MessageAnswer QtFileUi::ShowMessage(std::string_view text, std::string_view capt
 }
 
 std::optional<std::string> QtFileUi::ChooseOpenPath(const std::vector<DialogFilter>& filter) {
-  QFileDialog dlg(parent_, QStringLiteral("開く"), lastFolder_);
-  dlg.setObjectName(QStringLiteral("openDialog"));
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
-  dlg.setNameFilters(NameFilters(filter));
-  JapaneseLabels(dlg, false);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  const QString path = dlg.selectedFiles().constFirst();
-  lastFolder_ = QFileInfo(path).absolutePath();
-  return path.toStdString();
+  FileDialogRequest r;
+  r.caption = QStringLiteral("開く");
+  r.nameFilters = NameFilters(filter);
+  r.folder = DialogStartFolder(DesignFilePath(), lastFolder_);
+  return Choose(r);
 }
 
 std::optional<std::string> QtFileUi::ChooseSavePath(const std::vector<DialogFilter>& filter) {
-  QFileDialog dlg(parent_, QStringLiteral("名前を付けて保存"), lastFolder_);
-  dlg.setObjectName(QStringLiteral("saveDialog"));
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setFileMode(QFileDialog::AnyFile);
+  FileDialogRequest r;
+  r.save = true;
+  r.caption = QStringLiteral("名前を付けて保存");
+  r.nameFilters = NameFilters(filter);
+  r.folder = DialogStartFolder(DesignFilePath(), lastFolder_);
+  return Choose(r);
+}
+
+std::optional<std::string> QtFileUi::ChoosePdfPath() {
+  FileDialogRequest r;
+  r.save = true;
+  r.caption = QStringLiteral("PDF ファイルに印刷");
+  r.nameFilters = NameFilters({{"PDF ﾌｧｲﾙ (*.pdf)", "*.pdf"}});
+  const std::string design = DesignFilePath();
+  r.folder = DialogStartFolder(design, lastFolder_);
+  r.fileName = (design.empty() ? QStringLiteral("計算書")
+                               : QFileInfo(QString::fromStdString(design)).completeBaseName()) +
+               QStringLiteral(".pdf");
+  r.defaultSuffix = QStringLiteral("pdf");
+  return Choose(r);
+}
+
+std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
+  std::optional<std::string> answer;
+  if (AnswerFileDialog(request, answer)) {
+    if (answer) lastFolder_ = QFileInfo(QString::fromStdString(*answer)).absolutePath();
+    return answer;
+  }
+  const ArrowWhileAsking arrow;
+  // Over the window that is waiting, which may be a dialog of the report.
+  QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_;
+  QFileDialog dlg(parent, request.caption, request.folder);
+  dlg.setObjectName(request.save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
+  dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // Asked below in Japanese.
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setNameFilters(NameFilters(filter));
-  JapaneseLabels(dlg, true);
+  if (request.save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dlg.setNameFilters(request.nameFilters);
+  if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
+  if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
+  JapaneseLabels(dlg, request.save);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   const QString path = dlg.selectedFiles().constFirst();
   const QFileInfo fi(path);
   lastFolder_ = fi.absolutePath();
-  if (fi.exists()) {
+  if (request.save && fi.exists()) {
     const std::string text =
         (fi.fileName() + QStringLiteral(" は既に存在します。\r上書きしますか？")).toStdString();
-    if (ShowMessage(text, "名前を付けて保存", MessageButtons::YesNo, MessageIcon::Exclamation) !=
-        MessageAnswer::Yes)
+    if (ShowMessage(text, request.caption.toStdString(), MessageButtons::YesNo,
+                    MessageIcon::Exclamation) != MessageAnswer::Yes)
       return std::nullopt;
   }
   return path.toStdString();

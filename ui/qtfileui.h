@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "design/filecommands.h"
+#include "ui/messages.h"
 
 class QWidget;
 
@@ -26,6 +27,23 @@ MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string
 // The Qt name filters of a dialog filter list ("desc(*.kl3)", ...).
 QStringList NameFilters(const std::vector<DialogFilter>& filter);
 
+// Where a file dialog starts: the folder of the current design file, else the
+// folder last chosen in a dialog, else the home folder.
+QString DialogStartFolder(const std::string& designFile, const QString& lastFolder);
+
+// The arrow pointer while a window waits for an answer, when an hourglass is
+// on: the hourglass must not hide that the program waits for the user.
+class ArrowWhileAsking {
+ public:
+  ArrowWhileAsking();
+  ~ArrowWhileAsking();
+  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+ private:
+  bool busy_;
+};
+
 class QtFileUi : public FileUi {
  public:
   explicit QtFileUi(QWidget* parent) : parent_(parent) {}
@@ -35,14 +53,30 @@ class QtFileUi : public FileUi {
                             MessageButtons buttons, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
   std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
+  // The PDF file a report goes to when printing makes a file: a save dialog
+  // for "*.pdf" proposing the design file's name. nullopt when cancelled.
+  std::optional<std::string> ChoosePdfPath();
   void Beep() override;
   void SetBusyCursor(bool busy) override;
   void WaitSeconds(int seconds) override;
 
+ protected:
+  // The current design file; "" when there is none.
+  virtual std::string DesignFilePath() const { return {}; }
+  // Answers a dialog in its place (tests): true when it did, with out empty
+  // for a cancelled dialog.
+  virtual bool AnswerFileDialog(const FileDialogRequest& request, std::optional<std::string>& out) {
+    (void)request;
+    (void)out;
+    return false;
+  }
+
  private:
+  std::optional<std::string> Choose(const FileDialogRequest& request);
+
   QWidget* parent_;
   bool busy_ = false;
-  QString lastFolder_;
+  QString lastFolder_;  // the folder last chosen in a dialog, for this run
 };
 
 }  // namespace kelmu

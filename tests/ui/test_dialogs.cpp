@@ -457,6 +457,37 @@ TEST(QtFileUiTest, OpenDialogFilterCancelAndChoice) {
             QFileInfo(file).canonicalFilePath());
 }
 
+// The PDF file of a print without a printer: a save dialog for "*.pdf" in
+// the design file's folder, proposing its name.
+TEST(QtFileUiTest, PdfDialogStartsBesideTheDesignFile) {
+  QTemporaryDir dir;
+  class DesignUi : public TestFileUi {
+   public:
+    using TestFileUi::TestFileUi;
+    std::string design;
+
+   protected:
+    std::string DesignFilePath() const override { return design; }
+  } ui(nullptr);
+  ui.design = dir.filePath("水路A.kl3").toStdString();
+  QStringList filters;
+  QString folder, suffix;
+  WhenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_TRUE(dlg);
+    filters = dlg->nameFilters();
+    folder = dlg->directory().absolutePath();
+    suffix = dlg->defaultSuffix();
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  const auto chosen = ui.ChoosePdfPath();
+  EXPECT_EQ(filters, QStringList{QString::fromUtf8("PDF ﾌｧｲﾙ (*.pdf)")});
+  EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+  EXPECT_EQ(suffix, QStringLiteral("pdf"));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).fileName(), QString::fromUtf8("水路A.pdf"));
+}
+
 TEST(QtFileUiTest, SaveDialogAsksBeforeReplacing) {
   QTemporaryDir dir;
   const QString file = dir.filePath("b.kl3");

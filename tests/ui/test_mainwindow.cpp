@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QPrinterInfo>
+#include <QImage>
+#include <QAction>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "design/datafile.h"
@@ -26,6 +32,7 @@
 #include "design/settings_file.h"
 #include "design/settings_values.h"
 #include "report/frmprn.h"
+#include "report/layout.h"
 #include "report/report_ui.h"
 #include "ui/boxrules.h"
 #include "ui/frmda.h"
@@ -59,13 +66,21 @@ class FakeHook : public MessageHook {
   }
   void Beep() override { ++beeps; }
   void Wait(int) override {}
-  // Every file dialog is cancelled.
-  bool ChooseFile(bool, std::optional<std::string>& out) override {
+  // Every file dialog is recorded and answered from `files`, cancelled once
+  // they run out.
+  bool ChooseFile(const FileDialogRequest& request, std::optional<std::string>& out) override {
+    dialogs.push_back(request);
     if (onChooseFile) onChooseFile();
     out.reset();
+    if (!files.empty()) {
+      out = files.front();
+      files.pop_front();
+    }
     return true;
   }
   std::function<void()> onChooseFile;
+  std::vector<FileDialogRequest> dialogs;
+  std::deque<std::optional<std::string>> files;
 };
 
 class Program : public ::testing::Test {
@@ -299,6 +314,115 @@ TEST_F(Program, TypingMarksModifiedAndClearsTheVerdictLines) {
   App().State.Modified = 0;
   QTest::keyClick(Box(0), Qt::Key_Backspace);
   EXPECT_EQ(App().State.Modified, -1);
+}
+
+// The menu's keys work while a box has the focus, which it nearly always has:
+// Ctrl+A is Save As there, not the box's select-all.
+TEST_F(Program, MenuKeysWinOverTheBoxesEditingKeys) {
+  Start();
+  struct Row {
+    Qt::Key key;
+    bool save;
+    int16_t code;
+  };
+  const Row rows[] = {{Qt::Key_A, true, CmdSaveAs}, {Qt::Key_O, false, CmdOpen}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.code);
+    hook_.dialogs.clear();
+    Type(2, "0.12");
+    App().State.Modified = 0;  // Open asks nothing first
+    ASSERT_TRUE(HasFocus(Box(2)));
+    QTest::keyClick(Box(2), r.key, Qt::ControlModifier);
+    ASSERT_EQ(hook_.dialogs.size(), 1u);
+    EXPECT_EQ(hook_.dialogs[0].save, r.save);
+    EXPECT_EQ(App().State.CommandCode, r.code);
+  }
+  // A key the menu does not use still edits the box.
+  hook_.dialogs.clear();
+  Focus(2);
+  Box(2)->deselect();
+  QTest::keyClick(Box(2), Qt::Key_Home);
+  QTest::keyClick(Box(2), Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(Box(2)->selectedText(), Text(2));
+  EXPECT_TRUE(hook_.dialogs.empty());
+}
+
+// The verdict frames are black; red is for an OUT text only, and an emptied
+// line is black again.
+TEST_F(Program, VerdictFramesStayBlack) {
+  Start();
+  auto frameColours = [](QLabel* l) {
+    const QImage img = l->grab().toImage();
+    std::set<QRgb> colours;
+    for (int x = 0; x < img.width(); ++x) {
+      colours.insert(img.pixel(x, 0) & 0xFFFFFF);
+      colours.insert(img.pixel(x, img.height() - 1) & 0xFFFFFF);
+    }
+    for (int y = 0; y < img.height(); ++y) {
+      colours.insert(img.pixel(0, y) & 0xFFFFFF);
+      colours.insert(img.pixel(img.width() - 1, y) & 0xFFFFFF);
+    }
+    return colours;
+  };
+  auto hasRed = [](QLabel* l) {
+    const QImage img = l->grab().toImage();
+    for (int y = 1; y + 1 < img.height(); ++y)
+      for (int x = 1; x + 1 < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  const std::set<QRgb> black{0};
+  FillCase({{23, "15"}, {24, "3"}});  // both lines OUT
+  win_->CalculateButton()->click();
+  for (QLabel* l : W().lbl_c) {
+    ASSERT_TRUE(l->text().endsWith(QStringLiteral("OUT")));
+    EXPECT_EQ(frameColours(l), black);
+    EXPECT_TRUE(hasRed(l));
+  }
+  App().State.Modified = 0;
+  win_->mnu1_Click(CmdNew);
+  for (QLabel* l : W().lbl_c) {
+    EXPECT_TRUE(l->text().isEmpty());
+    EXPECT_EQ(frameColours(l), black);
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  }
+}
+
+TEST_F(Program, EveryToolbarButtonHasAPicture) {
+  Start();
+  auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+  ASSERT_NE(tb, nullptr);
+  int buttons = 0;
+  for (QAction* a : tb->actions()) {
+    if (a->isSeparator()) continue;
+    ++buttons;
+    EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+  }
+  EXPECT_EQ(buttons, 6);
+}
+
+// Open and save dialogs start in the design file's folder, else in the one
+// last chosen, else at home; the chosen folder is kept for the run.
+TEST_F(Program, FileDialogsStartWhereTheUserWorks) {
+  Start();
+  QTemporaryDir chosen, design;
+  App().State.Modified = 0;
+  win_->mnu1_Click(CmdOpen);
+  hook_.files = {(chosen.path() + "/missing.kl3").toStdString()};
+  win_->mnu1_Click(CmdOpen);  // not found: still no design file
+  win_->mnu1_Click(CmdSaveAs);
+  App().State.CurrentFilePath = (design.path() + "/a.kl3").toStdString();
+  win_->mnu1_Click(CmdOpen);
+  win_->mnu1_Click(CmdSaveAs);
+  const QString expected[] = {QDir::homePath(), QDir::homePath(), chosen.path(), design.path(),
+                              design.path()};
+  ASSERT_EQ(hook_.dialogs.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(hook_.dialogs[i].folder, expected[i]) << i;
+  EXPECT_EQ(hook_.dialogs[2].nameFilters,
+            (QStringList{QStringLiteral("VQ-MRL ケルマ Ver.3Ver.3ﾃﾞｰﾀ(*.kl3)"),
+                         QStringLiteral("すべてのﾌｧｲﾙ (*.*)")}));
 }
 
 TEST(Navigation, NextFocusTable) {
@@ -888,6 +1012,61 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   win_->mnu1_Click(CmdSectionInput);
   EXPECT_EQ(sectionDialogs_, 1);
   EXPECT_EQ(App().State.CommandCode, CmdSectionInput);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// With no printer, Print writes the report to the PDF file the user names,
+// starting beside the design file; a cancelled choice prints nothing and
+// says nothing, and the next Print still works.
+TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
+  Start();
+  win_->Seams().defaultPrinter = [] { return QPrinterInfo(); };
+  App().ReportSections = {ReportSectionEntry{
+      {SecConditions},
+      [](const ReportContext&) {
+        return std::vector<PageWriter>{
+            [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
+      },
+      {}}};
+  std::vector<QString> warnings;
+  win_->Seams().printRangeDialog = [&warnings](ReportRequest& req, QWidget* parent) {
+    req.Wait = [](int) {};
+    req.Messages.warn = [&warnings](QWidget*, const QString& t) { warnings.push_back(t); };
+    FrmPrn dialog(req, parent);
+    dialog.cmd1_Click(0);
+  };
+  FillCase();
+  UsableSectionTable();
+  QTemporaryDir out;
+  App().State.CurrentFilePath = (out.path() + "/水路A.kl3").toStdString();
+  const QString pdf = out.path() + "/水路A.pdf";
+  auto isPdf = [&pdf] {
+    QFile f(pdf);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+  };
+
+  hook_.files = {pdf.toStdString()};
+  win_->mnu1_Click(CmdPrint);
+  ASSERT_EQ(hook_.dialogs.size(), 1u);
+  const FileDialogRequest& asked = hook_.dialogs[0];
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
+  EXPECT_EQ(asked.folder, out.path());
+  EXPECT_EQ(asked.fileName, QStringLiteral("水路A.pdf"));
+  EXPECT_TRUE(isPdf());
+
+  QFile::remove(pdf);
+  hook_.files = {std::nullopt};
+  win_->mnu1_Click(CmdPrint);
+  EXPECT_EQ(hook_.dialogs.size(), 2u);
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  hook_.files = {pdf.toStdString()};
+  win_->tb_ButtonClick(QStringLiteral("Print"));
+  EXPECT_EQ(hook_.dialogs.size(), 3u);
+  EXPECT_TRUE(isPdf());
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(hook_.shown.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -120,3 +120,14 @@ TEST(PrinterCheck, ProgramPrinterWithoutPrintersIsPdfA4Portrait) {
   EXPECT_TRUE(IsA4Portrait(*printer));
 }
 
+
+// Whatever printers the test machine has: without a default printer the
+// program's printer is the PDF printer, on A4 portrait, with no file yet (the
+// file is asked for at each job).
+TEST(PrinterCheck, NoDefaultPrinterGivesThePdfPrinter) {
+  auto printer = MakeProgramPrinter(QPrinterInfo());
+  ASSERT_TRUE(printer);
+  EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+  EXPECT_TRUE(IsA4Portrait(*printer));
+  EXPECT_TRUE(printer->outputFileName().isEmpty());
+}
