@@ -11,6 +11,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kelmu"));
+  kelmu::InstallQtTranslations(app);
   kelmu::QtMessageHook hook;
   if (!kelmu::InstallJapaneseFonts()) {
     std::fputs(kelmu::kMissingFontsMessage, stderr);

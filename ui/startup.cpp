@@ -1,9 +1,12 @@
 #include "ui/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -48,6 +51,15 @@ bool InstallJapaneseFonts() {
                             pgothic ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"));
   QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
   return gothic && mincho;
+}
+
+bool InstallQtTranslations(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
 }
 
 KelmuProgram::KelmuProgram(MessageHook& hook) : hook_(hook) {}

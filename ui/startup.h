@@ -7,6 +7,8 @@
 
 #include <QLockFile>
 
+class QCoreApplication;
+
 #include "ui/appstate.h"
 #include "ui/messages.h"
 
@@ -22,6 +24,12 @@ bool InstallJapaneseFonts();
 inline constexpr const char* kMissingFontsMessage =
     "The IPA Japanese fonts (fonts-ipafont-gothic, fonts-ipafont-mincho) are not "
     "installed; Japanese text cannot be shown.";
+
+// Loads Qt's own Japanese texts (qtbase_ja.qm, Debian's qt6-translations-l10n)
+// from Qt's translations folder, whatever the system locale, so the standard
+// dialogs and buttons speak Japanese like the rest of the program. False when
+// the file is missing (the standard texts stay English).
+bool InstallQtTranslations(QCoreApplication& app);
 
 class KelmuProgram {
  public:
