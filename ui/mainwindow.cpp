@@ -891,8 +891,8 @@ void MainWindow::PrintOrPreview(int index) {
   if (open) {
     const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
     // Printing to a PDF file asks for the file at each job.
-    QPrinterSink sink(Printer(), [this]() -> std::optional<QString> {
-      const std::optional<std::string> path = ChoosePdfPath();
+    QPrinterSink sink(Printer(), [this, job = 0]() mutable -> std::optional<QString> {
+      const std::optional<std::string> path = ChoosePdfPath(++job);
       if (!path) return std::nullopt;
       return QString::fromStdString(*path);
     });

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "design/numtext.h"
 #include "report/layout.h"
 #include "ui/qtext.h"
 
@@ -89,7 +90,7 @@ std::optional<std::string> QtFileUi::ChooseSavePath(const std::vector<DialogFilt
   return Choose(r);
 }
 
-std::optional<std::string> QtFileUi::ChoosePdfPath() {
+std::optional<std::string> QtFileUi::ChoosePdfPath(int job) {
   FileDialogRequest r;
   r.save = true;
   r.caption = QStringLiteral("PDF ファイルに印刷");
@@ -98,7 +99,7 @@ std::optional<std::string> QtFileUi::ChoosePdfPath() {
   r.folder = DialogStartFolder(design, lastFolder_);
   r.fileName = (design.empty() ? QStringLiteral("計算書")
                                : QFileInfo(QString::fromStdString(design)).completeBaseName()) +
-               QStringLiteral(".pdf");
+               (job > 1 ? QStringLiteral("_") + Q(NumberText(job)) : QString()) + QStringLiteral(".pdf");
   r.defaultSuffix = QStringLiteral("pdf");
   return Choose(r);
 }

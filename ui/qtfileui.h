@@ -54,8 +54,10 @@ class QtFileUi : public FileUi {
   std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
   std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
   // The PDF file a report goes to when printing makes a file: a save dialog
-  // for "*.pdf" proposing the design file's name. nullopt when cancelled.
-  std::optional<std::string> ChoosePdfPath();
+  // for "*.pdf" proposing the design file's name, with "_2", "_3", ... for
+  // the later jobs of one request (the summary after the report), so that
+  // none is proposed over another. nullopt when cancelled.
+  std::optional<std::string> ChoosePdfPath(int job = 1);
   void Beep() override;
   void SetBusyCursor(bool busy) override;
   void WaitSeconds(int seconds) override;

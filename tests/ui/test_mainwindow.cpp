@@ -1015,9 +1015,10 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With no printer, Print writes the report to the PDF file the user names,
-// starting beside the design file; a cancelled choice prints nothing and
-// says nothing, and the next Print still works.
+// With no printer, Print writes each document to the PDF file the user names,
+// starting beside the design file (the summary proposed under another
+// name); a cancelled choice prints nothing more and says nothing, and the
+// next Print still works.
 TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
   Start();
   win_->Seams().defaultPrinter = [] { return QPrinterInfo(); };
@@ -1027,7 +1028,7 @@ TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
         return std::vector<PageWriter>{
             [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
       },
-      {}}};
+      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
   std::vector<QString> warnings;
   win_->Seams().printRangeDialog = [&warnings](ReportRequest& req, QWidget* parent) {
     req.Wait = [](int) {};
@@ -1039,32 +1040,38 @@ TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
   UsableSectionTable();
   QTemporaryDir out;
   App().State.CurrentFilePath = (out.path() + "/水路A.kl3").toStdString();
-  const QString pdf = out.path() + "/水路A.pdf";
-  auto isPdf = [&pdf] {
+  const QString report = out.path() + "/水路A.pdf", summary = out.path() + "/水路A_2.pdf";
+  auto isPdf = [](const QString& pdf) {
     QFile f(pdf);
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
   };
 
-  hook_.files = {pdf.toStdString()};
+  hook_.files = {report.toStdString(), summary.toStdString()};
   win_->mnu1_Click(CmdPrint);
-  ASSERT_EQ(hook_.dialogs.size(), 1u);
-  const FileDialogRequest& asked = hook_.dialogs[0];
-  EXPECT_TRUE(asked.save);
-  EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
-  EXPECT_EQ(asked.folder, out.path());
-  EXPECT_EQ(asked.fileName, QStringLiteral("水路A.pdf"));
-  EXPECT_TRUE(isPdf());
+  ASSERT_EQ(hook_.dialogs.size(), 2u);
+  for (const FileDialogRequest& asked : hook_.dialogs) {
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
+    EXPECT_EQ(asked.folder, out.path());
+  }
+  EXPECT_EQ(hook_.dialogs[0].fileName, QStringLiteral("水路A.pdf"));
+  EXPECT_EQ(hook_.dialogs[1].fileName, QStringLiteral("水路A_2.pdf"));
+  EXPECT_TRUE(isPdf(report));
+  EXPECT_TRUE(isPdf(summary));
 
-  QFile::remove(pdf);
+  QFile::remove(report);
+  QFile::remove(summary);
   hook_.files = {std::nullopt};
   win_->mnu1_Click(CmdPrint);
-  EXPECT_EQ(hook_.dialogs.size(), 2u);
-  EXPECT_FALSE(QFile::exists(pdf));
-
-  hook_.files = {pdf.toStdString()};
-  win_->tb_ButtonClick(QStringLiteral("Print"));
   EXPECT_EQ(hook_.dialogs.size(), 3u);
-  EXPECT_TRUE(isPdf());
+  EXPECT_TRUE(QDir(out.path()).isEmpty());
+
+  hook_.files = {report.toStdString(), summary.toStdString()};
+  win_->tb_ButtonClick(QStringLiteral("Print"));
+  EXPECT_EQ(hook_.dialogs.size(), 5u);
+  EXPECT_EQ(hook_.dialogs[3].fileName, QStringLiteral("水路A.pdf"));
+  EXPECT_TRUE(isPdf(report));
+  EXPECT_TRUE(isPdf(summary));
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(hook_.shown.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
