@@ -34,6 +34,19 @@ std::string FoldName(std::string_view name) {
 
 }  // namespace
 
+std::string InstalledFamily(std::string_view family) {
+  static const std::map<std::string, std::string, std::less<>> kJapaneseNames = {
+      {"IPAMincho", "IPA明朝"}, {"IPAPMincho", "IPAP明朝"},
+      {"IPAGothic", "IPAゴシック"}, {"IPAPGothic", "IPAPゴシック"},
+  };
+  const QStringList families = QFontDatabase::families();
+  const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
+  if (families.contains(name, Qt::CaseInsensitive)) return std::string(family);
+  if (auto it = kJapaneseNames.find(family); it != kJapaneseNames.end())
+    if (families.contains(QString::fromStdString(it->second), Qt::CaseInsensitive)) return it->second;
+  return {};
+}
+
 std::string ResolveFontFamily(std::string_view fontName) {
   return detail::FontFor(fontName).family;
 }
@@ -54,20 +67,23 @@ const ReportFont& FontFor(std::string_view fontName) {
       {"MSPゴシック", "IPAPGothic"}, {"MSPGOTHIC", "IPAPGothic"},
   };
   auto mapped = kMap.find(folded);
-  std::string family = mapped != kMap.end() ? mapped->second : std::string(fontName);
-  QString qfamily = QString::fromStdString(family);
-
-  if (!QFontDatabase::families().contains(qfamily, Qt::CaseInsensitive)) {
-    throw ReportFontError("計算書のフォント「" + std::string(fontName) + "」に使うフォント " + family +
+  const std::string wanted = mapped != kMap.end() ? mapped->second : std::string(fontName);
+  // Under a Japanese locale the database lists the IPA fonts by their
+  // Japanese names.
+  const std::string family = InstalledFamily(wanted);
+  if (family.empty()) {
+    throw ReportFontError("計算書のフォント「" + std::string(fontName) + "」に使うフォント " + wanted +
                           " がインストールされていません (fonts-ipafont-mincho)。");
   }
+  QString qfamily = QString::fromStdString(family);
   QFont font(qfamily);
   font.setKerning(false);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::NoFontMerging);
   font.setPixelSize(1000);
   QRawFont raw = QRawFont::fromFont(font);
-  if (!raw.isValid() || raw.familyName().compare(qfamily, Qt::CaseInsensitive) != 0) {
+  if (!raw.isValid() || (raw.familyName().compare(qfamily, Qt::CaseInsensitive) != 0 &&
+                         raw.familyName().compare(QString::fromStdString(wanted), Qt::CaseInsensitive) != 0)) {
     throw ReportFontError("計算書のフォント「" + std::string(fontName) + "」に使うフォント " + family +
                           " を読み込めません。");
   }

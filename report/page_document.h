@@ -138,6 +138,10 @@ double MeasureTextHeight(std::string_view fontName, double sizePt);
 double MeasureAscent(std::string_view fontName, double sizePt);
 // The installed family behind a report font name; throws ReportFontError.
 std::string ResolveFontFamily(std::string_view fontName);
+// The name under which the font database lists a family: the name itself,
+// or, for the IPA fonts, their Japanese names, which the database gives
+// under a Japanese locale. Empty when the family is not installed.
+std::string InstalledFamily(std::string_view family);
 
 // Operations that were not recorded, by reason.
 struct RejectedCounts {

@@ -1,5 +1,7 @@
 #include "ui/startup.h"
 
+#include "report/page_document.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -41,16 +43,14 @@ int PlacementValue(const std::string& path, const char* key, const char* def) {
 }  // namespace
 
 bool InstallJapaneseFonts() {
-  const QStringList families = QFontDatabase::families();
-  const bool gothic = families.contains(QStringLiteral("IPAGothic"));
-  const bool pgothic = families.contains(QStringLiteral("IPAPGothic"));
-  const bool mincho = families.contains(QStringLiteral("IPAMincho"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), gothic ? QStringLiteral("IPAGothic")
-                                                                     : QStringLiteral("IPAPGothic"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"),
-                            pgothic ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-  return gothic && mincho;
+  // The database's own names: Japanese ones under a Japanese locale.
+  const QString gothic = QString::fromStdString(InstalledFamily("IPAGothic"));
+  const QString pgothic = QString::fromStdString(InstalledFamily("IPAPGothic"));
+  const QString mincho = QString::fromStdString(InstalledFamily("IPAMincho"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), !gothic.isEmpty() ? gothic : pgothic);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), !pgothic.isEmpty() ? pgothic : gothic);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), !mincho.isEmpty() ? mincho : QStringLiteral("IPAMincho"));
+  return !gothic.isEmpty() && !mincho.isEmpty();
 }
 
 bool InstallQtTranslations(QCoreApplication& app) {

@@ -30,10 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"設計条件", 4.0}, WidthCase{"㎝", 1.0}, WidthCase{"π", 1.0},
                       WidthCase{"　§１　設計条件", 8.0}, WidthCase{"", 0.0}));
 
+// The database names the IPA fonts in English, or in Japanese under a
+// Japanese locale (this program also runs under one, see the CMake file).
 TEST(ReportFont, MinchoNamesResolveToIpaMincho) {
-  EXPECT_EQ(ResolveFontFamily("ＭＳ 明朝"), "IPAMincho");
-  EXPECT_EQ(ResolveFontFamily("MS Mincho"), "IPAMincho");
-  EXPECT_EQ(ResolveFontFamily("ＭＳ ゴシック"), "IPAGothic");
+  const std::string mincho = InstalledFamily("IPAMincho"), gothic = InstalledFamily("IPAGothic");
+  EXPECT_TRUE(mincho == "IPAMincho" || mincho == "IPA明朝") << mincho;
+  EXPECT_TRUE(gothic == "IPAGothic" || gothic == "IPAゴシック") << gothic;
+  EXPECT_EQ(ResolveFontFamily("ＭＳ 明朝"), mincho);
+  EXPECT_EQ(ResolveFontFamily("MS Mincho"), mincho);
+  EXPECT_EQ(ResolveFontFamily("ＭＳ ゴシック"), gothic);
+  EXPECT_EQ(InstalledFamily("NoSuchFontFamilyAnywhere"), "");
 }
 
 TEST(ReportFont, MissingFontIsReported) {

@@ -304,7 +304,7 @@ TEST(VersionDialog, ProgramNameInMincho) {
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text(), QString::fromUtf8("ケルマ"));
   EXPECT_EQ(name->font().family(), QString::fromStdString(ResolveFontFamily("ＭＳ 明朝")));
-  EXPECT_EQ(QFontInfo(name->font()).family(), QStringLiteral("IPAMincho"));
+  EXPECT_EQ(QFontInfo(name->font()).family(), QString::fromStdString(InstalledFamily("IPAMincho")));
   EXPECT_DOUBLE_EQ(name->font().pointSizeF(), 11.25);
 }
 
