@@ -73,7 +73,7 @@ VehicleOutcome VehicleCheck(std::string_view boxText, const SettingsValues& s) {
   for (int i = 1; i <= 20; ++i) {
     if (s.VehicleClasses[i] == 0) continue;
     if (!list.empty()) list += " , ";
-    list += std::to_string(s.VehicleClasses[i]);
+    list += NumberText(s.VehicleClasses[i]);
   }
   out.refused = true;
   out.message = "入力可能な自動車荷重(T)は以下の通りです。\n\n" + list;

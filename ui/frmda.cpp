@@ -333,7 +333,7 @@ void frmda::cmd1_Click(int index) {
   const std::string& path = ctx_.Settings.SettingsPath;
   const std::string pitchText = Std(txt1->text());
   const std::string coverText = Std(txt2->text());
-  WriteSetting(path, "DANMEN", "TEKKIN", std::to_string(cmb1->currentIndex()));
+  WriteSetting(path, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
   WriteSetting(path, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150");
   WriteSetting(path, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5");
   accept();
