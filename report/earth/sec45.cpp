@@ -46,6 +46,14 @@ class Sec45Page {
     PrintCentredSquared(layout_, line.x(), line.x() + w, line.y(), piece);
     line.Advance(w);
   }
+  // The haunch's term when the haunch is on: the joint, the piece with its
+  // power, then 1 mm (gapMm) or a blank's width (gapMm < 0).
+  void HaunchTerm(FormulaLine& line, const char* joint, const std::string& piece, double gapMm = -1) {
+    if (!haunch_) return;
+    line.Print(joint);
+    Squared(line, piece);
+    line.Advance(gapMm >= 0 ? gapMm : line.Width(" "));
+  }
   // "(kN/m²)" after the running x.
   void KnPerSquareMetre(FormulaLine& line) {
     line.Print(" (kN/");
@@ -80,11 +88,7 @@ void Sec45Page::Bearing() {
 
   FormulaLine formula(layout_, X(33), y0 + 58);
   formula.Print("{(T1 + T2)・HH +T3・(2・T2 + B)");
-  if (haunch_) {
-    formula.Print(" + ");
-    Squared(formula, "T4");
-    formula.Advance(1);
-  }
+  HaunchTerm(formula, " + ", "T4", 1);
   formula.Print(w ? " }・γsc + B・h'・γw + 2・Pvq" : " }・γsc + B・HH・γw + 2・Pvq");
   At(3, y0 + 62, w ? "                                   B + 2・T2" : "                                     B + 2・T2");
   DrawLineMm(layout_, X(33), y0 + 62, X(w ? (haunch_ ? 168 : 156) : (haunch_ ? 167 : 154)), y0 + 62);
@@ -95,12 +99,7 @@ void Sec45Page::Bearing() {
      "{(" + L3(t1) + "+" + L3(t2) + ")×" + L3(hh) + "+" + L3(t3) + "×" + "(2×" + L3(t2));
   FormulaLine numbers(layout_, X(20 + indent), y0 + 72.5);
   numbers.Print("+" + L3(b) + ")");
-  if (haunch_) {
-    numbers.Print("+");
-    const std::string t4 = Fmt(c_.T4, "0.000");
-    Squared(numbers, t4);
-    numbers.Advance(numbers.Width(" "));
-  }
+  HaunchTerm(numbers, "+", Fmt(c_.T4, "0.000"));
   numbers.Print("}×" + U1(c_.Value(GammaSc)) + "+" + L3(b) + "×" + L3(bu_.h) + "×" + U1(c_.Value(GammaW)) +
                 " + 2×" + L3(ctx_.Results.Pvq));
   DrawLineMm(layout_, X(33), y0 + 76.5, X(haunch_ ? 153 : 141), y0 + 76.5);
@@ -142,11 +141,7 @@ void Sec45Page::Uplift() {
   label.Print("　　　　  Fs = ");
   FormulaLine formula(layout_, label.x(), y5 + 58);
   formula.Print("{(T1 + T2)・HH + T3・(2・T2 + B)");
-  if (haunch_) {
-    formula.Print(" + ");
-    Squared(formula, "T4");
-    formula.Advance(formula.Width(" "));
-  }
+  HaunchTerm(formula, " + ", "T4");
   formula.Print("}・γsc + Pvf");
   At(3, y5 + 62, "                           HH1・γw・(2・T2 ＋ B)");
   DrawLineMm(layout_, X(33), y5 + 62, X(haunch_ ? 135 : 123), y5 + 62);
@@ -154,11 +149,7 @@ void Sec45Page::Uplift() {
   FormulaLine numbers(layout_, X(3) + TwipToMm(ctx_.doc.TextWidth("　　　       = ")), y5 + 68);
   numbers.Print("{(" + L3(t1) + "+" + L3(t2) + ")×" + L3(hh) + "+" + L3(t3) + "×" + "(2×" + L3(t2) + "+" +
                 L3(b) + ")");
-  if (haunch_) {
-    numbers.Print("+");
-    Squared(numbers, Fmt(c_.T4, "0.000"));
-    numbers.Advance(numbers.Width(" "));
-  }
+  HaunchTerm(numbers, "+", Fmt(c_.T4, "0.000"));
   numbers.Print("}×" + U1(c_.Value(GammaSc)) + "+" + Fmt(ctx_.Results.Pvf, "0.000"));
   DrawLineMm(layout_, X(33), y5 + 72, X(haunch_ ? 168 : 156), y5 + 72);
   At(3, y5 + 70, "　　　　     =");
@@ -194,11 +185,7 @@ void Sec45Page::Footing(double y5) {
   At(33, y5 + 105, "Fa・γw・HH1(B + 2・T2) - {(T1 + T2)・HH");
   FormulaLine top(layout_, X(90), y5 + 109.5);
   top.Print(" + T3(2・T2 + B)");
-  if (haunch_) {
-    top.Print(" + ");
-    Squared(top, "T4");
-    top.Advance(top.Width(" "));
-  }
+  HaunchTerm(top, " + ", "T4");
   top.Print("}・γsc - Pvf");
   At(3, y5 + 111.5, "　　　　  tb = ");
   DrawLineMm(layout_, X(33), y5 + 113.5, X(163), y5 + 113.5);
