@@ -145,16 +145,17 @@ GridRowResult EvaluateGridRow(double M, double S, double ctc, double a1, int poi
   return g;
 }
 
-CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, int point,
-                                    double cover, const DesignCase& c,
-                                    const SettingsValues& settings, const CalcSettings& calc) {
+namespace {
+
+// The summary's check on a section already formed.
+CheckPointStress EvaluateOnSection(double M, double S, const Section& s, const DesignCase& c,
+                                   const CalcSettings& calc) {
   CheckPointStress r;
   const double sigmaCa = c.Value(SigmaCa), sigmaSa = c.Value(SigmaSa);
   const double tauA = c.Value(TauA), tauOa = c.Value(TauOa), n = c.Value(DesignInputIndex::n);
   const double mm = RoundValue(1000 * M, 42);
   const double sn = RoundValue(1000 * S, 40);
 
-  const Section s = ComputeSection(c, settings, point, ctc, a1, cover);
   r.d = s.d;
   r.As = s.As;
   r.U = s.U;
@@ -195,6 +196,14 @@ CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, i
   return r;
 }
 
+}  // namespace
+
+CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, int point,
+                                    double cover, const DesignCase& c,
+                                    const SettingsValues& settings, const CalcSettings& calc) {
+  return EvaluateOnSection(M, S, ComputeSection(c, settings, point, ctc, a1, cover), c, calc);
+}
+
 DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& s) {
   DetailStresses r;
   if (!s.checkable) return r;
@@ -213,7 +222,7 @@ ReportCheck CheckForReport(double M, double S, double pitch, double a1, int poin
                            const DesignCase& c, const SettingsValues& settings, const CalcSettings& calc) {
   ReportCheck r;
   r.section = ComputeSectionQuantities(c, settings, point, pitch, a1, cover);
-  r.summary = EvaluateCheckPoint(M, S, pitch, a1, point, cover, c, settings, calc);
+  r.summary = EvaluateOnSection(M, S, r.section, c, calc);
   r.detail = EvaluateDetailStresses(M, S, r.section);
   auto within = [](const std::optional<double>& a, const std::optional<double>& b, double allowable) {
     return a && b && *a <= allowable && *b <= allowable;
