@@ -63,11 +63,6 @@ SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsVa
 
 namespace {
 
-Section ComputeSection(const DesignCase& c, const SettingsValues& settings, int point, double ctc, double a1,
-                       double cover) {
-  return ComputeSectionQuantities(c, settings, point, ctc, a1, cover);
-}
-
 // The factors as the record keeps them, always to 5, 3 and 3 decimals.
 void StoreFactors(const Section& s, CheckPointStress& r) {
   if (!s.checkable) return;
@@ -108,7 +103,7 @@ double SectionThickness(const DesignCase& c, int point) {
 GridRowResult EvaluateGridRow(double M, double S, double ctc, double a1, int point, double cover,
                               const DesignCase& c, const SettingsValues& settings) {
   GridRowResult g;
-  const Section s = ComputeSection(c, settings, point, ctc, a1, cover);
+  const Section s = ComputeSectionQuantities(c, settings, point, ctc, a1, cover);
   g.d = s.d;
   g.As = s.As;
   g.U = s.U;
@@ -201,7 +196,7 @@ CheckPointStress EvaluateOnSection(double M, double S, const Section& s, const D
 CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, int point,
                                     double cover, const DesignCase& c,
                                     const SettingsValues& settings, const CalcSettings& calc) {
-  return EvaluateOnSection(M, S, ComputeSection(c, settings, point, ctc, a1, cover), c, calc);
+  return EvaluateOnSection(M, S, ComputeSectionQuantities(c, settings, point, ctc, a1, cover), c, calc);
 }
 
 DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& s) {
