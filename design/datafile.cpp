@@ -1,5 +1,7 @@
 #include "design/datafile.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -61,10 +63,20 @@ class FieldReader {
         if (auto i = ToInt16(*v)) target = *i;
   }
   void Skip() { Next(); }
+  // The fields left: each is followed by ",".
+  std::size_t Count() const { return std::size_t(std::count(rest_.begin(), rest_.end(), ',')); }
 
  private:
   std::string rest_;
 };
+
+// The lines that a file of revision 6 or 7 holds whole, with the fields the
+// reader takes from them (DA3's fifth is reserved and never read).
+struct WholeDataLine {
+  std::string_view tag;
+  std::size_t fields;
+};
+constexpr std::array<WholeDataLine, 3> kWholeDataLines = {{{"DA1", 29}, {"DA2", 36}, {"DA3", 4}}};
 
 // The fields start after the tag and the one character that follows it,
 // whatever that character is; it may take more than one byte.
@@ -167,9 +179,17 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
 
   bool anyKnownLine = false;
   int16_t revision = 0;
+  // Whether every DA1, DA2 and DA3 line was there whole (see below).
+  std::array<int, 3> dataLines{};
+  bool dataLineShort = false;
   for (std::string_view line : SplitLines(*text)) {
     const std::string_view tag = line.substr(0, 3);
     FieldReader fields(tag.size() == 3 ? FieldsAfterTag(line) : std::string());
+    for (std::size_t i = 0; i < kWholeDataLines.size(); ++i) {
+      if (tag != kWholeDataLines[i].tag) continue;
+      ++dataLines[i];
+      if (fields.Count() < kWholeDataLines[i].fields) dataLineShort = true;
+    }
     if (tag == "Z00") {
       anyKnownLine = true;
       fields.Skip();
@@ -226,6 +246,12 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
   }
   result.Revision = revision;
   result.Status = anyKnownLine ? ParseStatus::Read : ParseStatus::NotDataFile;
+  // A file of this layout always holds these lines whole. One that lacks a
+  // line or fields is damaged: read, it would leave the open case's values
+  // where the file's are missing and pass the mixture off as the file.
+  if ((revision == 6 || revision == 7) &&
+      (dataLineShort || std::find(dataLines.begin(), dataLines.end(), 0) != dataLines.end()))
+    result.Status = ParseStatus::NotDataFile;
   return result;
 }
 

@@ -101,7 +101,9 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
   }
 
   if (s.State.CommandCode != CmdSaveBasic) s.State.CurrentFilePath = path;
-  s.Ui.SetWindowTitle(WindowTitle(s.State.TitleSuffix, path, path == s.BasicPath));
+  // The title names the file that Save will write, whatever was just written.
+  const std::string& current = s.State.CurrentFilePath;
+  s.Ui.SetWindowTitle(WindowTitle(s.State.TitleSuffix, current, current.empty()));
   s.Ui.WaitSeconds(2);
   busy.Release();
   s.State.Modified = 0;

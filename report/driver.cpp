@@ -30,6 +30,27 @@ int EntryRank(const ReportSectionEntry& e) {
   return rank;
 }
 
+// Ends the sink's request: abandoned unless the run finished it.
+class SinkRequest {
+ public:
+  explicit SinkRequest(ReportPrintSink* sink) : sink_(sink) {
+    if (sink_) sink_->BeginRequest();
+  }
+  ~SinkRequest() {
+    if (sink_) sink_->AbandonRequest();
+  }
+  SinkRequest(const SinkRequest&) = delete;
+  SinkRequest& operator=(const SinkRequest&) = delete;
+  bool End(std::string* error) {
+    ReportPrintSink* s = sink_;
+    sink_ = nullptr;
+    return !s || s->EndRequest(error);
+  }
+
+ private:
+  ReportPrintSink* sink_;
+};
+
 class RunFailure : public std::exception {
  public:
   explicit RunFailure(std::string m) : message(std::move(m)) {}
@@ -113,6 +134,15 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
     if (rs.RenumberSections == 1) rs.SectionCounter = 0;
     rs.MeterStep = int16_t(100 / rs.PageCount);
 
+    // A print run's documents go out as one request (one PDF file).
+    SinkRequest request(preview ? nullptr : printer);
+    auto notPrinted = [&](const std::string& error) {
+      result.status = printer && printer->Declined() ? ReportRunStatus::Cancelled
+                                                     : ReportRunStatus::PrintFailed;
+      result.message = printer ? error : std::string("プリンタがありません。");
+      return result;
+    };
+
     int meter = 0;
     hooks.SetMeter(0);
     hooks.LetEventsRun();
@@ -141,12 +171,7 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
       if (!doc.SaveDoc(result.mainPath, &error)) throw RunFailure(error);
     } else {
       std::string error;
-      if (!printer || !printer->Print(doc.Content(), &error)) {
-        result.status = printer && printer->Declined() ? ReportRunStatus::Cancelled
-                                                       : ReportRunStatus::PrintFailed;
-        result.message = printer ? error : std::string("プリンタがありません。");
-        return result;
-      }
+      if (!printer || !printer->Print(doc.Content(), &error)) return notPrinted(error);
       if (hooks.CancelRequested()) {
         result.status = ReportRunStatus::Cancelled;
         return result;
@@ -171,13 +196,13 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
         result.summaryPath = workFolder + "/" + kSummaryWorkFileName;
         if (!doc.SaveDoc(result.summaryPath, &error)) throw RunFailure(error);
       } else if (!printer->Print(doc.Content(), &error)) {
-        result.status = printer->Declined() ? ReportRunStatus::Cancelled : ReportRunStatus::PrintFailed;
-        result.message = error;
-        return result;
+        return notPrinted(error);
       }
     }
 
     if (!preview) {
+      std::string error;
+      if (!request.End(&error)) return notPrinted(error);
       hooks.SetMeter(100);
       hooks.Wait(2);
     }

@@ -105,9 +105,19 @@ class ReportPrintSink {
   // Pages firstPage..lastPage, 0-based; lastPage < 0 means to the end.
   virtual bool Print(const DocumentContent& doc, std::string* error, int firstPage = 0,
                      int lastPage = -1) = 0;
-  // Whether the last Print that returned false was the user's choice not to
-  // print (a cancelled file dialog): nothing to report, the run just stops.
+  // Whether the last Print or EndRequest that returned false was the user's
+  // choice not to print (a cancelled file dialog): nothing to report, the run
+  // just stops.
   virtual bool Declined() const { return false; }
+  // The documents printed between BeginRequest and EndRequest belong to one
+  // request. A printer takes each as it comes; a sink that makes a file of
+  // them writes the one file at EndRequest, and nothing after AbandonRequest.
+  virtual void BeginRequest() {}
+  virtual bool EndRequest(std::string* /*error*/) { return true; }
+  virtual void AbandonRequest() {}
+  // Whether the documents become files rather than paper: a failure is then
+  // the file's, not the printer's.
+  virtual bool MakesFiles() const { return false; }
 };
 
 // What a run tells its window and asks of it. The defaults let the event

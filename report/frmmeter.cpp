@@ -78,7 +78,7 @@ void FrmMeter::Run() {
       req_.Messages.warn(this, FailureText(kComposeFailedText, result_.message));
   } else if (result_.status == ReportRunStatus::PrintFailed) {
     if (req_.Messages.warn)
-      req_.Messages.warn(this, FailureText(kPrintFailedText, result_.message));
+      req_.Messages.warn(this, FailureText(NotPrintedText(req_.Printer), result_.message));
   }
   done(result_.Ok() ? QDialog::Accepted : QDialog::Rejected);
 }

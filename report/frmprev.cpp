@@ -296,10 +296,13 @@ void FrmPrev::Step(int delta) {
 bool FrmPrev::PrintDocument(const DocumentContent& doc, int first, int last) {
   std::string error;
   if (req_.Printer.Print(doc, &error, first, last)) return true;
-  if (req_.Printer.Declined()) return false;
-  if (req_.Messages.warn)
-    req_.Messages.warn(this, FailureText(kPrintFailedText, error));
+  WarnNotPrinted(error);
   return false;
+}
+
+void FrmPrev::WarnNotPrinted(const std::string& error) {
+  if (req_.Printer.Declined() || !req_.Messages.warn) return;
+  req_.Messages.warn(this, FailureText(NotPrintedText(req_.Printer), error));
 }
 
 void FrmPrev::p_mnu1_Click(int index) {
@@ -312,8 +315,17 @@ void FrmPrev::p_mnu1_Click(int index) {
     if (!req_.Messages.confirm || !req_.Messages.confirm(this, QStringLiteral("計算表を出力します")))
       return;
     BusyCursor busy;
-    if (PrintDocument(main_->Content(), 0, -1) && summary_ && summary_->PageCount() > 0)
-      PrintDocument(summary_->Content(), 0, -1);
+    // The report and its summary: one request, one PDF file.
+    req_.Printer.BeginRequest();
+    bool printed = PrintDocument(main_->Content(), 0, -1);
+    if (printed && summary_ && summary_->PageCount() > 0)
+      printed = PrintDocument(summary_->Content(), 0, -1);
+    if (printed) {
+      std::string error;
+      if (!req_.Printer.EndRequest(&error)) WarnNotPrinted(error);
+    } else {
+      req_.Printer.AbandonRequest();
+    }
     pageNo_ = 1;
     req_.Data.Report.PreviewPageNo = 1;
     ShowPage();

@@ -68,6 +68,7 @@ class FrmPrev : public QDialog {
   void RemoveWorkFiles();
   void Step(int delta);
   bool PrintDocument(const DocumentContent& doc, int first, int last);
+  void WarnNotPrinted(const std::string& error);
 
   ReportRequest& req_;
   QMenuBar* menu_ = nullptr;

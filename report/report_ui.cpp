@@ -30,6 +30,53 @@ ReportMessages QtReportMessages() {
   return m;
 }
 
+bool QPrinterSink::MakesFiles() const { return printer_.outputFormat() == QPrinter::PdfFormat; }
+
+void QPrinterSink::BeginRequest() {
+  AbandonRequest();
+  inRequest_ = true;
+}
+
+void QPrinterSink::AbandonRequest() {
+  inRequest_ = false;
+  path_.clear();
+  pending_.clear();
+}
+
+bool QPrinterSink::EndRequest(std::string* error) {
+  declined_ = false;
+  const bool ok = pending_.empty() || WritePending(error);
+  AbandonRequest();
+  return ok;
+}
+
+bool QPrinterSink::RequestFile(std::string* error) {
+  QString path = printer_.outputFileName();
+  if (choosePdf_) {
+    const std::optional<QString> chosen = choosePdf_();
+    if (!chosen) {
+      declined_ = true;
+      return false;
+    }
+    path = *chosen;
+  }
+  if (path.isEmpty()) {
+    if (error) *error = "出力先の PDF ファイルが決まっていません。";
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool QPrinterSink::WritePending(std::string* error) {
+  std::vector<const DocumentContent*> docs;
+  for (const DocumentContent& d : pending_) docs.push_back(&d);
+  QString message;
+  if (RenderToPdf(docs, path_, &message)) return true;
+  if (error) *error = message.toStdString();
+  return false;
+}
+
 bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int firstPage,
                          int lastPage) {
   declined_ = false;
@@ -37,25 +84,21 @@ bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int fir
     if (error) *error = message.toStdString();
     return false;
   };
-  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+  if (MakesFiles()) {
     const int count = int(doc.pages.size());
     if (lastPage < 0) lastPage = count - 1;
     if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count)
       return fail(QStringLiteral("印刷するページがありません。"));
-    QString path = printer_.outputFileName();
-    if (choosePdf_) {
-      const std::optional<QString> chosen = choosePdf_();
-      if (!chosen) {
-        declined_ = true;
-        return false;
-      }
-      path = *chosen;
+    const bool single = !inRequest_;
+    if (single) BeginRequest();
+    if (pending_.empty() && !RequestFile(error)) {
+      AbandonRequest();
+      return false;
     }
-    if (path.isEmpty()) return fail(QStringLiteral("出力先の PDF ファイルが決まっていません。"));
     DocumentContent pages{doc.orientation, {}};
     pages.pages.assign(doc.pages.begin() + firstPage, doc.pages.begin() + lastPage + 1);
-    QString message;
-    return RenderToPdf(pages, path, &message) || fail(message);
+    pending_.push_back(std::move(pages));
+    return !single || EndRequest(error);
   }
   QString message;
   if (!RenderToPrinter(doc, printer_, &message, firstPage, lastPage)) return fail(message);
@@ -85,6 +128,10 @@ void CentreOnScreen(QWidget* window) {
   QRect frame = window->frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   window->move(frame.topLeft());
+}
+
+const char* NotPrintedText(const ReportPrintSink& sink) {
+  return sink.MakesFiles() ? kPdfFailedText : kPrintFailedText;
 }
 
 QString FailureText(const char* text, const std::string& detail) {

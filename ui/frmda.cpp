@@ -17,6 +17,7 @@
 #include "design/stress.h"
 #include "report/report_ui.h"
 #include "ui/frmda_grid.h"
+#include "ui/qtfileui.h"
 #include "ui/qtext.h"
 
 namespace kelmu {
@@ -333,9 +334,12 @@ void frmda::cmd1_Click(int index) {
   const std::string& path = ctx_.Settings.SettingsPath;
   const std::string pitchText = Std(txt1->text());
   const std::string coverText = Std(txt2->text());
-  WriteSetting(path, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
-  WriteSetting(path, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150");
-  WriteSetting(path, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5");
+  bool written = WriteSetting(path, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
+  written = WriteSetting(path, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150") && written;
+  written = WriteSetting(path, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5") && written;
+  // The reinforcement is kept in the case all the same; only the standard
+  // values are not remembered for the next time.
+  if (!written) ShowSettingsNotWritten(this, path);
   accept();
 }
 

@@ -77,8 +77,7 @@ frmSetting::frmSetting(std::string settingsPath, QWidget* parent)
 bool frmSetting::Close() {
   const char* value = chkToacheck_->isChecked() ? "1" : "0";
   if (!WriteSetting(settingsPath_, "DANMEN", "To", value)) {
-    const std::string text = "設定ファイルに書き込めませんでした。\r\r" + settingsPath_;
-    ShowMessageBox(this, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+    ShowSettingsNotWritten(this, settingsPath_);
     done(QDialog::Rejected);
     return false;
   }

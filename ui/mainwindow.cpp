@@ -502,11 +502,18 @@ void MainWindow::BoxGotFocus(int box) {
   // A box that lost the focus while it was lent out is left now.
   if (focusedBox_ >= 0 && focusedBox_ != box) BoxLostFocus(focusedBox_);
   focusedBox_ = box;
-  if (app_.StartupFlag == -1) {
-    app_.State.Modified = 0;
-    app_.StartupFlag = 0;
-  }
   if (pic_) pic_->HighlightSymbol(box);
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (app_.StartupFlag != -1) return;
+  // Start-up ends with box 0 taking the focus as the window appears. Its
+  // clearing of Modified happens here, before the user can change anything,
+  // so that a later first click into a box never drops a change.
+  app_.StartupFlag = 0;
+  app_.State.Modified = 0;
+  w_.txt[0]->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::BoxKeyDown(int box, int keyCode) {
@@ -583,8 +590,6 @@ void MainWindow::BoxLostFocus(int box) {
   } else {
     const QString cleaned = QString::fromStdString(CleanOnLeave(box, text));
     if (cleaned != b->text()) b->setText(cleaned);
-    // F must stay above the slab: check it again against a changed HH.
-    if (box == 1) InnerWaterCheck();
   }
   inLeave_ = false;
 }
@@ -890,9 +895,10 @@ void MainWindow::PrintOrPreview(int index) {
   }
   if (open) {
     const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
-    // Printing to a PDF file asks for the file at each job.
-    QPrinterSink sink(Printer(), [this, job = 0]() mutable -> std::optional<QString> {
-      const std::optional<std::string> path = ChoosePdfPath(++job);
+    // Printing to a PDF file asks for the file of each print the request
+    // makes (the report, then pages printed from the preview).
+    QPrinterSink sink(Printer(), [this, file = 0]() mutable -> std::optional<QString> {
+      const std::optional<std::string> path = ChoosePdfPath(++file);
       if (!path) return std::nullopt;
       return QString::fromStdString(*path);
     });
@@ -904,6 +910,10 @@ void MainWindow::PrintOrPreview(int index) {
       seams_.printRangeDialog(req, this);
     else
       ShowPrintRangeDialog(req, this);
+    // The report's windows have closed: the keys are the window's again (a
+    // window manager need not give the activation back by itself).
+    activateWindow();
+    raise();
   }
   SetBusyCursor(false);
   // The depth the section-table check set aside for this run comes back.

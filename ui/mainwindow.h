@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
 
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

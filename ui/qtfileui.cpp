@@ -29,6 +29,11 @@ MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string
       ExecMessageBox(parent, ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
 }
 
+void ShowSettingsNotWritten(QWidget* parent, const std::string& settingsPath) {
+  ShowMessageBox(parent, "設定ファイルに書き込めませんでした。\r\r" + settingsPath, kProgramTitle,
+                 MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
 QStringList NameFilters(const std::vector<DialogFilter>& filter) {
   QStringList list;
   for (const auto& f : filter) {

@@ -24,6 +24,9 @@ namespace kelmu {
 MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageButtons buttons, MessageIcon icon);
 
+// The settings file could not be written: a warning that names it.
+void ShowSettingsNotWritten(QWidget* parent, const std::string& settingsPath);
+
 // The Qt name filters of a dialog filter list ("desc(*.kl3)", ...).
 QStringList NameFilters(const std::vector<DialogFilter>& filter);
 

@@ -42,6 +42,23 @@ int PlacementValue(const std::string& path, const char* key, const char* def) {
 
 }  // namespace
 
+std::string SettingsFolderUnwritableText(const std::string& folder) {
+  const QFileInfo info(Q(folder));
+  const char* why = "書き込みが許可されていません。";
+  if (!info.exists())
+    why = "フォルダがなく、作成することもできません。";
+  else if (!info.isDir())
+    why = "同じ名前のファイルがあり、フォルダとして使えません。";
+  else if (info.isWritable())
+    why = "書き込み中にエラーが起きました（ディスクの空きが不足しているなど）。";
+  std::string text = "設定ファイルのフォルダに書き込めません。\r\r";
+  text += folder;
+  text += "\r";
+  text += why;
+  text += "\r\rこのまま起動しますが、設定は保存されません。";
+  return text;
+}
+
 bool InstallJapaneseFonts() {
   // The database's own names: Japanese ones under a Japanese locale.
   const QString gothic = QString::fromStdString(InstalledFamily("IPAGothic"));
@@ -86,11 +103,18 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
   lock_->setStaleLockTime(0);
   if (!lock_->tryLock(0)) {
+    const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    hook_.Beep();
-    hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
-               MsgButtons::Ok);
-    return Outcome::AlreadyRunning;
+    if (error == QLockFile::LockFailedError) {
+      hook_.Beep();
+      hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
+                 MsgButtons::Ok);
+      return Outcome::AlreadyRunning;
+    }
+    // No lock can be made here at all: the program still runs, and says
+    // that its settings will not be kept.
+    hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle),
+               Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MsgButtons::Ok);
   }
 
   if (TakeOverOldSettings(app_.SettingsFolder))

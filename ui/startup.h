@@ -18,6 +18,11 @@ class MainWindow;
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています";
 
+// Why the settings folder takes no files (it holds the lock against a second
+// program and the settings file), and that the program goes on without
+// keeping its settings.
+std::string SettingsFolderUnwritableText(const std::string& folder);
+
 // Maps the window's Japanese font names to the IPA fonts. False when the IPA
 // fonts are missing (Japanese text would show as boxes).
 bool InstallJapaneseFonts();

@@ -12,28 +12,13 @@
 #include "design/fileio.h"
 #include "report/report_pdf.h"
 #include "tests/report/driver_fixture.h"
+#include "tests/report/pdf_pages.h"
 
 namespace kelmu::testing {
 namespace {
 
 const QString kData = QStringLiteral(KELMU_DESIGN_DATA "/datafile_rev7.kl3");
 constexpr double kDataArbitraryDepth = 0.6;  // DA3 of that file; its bar table is usable
-
-// The page sizes of a PDF in page order, "595x842" for A4 portrait.
-std::vector<std::string> PdfPageSizes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = f.readAll();
-  std::vector<std::string> out;
-  static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
-  auto it = box.globalMatch(QString::fromLatin1(bytes));
-  while (it.hasNext()) {
-    const auto m = it.next();
-    out.push_back(QString::number(qRound(m.captured(1).toDouble())).toStdString() + "x" +
-                  QString::number(qRound(m.captured(2).toDouble())).toStdString());
-  }
-  return out;
-}
 
 // The data file of kData with a change, written into `dir`.
 QString DataFileChanged(const QTemporaryDir& dir, const std::function<void(DesignCase&)>& change) {

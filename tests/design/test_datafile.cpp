@@ -294,18 +294,17 @@ TEST(DataFileReader, RevisionZeroOrLessOrUnreadableIsTheOldestLayout) {
 TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
   const std::string text =
       "DA3,0.5,0.5,0.5,1,1,\r\n"
-      "DA1,1,1,1,1,0.25,1,1,1,0.5,\r\n"
+      "DA1,1,1,1,1,0.25,1,1,1,0.5," + std::string(20, ',') + "\r\n"
       "Z00,/VQ-MRL_KELMU/,7,\r\n"
-      "DA1,2,\r\n"
-      "DA3,0.3,\r\n";
+      "DA2," + std::string(36, ',') + "\r\n"
+      "DA3,0.3,,,,1,\r\n";
   DesignCase c = Untouched();
   const ParseResult r = ParseDesignFile(text, c);
   ASSERT_EQ(r.Status, ParseStatus::Read);
   EXPECT_EQ(r.Revision, 7);
-  ASSERT_EQ(r.Hh1Notices.size(), 1u);  // only the DA1 line before the header
+  ASSERT_EQ(r.Hh1Notices.size(), 1u);  // the DA1 line before the header
   EXPECT_NE(r.Hh1Notices[0].find("(HH1 = 0.500)に底版厚(T3 = 0.250)"), std::string::npos);
   EXPECT_EQ(c.DesignInputs[HH1], "0.75");
-  EXPECT_EQ(c.DesignInputs[B], "2");
   EXPECT_EQ(c.ArbitraryDepth, 0.3);  // the first DA3 is ignored
   EXPECT_EQ(c.F, 0.77);
 }
@@ -314,7 +313,7 @@ TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
 // character takes two bytes.
 TEST(DataFileReader, DoubleByteCharacterAfterTheTag) {
   DesignCase c = Untouched();
-  ASSERT_EQ(ParseDesignFile("Z00,/VQ-MRL_KELMU/,7,\r\nMEM\x82\xa0,x,\r\nDA4\x95\x5c" "0.5,\r\n", c).Status,
+  ASSERT_EQ(ParseDesignFile("Z00,/VQ-MRL_KELMU/,8,\r\nMEM\x82\xa0,x,\r\nDA4\x95\x5c" "0.5,\r\n", c).Status,
             ParseStatus::Read);
   EXPECT_EQ(c.FileComment, "");
   EXPECT_EQ(c.T4, 0.5);
@@ -332,8 +331,10 @@ TEST(DataFileReader, Revisions1To5AreRefused) {
   DesignCase c = Untouched();
   EXPECT_EQ(ParseDesignFile(Fixture("datafile_rev3.kl3"), c).Status, ParseStatus::RefusedRevision);
   // 5.5 rounds to the even 6.
+  std::string rev55 = Fixture("datafile_rev7.kl3");
+  rev55.replace(rev55.find(",7,"), 3, ",5.5,");
   DesignCase d = Untouched();
-  const ParseResult r = ParseDesignFile("Z00,/VQ-MRL_KELMU/,5.5,\r\n", d);
+  const ParseResult r = ParseDesignFile(rev55, d);
   EXPECT_EQ(r.Status, ParseStatus::Read);
   EXPECT_EQ(r.Revision, 6);
 }
@@ -361,14 +362,15 @@ TEST(DataFileReader, Revision8ReadsDa1AndDa4Only) {
   EXPECT_EQ(c.FileComment, "新版");
 }
 
+// Short lines are read as far as they go in the layouts whose files may lack
+// fields (here revision 8: DA1 and DA4 only).
 TEST(DataFileReader, FieldsWithoutAFollowingCommaAreNotRead) {
+  std::string bytes = Fixture("datafile_missing.kl3");
+  bytes.replace(bytes.find(",7,"), 3, ",8,");
   DesignCase c = Untouched();
-  ASSERT_EQ(ParseDesignFile(Fixture("datafile_missing.kl3"), c).Status, ParseStatus::Read);
+  ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
   for (int i = 0; i <= 9; ++i) EXPECT_EQ(c.DesignInputs[i], kRev7Inputs[i]) << i;
   for (int i = 10; i <= 28; ++i) EXPECT_EQ(c.DesignInputs[i], "u" + std::to_string(i)) << i;
-  EXPECT_EQ(c.ArbitraryDepth, 0.6);
-  EXPECT_EQ(c.F, 0.77);  // "0.3" at the line end has no ","
-  EXPECT_EQ(c.P, 7.7);
   EXPECT_EQ(c.T4, 0.15);
   EXPECT_EQ(c.qa, 200);
   EXPECT_EQ(c.Case3, 0);
@@ -381,9 +383,11 @@ TEST(DataFileReader, FieldsWithoutAFollowingCommaAreNotRead) {
 }
 
 TEST(DataFileReader, FieldsThatDoNotConvertKeepTheirTargets) {
+  // Whole lines (empty fields count) whose values do not convert.
   const std::string text =
       "Z00,/VQ-MRL_KELMU/,7,\r\n"
-      "DA2,inf,nan,1e400,-1e400,,0x10,1D1,\r\n"
+      "DA1," + std::string(29, ',') + "\r\n"
+      "DA2,inf,nan,1e400,-1e400,,0x10,1D1," + std::string(29, ',') + "\r\n"
       "DA3,nan,inf,1e400,abc,\r\n"
       "DA4,1e400,-inf,NaN,0,70000,inf,2.5,yes,1.5,-1e9,\r\n";
   DesignCase c = Untouched();
@@ -426,22 +430,56 @@ TEST(DataFileReader, DamagedFilesAreNotDataFiles) {
   }
 }
 
-TEST(DataFileReader, TruncatedFileReadsWhatIsComplete) {
+// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole; one that
+// lacks a line or fields is damaged, not merged into the open case. DA4 may
+// be short (older files end it early) and DA3's reserved field may be lost.
+TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
   const std::string full = Fixture("datafile_rev7.kl3");
-  const std::string cut = full.substr(0, full.find("DA2,") + 20);  // inside DA2
-  DesignCase c = Untouched();
-  ASSERT_EQ(ParseDesignFile(cut, c).Status, ParseStatus::Read);
-  EXPECT_EQ(c.DesignInputs[28], "30");
-  EXPECT_EQ(c.SectionTable[5].BarSize, 16);
-  EXPECT_EQ(c.SectionTable[6].BarSize, 32);  // "1" without its ","
-  EXPECT_EQ(c.F, 0.77);
+  auto without = [&full](const char* tag) {
+    const std::size_t at = full.find(std::string("\r\n") + tag + ",");
+    return full.substr(0, at) + full.substr(full.find("\r\n", at + 2));
+  };
+  auto replaced = [&full](const char* tag, const std::string& line) {
+    const std::size_t at = full.find(std::string("\r\n") + tag + ",") + 2;
+    return full.substr(0, at) + line + full.substr(full.find("\r\n", at));
+  };
+  const std::string rev6 = Fixture("datafile_rev6.kl3");
+  struct Row {
+    const char* what;
+    std::string bytes;
+    ParseStatus status;
+  };
+  const Row rows[] = {
+      {"whole", full, ParseStatus::Read},
+      {"DA1 abc", replaced("DA1", "DA1,abc,,,"), ParseStatus::NotDataFile},
+      {"DA1 of 28 fields", replaced("DA1", "DA1," + std::string(28, ',')), ParseStatus::NotDataFile},
+      {"DA1 of 29 empty fields", replaced("DA1", "DA1," + std::string(29, ',')), ParseStatus::Read},
+      {"no DA1", without("DA1"), ParseStatus::NotDataFile},
+      {"no DA2", without("DA2"), ParseStatus::NotDataFile},
+      {"no DA3", without("DA3"), ParseStatus::NotDataFile},
+      {"DA2 of 35 fields", replaced("DA2", "DA2," + std::string(35, ',')), ParseStatus::NotDataFile},
+      {"DA3 of 3 fields", replaced("DA3", "DA3,0.6,0.3,7.7,"), ParseStatus::NotDataFile},
+      {"DA3 without its reserved field", replaced("DA3", "DA3,0.6,0.3,7.7,1,"), ParseStatus::Read},
+      {"cut inside DA2", full.substr(0, full.find("DA2,") + 20), ParseStatus::NotDataFile},
+      {"a second, short DA1", full + "DA1,9,\r\n", ParseStatus::NotDataFile},
+      {"no DA4", without("DA4"), ParseStatus::Read},
+      {"DA4 of 5 fields", replaced("DA4", "DA4,0.15,0.2,200,0,0,"), ParseStatus::Read},
+      {"revision 6 whole", rev6, ParseStatus::Read},
+      {"revision 6 cut inside DA2", rev6.substr(0, rev6.find("DA2,") + 20), ParseStatus::NotDataFile},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DesignCase c = Untouched();
+    EXPECT_EQ(ParseDesignFile(r.bytes, c).Status, r.status);
+  }
 }
 
 TEST(DataFileReader, VeryLongLineIsReadWhole) {
   std::string comment;
   for (int i = 0; i < 100000; ++i) comment += "表";
   const std::string bytes = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM," + Sjis(comment) + ",\r\nXXX," +
-                            std::string(300000, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\n";
+                            std::string(300000, ',') + "\r\nDA1," + std::string(29, ',') +
+                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\n";
   DesignCase c = Untouched();
   ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
   EXPECT_EQ(c.FileComment, comment);

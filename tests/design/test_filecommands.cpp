@@ -146,8 +146,10 @@ class FileCommandsTest : public ::testing::Test {
   FileSession session_{data_, state_, ui_, ""};
 };
 
+// A small file of the revision: B = 9, every other value empty or absent.
 std::string Rev(int revision) {
-  return "Z00,/VQ-MRL_KELMU/," + std::to_string(revision) + ",\r\nDA1,9,\r\n";
+  return "Z00,/VQ-MRL_KELMU/," + std::to_string(revision) + ",\r\nDA1,9," + std::string(28, ',') +
+         "\r\nDA2," + std::string(36, ',') + "\r\nDA3,,,,,1,\r\n";
 }
 
 // --- SaveDesignFile / LoadDesignFile ---------------------------------------
@@ -244,7 +246,7 @@ TEST_F(FileCommandsTest, LoadUnderNewKeepsPathAndVerdicts) {
   EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
   EXPECT_EQ(ui_.verdictClears, 0);
   EXPECT_EQ(state_.LoadedFileName, "Kihon.bs3");
-  EXPECT_EQ(data_.ArbitraryDepth, 0);  // DA3 absent: the extra depth is dropped
+  EXPECT_EQ(data_.ArbitraryDepth, 0);  // DA3 without a depth: the extra depth is dropped
   EXPECT_EQ(ui_.title, kT + " [ " + session_.BasicPath + " ]");
 }
 
@@ -265,6 +267,9 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
   WriteBytes(Path("bad.kl3"), "Z00,/VQ-MRL_KELMU/,7,\r\nDA1,\x81\x20,\r\n");
   WriteBytes(Path("big.kl3"), std::string(kMaxDesignFileBytes + 1, ','));
   fs::create_directory(Path("dir.kl3"));
+  // A whole header and a damaged DA1 line: nothing of it may mix into the case.
+  WriteBytes(Path("damaged.kl3"), "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,x,\r\nDA1,abc,,,\r\n" +
+                                      Rev(7).substr(Rev(7).find("DA2")));
   const std::string notData = " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Path("none.kl3"),
@@ -272,6 +277,7 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("refused.kl3"), "本システムはVer.3ファイルにのみ対応しております。"},
       {Path("empty.kl3"), "ﾌｧｲﾙ " + Path("empty.kl3") + notData},
       {Path("bad.kl3"), "ﾌｧｲﾙ " + Path("bad.kl3") + notData},
+      {Path("damaged.kl3"), "ﾌｧｲﾙ " + Path("damaged.kl3") + notData},
       {Path("big.kl3"), "ﾌｧｲﾙ " + Path("big.kl3") + notData},
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
@@ -494,18 +500,25 @@ TEST_F(FileCommandsTest, BasicFileAsksAndKeepsTheCurrentPath) {
   EXPECT_TRUE(SaveBasicFile(session_));
   EXPECT_EQ(ReadBytes(session_.BasicPath), ExpectedBytes());
   EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
-  EXPECT_EQ(ui_.title, kT + " [ 新規 ]");
+  // Save goes on writing the current file, and the title says so.
+  EXPECT_EQ(ui_.title, kT + " [ /old/current.kl3 ]");
   EXPECT_EQ(state_.Modified, 0);
+
+  // A new case has no current file: the title says new.
+  state_.CurrentFilePath.clear();
+  ui_.answers = {MessageAnswer::Ok};
+  EXPECT_TRUE(SaveBasicFile(session_));
+  EXPECT_EQ(state_.CurrentFilePath, "");
+  EXPECT_EQ(ui_.title, kT + " [ 新規 ]");
 }
 
-TEST_F(FileCommandsTest, BasicPathTitleNeedsTheExactSpelling) {
+// Saved under its name, the basic file is the current file like any other:
+// Save would overwrite it, so the title names it.
+TEST_F(FileCommandsTest, SaveAsTheBasicFileNamesItInTheTitle) {
   state_.CommandCode = CmdSaveAs;
   ASSERT_TRUE(SaveDesignFile(session_, session_.BasicPath));
-  EXPECT_EQ(ui_.title, kT + " [ 新規 ]");
   EXPECT_EQ(state_.CurrentFilePath, session_.BasicPath);
-  const std::string lower = Path("kihon.bs3");
-  ASSERT_TRUE(SaveDesignFile(session_, lower));
-  EXPECT_EQ(ui_.title, kT + " [ " + lower + " ]");
+  EXPECT_EQ(ui_.title, kT + " [ " + session_.BasicPath + " ]");
 }
 
 }  // namespace

@@ -152,11 +152,22 @@ class RecordingPrinter : public ReportPrintSink {
     const int end = last < 0 ? n - 1 : last;
     part.pages.assign(doc.pages.begin() + first, doc.pages.begin() + end + 1);
     jobs.push_back(part);
+    requests += 'P';
     if (onPrint) onPrint();
     return true;
   }
   bool Declined() const override { return declined; }
+  void BeginRequest() override { requests += 'B'; }
+  bool EndRequest(std::string* error) override {
+    requests += 'E';
+    if (endFails && error) *error = "file not written";
+    return !endFails;
+  }
+  void AbandonRequest() override { requests += 'A'; }
   std::vector<DocumentContent> jobs;
+  // B begin, P a document printed, E end, A abandon: the requests in order.
+  std::string requests;
+  bool endFails = false;  // as a PDF file that cannot be written
   bool fail = false;
   bool decline = false;  // as a cancelled PDF file dialog
   bool declined = false;

@@ -189,6 +189,8 @@ TEST(DriverPrint, MeterSequenceAndFinalWait) {
   EXPECT_EQ(hooks.waits, std::vector<int>{2});
   ASSERT_EQ(printer.jobs.size(), 2u);
   EXPECT_EQ(printer.jobs[0].pages.size(), 10u);
+  // The report and its summary are one request (one PDF file).
+  EXPECT_EQ(printer.requests, "BPPE");
 }
 
 TEST(DriverPrint, CancelStopsAtPageBoundaryNothingPrintedNoSummary) {
@@ -228,6 +230,7 @@ TEST(DriverPrint, CancelWhileMainReportPrintsComposesNoSummary) {
   EXPECT_EQ(PrintReport(table, data, doc, hooks, &printer).status, ReportRunStatus::Cancelled);
   EXPECT_EQ(printer.jobs.size(), 1u);
   EXPECT_EQ(log.summaryCalls, 0);
+  EXPECT_EQ(printer.requests, "BPA");  // a PDF of the request is not written
 }
 
 TEST(DriverPrint, PrinterRefusalIsReportedAndStopsTheRun) {
@@ -245,6 +248,28 @@ TEST(DriverPrint, PrinterRefusalIsReportedAndStopsTheRun) {
   EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
   EXPECT_EQ(r.message, "printer offline");
   EXPECT_EQ(log.summaryCalls, 0);
+  EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
+  EXPECT_TRUE(hooks.waits.empty());
+  EXPECT_EQ(printer.requests, "BA");
+}
+
+// The request's one file is written at its end: a failure there is the
+// run's failure.
+TEST(DriverPrint, ARequestThatCannotEndIsAFailedPrint) {
+  WriterLog log;
+  const auto table = TestTable(log);
+  RunData d;
+  d.Select({SecUplift, SecSectionCheck});
+  d.Report.PreviewMode = 0;
+  PageDocument doc;
+  QuietHooks hooks;
+  RecordingPrinter printer;
+  printer.endFails = true;
+  auto data = d.Data();
+  const auto r = PrintReport(table, data, doc, hooks, &printer);
+  EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
+  EXPECT_EQ(r.message, "file not written");
+  EXPECT_EQ(printer.requests, "BPPE");
   EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
   EXPECT_TRUE(hooks.waits.empty());
 }

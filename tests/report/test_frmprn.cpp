@@ -24,6 +24,7 @@
 #include "report/frmmeter.h"
 #include "report/frmprn.h"
 #include "report/layout.h"
+#include "tests/report/pdf_pages.h"
 #include "tests/report/window_fixture.h"
 
 namespace kelmu::testing {
@@ -332,6 +333,77 @@ TEST(QPrinterSink, APdfPrinterWritesTheFileTheUserNames) {
   EXPECT_FALSE(bare.Print(doc.Content(), &error));
   EXPECT_EQ(error, "出力先の PDF ファイルが決まっていません。");
   EXPECT_FALSE(bare.Declined());
+}
+
+DocumentContent Marked(Orientation o, std::initializer_list<const char*> words) {
+  PageDocument doc;
+  doc.SetOrientation(o);
+  doc.StartDoc();
+  bool first = true;
+  for (const char* w : words) {
+    if (!first) doc.NewPage();
+    first = false;
+    PrintAtMm(LayoutContext(doc), 30, 40, w);
+  }
+  doc.EndDoc();
+  return doc.Content();
+}
+
+// A print request is one PDF file, named once: the report's pages, then the
+// landscape summary; an abandoned request writes nothing.
+TEST(QPrinterSink, ARequestIsOnePdfFile) {
+  const DocumentContent report = Marked(Orientation::Portrait, {"First", "Second"});
+  const DocumentContent summary = Marked(Orientation::Landscape, {"Summary"});
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  std::vector<QString> answers = {dir.filePath("one.pdf"), dir.filePath("unused.pdf")};
+  int asked = 0;
+  QPrinterSink sink(printer, [&]() -> std::optional<QString> { return answers.at(size_t(asked++)); });
+  EXPECT_TRUE(sink.MakesFiles());
+  std::string error;
+  sink.BeginRequest();
+  ASSERT_TRUE(sink.Print(report, &error)) << error;
+  ASSERT_TRUE(sink.Print(summary, &error)) << error;
+  EXPECT_FALSE(QFile::exists(answers[0]));  // written when the request ends
+  ASSERT_TRUE(sink.EndRequest(&error)) << error;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("one.pdf")});
+  EXPECT_EQ(PdfPageSizes(answers[0]), (std::vector<std::string>{"595x842", "595x842", "842x595"}));
+  const std::string text = PdfText(answers[0]);
+  EXPECT_LT(text.find("First"), text.find("Second"));
+  EXPECT_LT(text.find("Second"), text.find("Summary"));
+
+  sink.BeginRequest();
+  ASSERT_TRUE(sink.Print(report, &error)) << error;
+  sink.AbandonRequest();
+  EXPECT_FALSE(QFile::exists(answers[1]));
+  EXPECT_EQ(asked, 2);
+}
+
+// A PDF that cannot be written is the file's failure, named with its
+// reason, not the printer's.
+TEST(FrmMeter, APdfThatCannotBeWrittenNamesTheFile) {
+  WindowRig rig;
+  rig.run.Select({SecUplift, SecSectionCheck});
+  QTemporaryDir dir;
+  const QString target = dir.filePath("pipe.pdf");
+  ASSERT_EQ(::mkfifo(target.toLocal8Bit().constData(), 0600), 0);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  QPrinterSink sink(printer, [&]() -> std::optional<QString> { return target; });
+  ReportRequest request{rig.table, rig.run.Data(), rig.state, sink};
+  request.Messages.warn = [&rig](QWidget*, const QString& t) { rig.warnings.push_back(t); };
+  request.Wait = [](int) {};
+  FrmMeter meter(request);
+  meter.Run();
+  EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
+  ASSERT_EQ(rig.warnings.size(), 1u);
+  const QString& w = rig.warnings[0];
+  EXPECT_TRUE(w.startsWith(QString::fromUtf8(kPdfFailedText))) << w.toStdString();
+  EXPECT_FALSE(w.contains(QStringLiteral("プリンタ"))) << w.toStdString();
+  EXPECT_TRUE(w.contains(target)) << w.toStdString();
+  EXPECT_TRUE(w.contains(QStringLiteral("通常のﾌｧｲﾙではありません"))) << w.toStdString();
 }
 
 TEST(QPrinterSink, ReportsAJobThePrinterDidNotTake) {

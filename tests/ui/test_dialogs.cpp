@@ -21,6 +21,7 @@
 
 #include "design/settings_file.h"
 #include "report/page_document.h"
+#include "tests/ui/when_modal.h"
 #include "ui/desktop.h"
 #include "ui/frminfo.h"
 #include "ui/frmsetting.h"
@@ -39,18 +40,6 @@ class FakeDesktop : public DesktopOpener {
     return true;
   }
 };
-
-// Runs `act` on the next modal widget once it is up.
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) {
-      WhenModal(act);
-      return;
-    }
-    act(w);
-  });
-}
 
 QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
   for (auto* b : w->findChildren<QAbstractButton*>())

@@ -1,5 +1,6 @@
 // The reinforcement dialog driven as the user drives it: typing in the grid,
 // Enter, Delete, the depth box, the standard values, OK and Cancel.
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "design/engine.h"
 #include "design/settings_file.h"
 #include "tests/design/typical_case.h"
+#include "tests/ui/when_modal.h"
 #include "ui/frmda.h"
 #include "ui/frmda_grid.h"
 
@@ -313,6 +315,27 @@ TEST_F(FrmdaTest, OkStoresTheTableTheDepthAndTheStandardValues) {
   EXPECT_EQ(ReadSetting(path, "DANMEN", "TEKKIN", ""), "3");
   EXPECT_EQ(ReadSetting(path, "DANMEN", "PITCH", ""), "200");
   EXPECT_EQ(ReadSetting(path, "DANMEN", "KABURI", ""), "5");
+}
+
+// Standard values that cannot be kept are said to be lost; the case keeps
+// the reinforcement all the same.
+TEST_F(FrmdaTest, OkWithAnUnwritableSettingsFileSaysSo) {
+  settings_.SettingsPath = dir_.filePath("no/such/folder/VUZOVERI3.INI").toStdString();
+  frmda& d = Open();
+  TypeInCell(1, 1, "19");  // row 1 shows point 2
+  Key(Qt::Key_Return);
+  QString shown;
+  WhenModal([&shown](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  d.cmd1[0]->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(c_.SectionTable[2].BarSize, 19);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("設定ファイルに書き込めませんでした。"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromStdString(settings_.SettingsPath)));
 }
 
 TEST_F(FrmdaTest, OkWithoutChangesLeavesTheDesignUnmodified) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
 #include "ui/transfer.h"
+#include "tests/report/pdf_pages.h"
 
 namespace kelmu {
 namespace {
@@ -153,14 +155,32 @@ TEST_F(Program, StartupWithEmptyFoldersWritesKeysAndCreatesTheBasicFile) {
   EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
   EXPECT_EQ(Text(0), QString());
   EXPECT_EQ(App().State.CurrentFilePath, "");
-  // The first focus of a box clears Modified, later ones do not.
+  // Start-up ends as the window appears: box 0 has the focus and the case is
+  // unmodified; no later focus clears Modified.
+  EXPECT_TRUE(HasFocus(Box(0)));
+  EXPECT_EQ(App().StartupFlag, 0);
+  EXPECT_EQ(App().State.Modified, 0);
   App().State.Modified = -1;
   Focus(3);
-  EXPECT_EQ(App().State.Modified, 0);
-  EXPECT_EQ(App().StartupFlag, 0);
-  App().State.Modified = -1;
-  Focus(4);
   EXPECT_EQ(App().State.Modified, -1);
+}
+
+// The user's first click into a box comes after changes of the check boxes
+// and options: it must not forget them.
+TEST_F(Program, ChangesBeforeTheFirstClickIntoABoxAskToBeSaved) {
+  Start();
+  QTest::mouseClick(W().chk4, Qt::LeftButton);
+  ASSERT_TRUE(W().chk4->isChecked());
+  QTest::mouseClick(W().opt1[1], Qt::LeftButton);
+  ASSERT_TRUE(W().opt1[1]->isChecked());
+  QTest::mouseClick(Box(0), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(App().State.Modified, -1);
+  hook_.answers = {MsgAnswer::Cancel};
+  win_->mnu1_Click(CmdExit);
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_TRUE(hook_.shown[0].text.startsWith(QStringLiteral("このデータは変更されています。")));
+  EXPECT_TRUE(win_->isVisible());
 }
 
 TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
@@ -208,6 +228,55 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
   ASSERT_EQ(otherHook.shown.size(), 1u);
   EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
+}
+
+// A settings folder that takes no files is not another running program: the
+// user is told which folder and why, and the program starts.
+TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
+  struct Row {
+    const char* what;
+    std::function<QString()> make;  // the folder, made unusable
+    const char* why;
+  };
+  const Row rows[] = {
+      {"a file where the folder should be",
+       [this] {
+         const QString path = cfg_.filePath("settings-file");
+         QFile f(path);
+         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         return path;
+       },
+       "同じ名前のファイルがあり、フォルダとして使えません。"},
+      {"a folder without write permission",
+       [this] {
+         const QString path = cfg_.filePath("read-only");
+         QDir().mkpath(path);
+         QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+         return path;
+       },
+       "書き込みが許可されていません。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString folder = r.make();
+    if (QFileInfo(folder).isDir() && QFileInfo(folder).isWritable()) {
+      // The super-user writes anyway: nothing to see here.
+      continue;
+    }
+    setenv("KELMU_CONFIG_DIR", folder.toLocal8Bit().constData(), 1);
+    hook_.shown.clear();
+    KelmuProgram program(hook_);
+    ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+    ASSERT_EQ(hook_.shown.size(), 1u);
+    const QString& text = hook_.shown[0].text;
+    EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルのフォルダに書き込めません。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(r.why))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8(kAlreadyRunningMessage)));
+    ASSERT_NE(program.Window(), nullptr);
+    EXPECT_TRUE(program.Window()->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
+  }
 }
 
 TEST_F(Program, ShutdownWritesTheWindowPlacement) {
@@ -558,18 +627,17 @@ TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
   EXPECT_EQ(Text(11), QStringLiteral("0"));
   Key(Qt::Key_Return);
   EXPECT_TRUE(Text(11).isEmpty());
-  // F typed below HH, then HH lowered under it: F goes when HH is left.
+  // F typed below HH, then HH lowered under it or emptied to be retyped: F
+  // stays as typed (a calculation refuses it while it is not below HH).
   Type(11, "1.0");
   Key(Qt::Key_Tab);
   EXPECT_EQ(Text(11), QStringLiteral("1.0"));
   Type(1, "0.8");
   Key(Qt::Key_Tab);
-  EXPECT_TRUE(Text(11).isEmpty());
-  Type(11, "0.5");
-  Key(Qt::Key_Tab);
-  Type(1, "0.9");
+  EXPECT_EQ(Text(11), QStringLiteral("1.0"));
+  Type(1, "");
   Key(Qt::Key_Return);
-  EXPECT_EQ(Text(11), QStringLiteral("0.5"));
+  EXPECT_EQ(Text(11), QStringLiteral("1.0"));
 }
 
 TEST_F(Program, VehicleSurchargeLabelSitsInItsFrame) {
@@ -829,8 +897,10 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
     QDialog d(win_);  // the Save As dialog of a case without a file
     EXPECT_TRUE(d.isEnabled());
     // No other command starts while Save runs.
+    const QString b = Text(0);
     win_->mnu1_Click(CmdNew);
-    EXPECT_EQ(Text(0), QStringLiteral("1.0"));
+    EXPECT_EQ(Text(0), b);
+    EXPECT_FALSE(b.isEmpty());
     EXPECT_FALSE(win_->close());
   };
   Type(2, "0.1234");
@@ -1015,11 +1085,11 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With no printer, Print writes each document to the PDF file the user names,
-// starting beside the design file (the summary proposed under another
-// name); a cancelled choice prints nothing more and says nothing, and the
-// next Print still works.
-TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
+// With no printer, one Print writes one PDF file, the one the user names
+// (starting beside the design file): the report's pages, then the summary. A
+// cancelled choice prints nothing and says nothing, and the next Print still
+// works.
+TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   Start();
   win_->Seams().defaultPrinter = [] { return QPrinterInfo(); };
   App().ReportSections = {ReportSectionEntry{
@@ -1040,41 +1110,53 @@ TEST_F(PrintRequests, WithoutAPrinterPrintWritesThePdfTheUserNames) {
   UsableSectionTable();
   QTemporaryDir out;
   App().State.CurrentFilePath = (out.path() + "/水路A.kl3").toStdString();
-  const QString report = out.path() + "/水路A.pdf", summary = out.path() + "/水路A_2.pdf";
-  auto isPdf = [](const QString& pdf) {
-    QFile f(pdf);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
-  };
+  const QString report = out.path() + "/水路A.pdf";
+  auto files = [&out] { return QDir(out.path()).entryList(QDir::Files); };
 
-  hook_.files = {report.toStdString(), summary.toStdString()};
+  hook_.files = {report.toStdString()};
   win_->mnu1_Click(CmdPrint);
-  ASSERT_EQ(hook_.dialogs.size(), 2u);
-  for (const FileDialogRequest& asked : hook_.dialogs) {
-    EXPECT_TRUE(asked.save);
-    EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
-    EXPECT_EQ(asked.folder, out.path());
-  }
+  ASSERT_EQ(hook_.dialogs.size(), 1u);
+  EXPECT_TRUE(hook_.dialogs[0].save);
+  EXPECT_EQ(hook_.dialogs[0].nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
+  EXPECT_EQ(hook_.dialogs[0].folder, out.path());
   EXPECT_EQ(hook_.dialogs[0].fileName, QStringLiteral("水路A.pdf"));
-  EXPECT_EQ(hook_.dialogs[1].fileName, QStringLiteral("水路A_2.pdf"));
-  EXPECT_TRUE(isPdf(report));
-  EXPECT_TRUE(isPdf(summary));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("水路A.pdf")});
+  EXPECT_EQ(PdfPageSizes(report), (std::vector<std::string>{"595x842", "842x595"}));
 
   QFile::remove(report);
-  QFile::remove(summary);
   hook_.files = {std::nullopt};
   win_->mnu1_Click(CmdPrint);
-  EXPECT_EQ(hook_.dialogs.size(), 3u);
-  EXPECT_TRUE(QDir(out.path()).isEmpty());
+  EXPECT_EQ(hook_.dialogs.size(), 2u);
+  EXPECT_TRUE(files().isEmpty());
 
-  hook_.files = {report.toStdString(), summary.toStdString()};
+  hook_.files = {report.toStdString()};
   win_->tb_ButtonClick(QStringLiteral("Print"));
-  EXPECT_EQ(hook_.dialogs.size(), 5u);
-  EXPECT_EQ(hook_.dialogs[3].fileName, QStringLiteral("水路A.pdf"));
-  EXPECT_TRUE(isPdf(report));
-  EXPECT_TRUE(isPdf(summary));
+  EXPECT_EQ(hook_.dialogs.size(), 3u);
+  EXPECT_EQ(hook_.dialogs[2].fileName, QStringLiteral("水路A.pdf"));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("水路A.pdf")});
+  EXPECT_EQ(PdfPageSizes(report), (std::vector<std::string>{"595x842", "842x595"}));
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(hook_.shown.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The report's windows may close without a window manager giving the
+// activation back: the main window takes the keys again itself.
+TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
+  StartWithSeams();
+  FillCase();
+  UsableSectionTable();
+  Focus(2);
+  win_->Seams().printRangeDialog = [](ReportRequest&, QWidget*) {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+  };
+  win_->mnu1_Click(CmdPrint);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), win_);
+  EXPECT_TRUE(HasFocus(Box(2)));
 }
 
 }  // namespace
