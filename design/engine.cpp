@@ -75,6 +75,12 @@ SectionForces WallFullForces(const WallFullLoad& load, double y) {
   return f;
 }
 
+double WallFullTwoThirdsDepth(double h, bool roundIntermediates) {
+  double y = 0;
+  SetIntermediate(y, h * 2 / 3, roundIntermediates);
+  return y;
+}
+
 double SlabLoad(double t1, double t2, double h, double gammaSc, double pv, double bl) {
   return ((t1 + t2) * h * gammaSc + 2 * pv) / bl;
 }
@@ -173,12 +179,12 @@ EngineResults CalcLoadsAndForces(const DesignCase& c, const CalcOptions& options
   r.Kc = kc;
 
   // Wall depths of the check points.
-  double yBase = 0, yTwoThirds = 0, yFullBase = 0, yFullTwoThirds = 0;
+  double yBase = 0, yTwoThirds = 0, yFullBase = 0;
   const double hRaw = in.hh + in.t3 / 2;
   SetIntermediate(yBase, hRaw, in.roundIntermediates);
   SetIntermediate(yTwoThirds, 2.0 / 3.0 * hRaw, in.roundIntermediates);
   SetIntermediate(yFullBase, hRaw, in.roundIntermediates);
-  SetIntermediate(yFullTwoThirds, hRaw * 2 / 3, in.roundIntermediates);
+  const double yFullTwoThirds = WallFullTwoThirdsDepth(hRaw, in.roundIntermediates);
   r.Depth[WallEmptyBase] = yBase;
   r.Depth[WallEmptyTwoThirds] = yTwoThirds;
   r.Depth[WallFullBase] = yFullBase;

@@ -84,6 +84,11 @@ struct WallFullLoad {
   double Kc = 0, CosDelta1 = 1;
 };
 SectionForces WallFullForces(const WallFullLoad& load, double y);
+// The full channel's point a, two thirds of the depth h below the wall top,
+// to 3 decimals when intermediates are rounded; 0 when it cannot be formed.
+// The forces take it of the unrounded HH + T3/2, the report's working of
+// them of the H it shows, so the two can differ in the last decimal.
+double WallFullTwoThirdsDepth(double h, bool roundIntermediates);
 
 // The slab's uniform load: the two walls' weight over the span, with the
 // vertical earth pressure on both walls, ((T1 + T2) h gamma sc + 2 pv) / bl.

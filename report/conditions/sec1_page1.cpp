@@ -1,11 +1,13 @@
 #include "report/conditions/sec1_page1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "design/earth.h"
 #include "design/numtext.h"
 #include "design/rounding.h"
 #include "design/settings_file.h"
+#include "report/formula_line.h"
 #include "report/heading.h"
 #include "report/layout.h"
 #include "report/typeset.h"
@@ -88,9 +90,13 @@ void Page1::Write() {
 
   int s = 0;
   if (c.Value(TClass) != 0) {
-    Text(90, "          自動車荷重　　　　　　　　　　T - " + std::string(TrimBlanks(c.DesignInputs[TClass])) +
-                 "  ( q = " + FormatPattern(q, "###0.0") + " kN/  )");
-    Symbol(140, 90, "m2");
+    // A longer class or load would run the text under the unit: it then
+    // follows the text's end instead.
+    FormulaLine line(layout_, x_ + 15, y_ + 90);
+    line.Print("          自動車荷重　　　　　　　　　　T - " + std::string(TrimBlanks(c.DesignInputs[TClass])) +
+               "  ( q = " + FormatPattern(q, "###0.0") + " kN/  )");
+    line.JumpTo(std::max(line.x(), double(x_) + 140));
+    line.Unit("m2");
   } else {
     s -= 7;
   }

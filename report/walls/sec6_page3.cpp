@@ -1,5 +1,6 @@
 #include <string>
 
+#include "design/earth.h"
 #include "design/numtext.h"
 #include "report/formula_line.h"
 #include "report/layout.h"
@@ -73,8 +74,11 @@ class Page3 {
 void Page3::Write() {
   ctx_.doc.SetFontSize(11);
   ctx_.doc.SetFontName(kFontName);
+  // Point a is two thirds of the H printed, which with rounded
+  // intermediates can be a digit off the depth the forces were taken at.
+  const double a = WallFullTwoThirdsDepth(r_.H, ctx_.Settings.RoundIntermediates != 0);
   const FullPoint points[] = {
-      {WallFullTwoThirds, '1', Length3(r_.Depth[WallFullTwoThirds]), Length3(r_.InnerDepth[WallFullTwoThirds])},
+      {WallFullTwoThirds, '1', Length3(a), Length3(InnerWaterDepth(r_.H, a, c_.F))},
       {WallFullBase, '2', Length3(r_.Depth[WallFullBase]), Length3(r_.InnerDepth[WallFullBase])},
       {WallFullArbitrary, '3', Length3(r_.Depth[WallFullArbitrary]), Length3(r_.InnerDepth[WallFullArbitrary])},
   };

@@ -315,6 +315,26 @@ TEST(Engine, WorkingHeightsFollowTheRoundingSwitch) {
   EXPECT_EQ(RunEngine(c, CalcOptions{}, {}, s).H1, 0);
 }
 
+// HH 1.2 and T3 0.325: H = 1.3625. The forces take point a at two thirds
+// of it, 0.90833 (0.908 rounded); two thirds of the rounded H 1.363 is
+// 0.90867 (0.909). Unrounded, both are two thirds of the same H.
+TEST(Engine, FullTwoThirdsDepthOfTheSumOrOfTheRoundedH) {
+  DesignCase c = TypicalCase();
+  SetInput(c, HH, 1.2);
+  SetInput(c, T3, 0.325);
+  SettingsValues s = TypicalSettings();
+  s.RoundIntermediates = -1;
+  const EngineResults rounded = RunEngine(c, CalcOptions{}, {}, s);
+  EXPECT_EQ(rounded.H, 1.363);
+  EXPECT_EQ(rounded.Depth[WallFullTwoThirds], 0.908);
+  EXPECT_EQ(WallFullTwoThirdsDepth(rounded.H, true), 0.909);
+  s.RoundIntermediates = 0;
+  const EngineResults raw = RunEngine(c, CalcOptions{}, {}, s);
+  EXPECT_NEAR(raw.Depth[WallFullTwoThirds], 0.9083333333, 1e-9);
+  EXPECT_EQ(WallFullTwoThirdsDepth(raw.H, false), raw.Depth[WallFullTwoThirds]);
+  EXPECT_EQ(WallFullTwoThirdsDepth(1e308, false), 0);  // 2/3 of it overflows on the way
+}
+
 TEST(Engine, FrictionRuleAndCoefficientsComputed) {
   DesignCase c = TypicalCase();  // batter (0.3 - 0.2) / 2 = 0.05
   CalcOptions coulomb;

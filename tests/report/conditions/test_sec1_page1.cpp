@@ -143,8 +143,7 @@ TEST(Sec1Page1, UnitsStandInTheBlanksOfTheirLines) {
     if (r.size == 5.5f && r.x > m->x && r.x < m->x + m->width && r.y < crowdY && r.y > crowdY - m->height / 2)
       squared = true;
   EXPECT_TRUE(squared);
-  // The vehicle line carries its unit at X + 140; σ lines at X + 134.5.
-  EXPECT_TRUE(runAt("m", 140, MmToTwip(80)));
+  // σ lines carry their unit at X + 134.5.
   EXPECT_TRUE(runAt("mm", 134.5, MmToTwip(184 + 18 - 10)));
   EXPECT_TRUE(runAt(" (N/   )", 125, MmToTwip(184 + 18 - 10)));
   EXPECT_TRUE(runAt("(kN/m)", 125, MmToTwip(114 - 10)));
@@ -154,6 +153,37 @@ TEST(Sec1Page1, UnitsStandInTheBlanksOfTheirLines) {
   for (const auto& r : page.FindText("3"))
     if (r.size == 5.5f && std::abs(r.y - MmToTwip(120 + 18 - 10)) < 200) cubed = true;
   EXPECT_TRUE(cubed);
+}
+
+// The vehicle line's m² stands at X + 140 unless its text reaches further:
+// "T - 14" with q = 7.5 is 64 half-width characters (about 124.2 mm from
+// X + 15), "T - 25" with q = 10.0 is 65 (about 126.1 mm), past X + 140.
+TEST(Sec1Page1, VehicleUnitFollowsItsText) {
+  const struct Row {
+    const char* vehicleClass;
+    bool pastFixedX;
+  } rows[] = {{"14", false}, {" 25 ", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.vehicleClass);
+    Sec1Fixture fx;
+    fx.c.DesignInputs[TClass] = row.vehicleClass;
+    const Page& page = fx.Write(PrintSec1Page1);
+    const auto text = StartingWith(page, "          自動車荷重");
+    ASSERT_EQ(text.size(), 1u);
+    const double end = text[0].x + text[0].width;
+    std::optional<TextRun> m;
+    for (const auto& r : page.FindText("m"))
+      if (std::abs(r.y - text[0].y) < 1e-6) m = r;
+    ASSERT_TRUE(m);
+    EXPECT_GE(m->x, end - 1e-6);
+    if (row.pastFixedX) {
+      EXPECT_GT(end, MmToTwip(140));
+      EXPECT_NEAR(m->x, end, 1e-6);
+    } else {
+      EXPECT_LT(end, MmToTwip(140));
+      EXPECT_NEAR(m->x, MmToTwip(140), 1e-6);
+    }
+  }
 }
 
 TEST(Sec1Page1, CommentFromTheSettings) {

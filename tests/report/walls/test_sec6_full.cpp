@@ -111,6 +111,42 @@ INSTANTIATE_TEST_SUITE_P(
                   {109, "　　　　　　     h = 1.350 (m)  h' = h - F = 0.350 (m)"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the rounding switch on, HH 1.2 and T3 0.325 give H = 1.3625, shown
+// 1.363; point a is two thirds of the H shown, 0.909, while the forces were
+// taken at two thirds of 1.3625, 0.908: S5 = 9.8 x 0.908^2 / 2 = 4.040,
+// M5 = 9.8 x 0.908^3 / 6 = 1.22274; inner water 0.3 below the top, h' 0.609
+// shown and 0.608 taken: S5 = 9.8 x 0.608^2 / 2 = 1.811, M5 = 0.36710; case
+// III (Ka 1/3) less 18 x 0.908^2 / 6 = 2.473392: S5 = -0.662.
+TEST(Sec6Page3, PointAIsTwoThirdsOfTheRoundedH) {
+  struct Row {
+    bool caseII;
+    double f;
+    Lines lines;
+  } rows[] = {
+      {true, 0,
+       {{46, "　　　　　　    H = 1.363 (m)  h = H × 2/3 = 0.909 (m)"},
+        {67, "　　　　　　 = 1/2×9.8×0.909 = 4.040 (kN)"},
+        {89, "　　　　　　       = 1/6×9.8×0.909 = 1.22274 (kN・m)"}}},
+      {true, 0.3,
+       {{53, "　　　　　　    H = 1.363 (m)  h = H × 2/3 = 0.909 (m)  h' = h - F = 0.609 (m)"},
+        {74, "　　　　　　       = 1/2×9.8×0.609 = 1.811 (kN)"},
+        {93, "　　　　　　       = 1/6×9.8×0.609 = 0.36710 (kN・m)"}}},
+      {false, 0.3, {{74, "　　　　　　       = 1/2×9.8×0.609-1/2×18.0×0.909×0.333 = -0.662 (kN)"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.f);
+    PlainCaseFixture fx;
+    fx.c.DesignInputs[HH] = "1.2";
+    fx.c.DesignInputs[T3] = "0.325";
+    fx.settings.RoundIntermediates = -1;
+    fx.options.CaseII = row.caseII;
+    fx.c.F = row.f;
+    fx.c.ArbitraryDepth = 0;
+    const Page& page = fx.Run(row.f != 0 ? PrintSec6Page3WithF : PrintSec6Page3);
+    for (const auto& [y, text] : row.lines) EXPECT_EQ(BaseLineAt(page, y), text) << "at " << y;
+  }
+}
+
 // With inner water the powers stand where point a's texts leave their gaps,
 // at every point; the second only in case III.
 TEST(Sec6Page3, InnerWaterPowersAtPointAsGaps) {
