@@ -1,7 +1,6 @@
 // Printing from the window on a machine without a printer: the one PDF a
 // print request writes holds what the report program writes for the same
 // case, page for page.
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,11 +95,3 @@ TEST(WindowPrint, WithoutAPrinterOnePrintIsTheReportProgramsPdf) {
 
 }  // namespace
 }  // namespace kelmu
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  kelmu::InstallJapaneseFonts();
-  return RUN_ALL_TESTS();
-}

@@ -233,45 +233,42 @@ TEST(DriverPrint, CancelWhileMainReportPrintsComposesNoSummary) {
   EXPECT_EQ(printer.requests, "BPA");  // a PDF of the request is not written
 }
 
+// A printer that refuses the report, or a request whose one file cannot be
+// written at its end: the run fails with the message, never reaches 100 and
+// does not wait.
 TEST(DriverPrint, PrinterRefusalIsReportedAndStopsTheRun) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.Select({SecUplift, SecSectionCheck});
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  printer.fail = true;
-  auto data = d.Data();
-  const auto r = PrintReport(table, data, doc, hooks, &printer);
-  EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
-  EXPECT_EQ(r.message, "printer offline");
-  EXPECT_EQ(log.summaryCalls, 0);
-  EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
-  EXPECT_TRUE(hooks.waits.empty());
-  EXPECT_EQ(printer.requests, "BA");
-}
-
-// The request's one file is written at its end: a failure there is the
-// run's failure.
-TEST(DriverPrint, ARequestThatCannotEndIsAFailedPrint) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.Select({SecUplift, SecSectionCheck});
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  printer.endFails = true;
-  auto data = d.Data();
-  const auto r = PrintReport(table, data, doc, hooks, &printer);
-  EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
-  EXPECT_EQ(r.message, "file not written");
-  EXPECT_EQ(printer.requests, "BPPE");
-  EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
-  EXPECT_TRUE(hooks.waits.empty());
+  struct Row {
+    const char* what;
+    bool fail, endFails;
+    const char* message;
+    const char* requests;
+    int summaries;
+  };
+  const Row rows[] = {
+      {"printer refuses", true, false, "printer offline", "BA", 0},
+      {"the file cannot be written", false, true, "file not written", "BPPE", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriterLog log;
+    const auto table = TestTable(log);
+    RunData d;
+    d.Select({SecUplift, SecSectionCheck});
+    d.Report.PreviewMode = 0;
+    PageDocument doc;
+    QuietHooks hooks;
+    RecordingPrinter printer;
+    printer.fail = row.fail;
+    printer.endFails = row.endFails;
+    auto data = d.Data();
+    const auto r = PrintReport(table, data, doc, hooks, &printer);
+    EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
+    EXPECT_EQ(r.message, row.message);
+    EXPECT_EQ(log.summaryCalls, row.summaries);
+    EXPECT_EQ(printer.requests, row.requests);
+    EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
+    EXPECT_TRUE(hooks.waits.empty());
+  }
 }
 
 TEST(DriverErrors, WriterExceptionAbandonsTheRun) {
