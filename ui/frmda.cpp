@@ -17,6 +17,7 @@
 #include "design/stress.h"
 #include "report/report_ui.h"
 #include "ui/frmda_grid.h"
+#include "ui/fullwidth.h"
 #include "ui/qtfileui.h"
 #include "ui/qtext.h"
 
@@ -157,6 +158,7 @@ void frmda::BuildControls() {
   Text1 = MakeBox(pic1, 5100, 960, 672, 290, false);
   depthValidator_ = new TypedLengthValidator(Text1, kDepthTypedLength);
   Text1->setValidator(depthValidator_);
+  for (QLineEdit* box : {txt1, txt2, Text1}) ReadFullWidthNumbers(box);
 
   cmd1[0] = MakeButton(pic1, QStringLiteral("OK"), 6240, 1080, 732, 372);
   cmd1[1] = MakeButton(pic1, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);

@@ -1,11 +1,14 @@
 #include "ui/frmda_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 #include "design/numtext.h"
+#include "ui/fullwidth.h"
 
 namespace kelmu {
 
@@ -50,6 +53,7 @@ QWidget* SectionGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(range.maxDigits)), edit));
+  ReadFullWidthNumbers(edit);
   editor_ = edit;
   return edit;
 }
@@ -201,6 +205,17 @@ void SectionGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableWidget::keyPressEvent(event);
+}
+
+void SectionGrid::inputMethodEvent(QInputMethodEvent* event) {
+  // Text from the input method opens the cell's editor as a typed key does;
+  // the view would open it without handing the text on.
+  const bool text = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+  if (!IsEditing() && text && edit(currentIndex(), AnyKeyPressed, event)) {
+    if (QWidget* editor = delegate_->OpenEditor()) QCoreApplication::sendEvent(editor, event);
+    return;
+  }
+  QTableWidget::inputMethodEvent(event);
 }
 
 void SectionGrid::OnCurrentCellChanged(int row, int col, int previousRow, int previousCol) {

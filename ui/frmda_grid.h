@@ -93,6 +93,7 @@ class SectionGrid : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   // Typing on a locked cell must not jump to another cell.
   void keyboardSearch(const QString&) override {}
 

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
+
+#include "ui/fullwidth.h"
 
 namespace kelmu {
 
@@ -24,6 +27,7 @@ InputBox::InputBox(int index, InputBoxEvents& events, QWidget* parent)
     : QLineEdit(parent), index_(index), events_(events) {
   setObjectName(QStringLiteral("txt_s_%1").arg(index));
   SetSwitchedOn(true);
+  ReadFullWidthNumbers(this);
   connect(this, &QLineEdit::textChanged, this, [this] { events_.BoxChanged(index_); });
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!inKey_) events_.BoxEdited(index_);
@@ -51,12 +55,22 @@ void InputBox::focusInEvent(QFocusEvent* e) {
   }
   const QString trimmed = text().trimmed();
   if (trimmed != text()) setText(trimmed);
-  if (e->reason() != Qt::MouseFocusReason) selectAll();
+  selectAll();
+  // The click that brought the focus places the cursor when it is pressed;
+  // its release selects all again unless the user dragged a selection.
+  clickFocus_ = e->reason() == Qt::MouseFocusReason;
   events_.BoxGotFocus(index_);
+}
+
+void InputBox::mouseReleaseEvent(QMouseEvent* e) {
+  QLineEdit::mouseReleaseEvent(e);
+  if (clickFocus_ && e->button() == Qt::LeftButton && !hasSelectedText()) selectAll();
+  clickFocus_ = false;
 }
 
 void InputBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
+  clickFocus_ = false;
   if (IsBorrowReason(e->reason()) && isVisible()) {
     borrowed_ = true;
     return;

@@ -39,6 +39,7 @@ class InputBox : public QLineEdit {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
@@ -46,6 +47,7 @@ class InputBox : public QLineEdit {
   InputBoxEvents& events_;
   bool borrowed_ = false;  // focus lent to a menu, message box or dialog
   bool inKey_ = false;
+  bool clickFocus_ = false;  // the focus came with a click not yet released
 };
 
 // Colours of a switched-on and a switched-off box.

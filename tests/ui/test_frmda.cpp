@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,6 +369,43 @@ TEST_F(FrmdaTest, ProgramDepthIsShownWholeTypingIsLimitedToFour) {
   QTest::keyClicks(d.Text1, "1.2345");
   EXPECT_EQ(d.Text1->text(), "1.23");
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 1.23);
+}
+
+// Numbers typed with the input method on read as their ASCII forms in the
+// grid's cells, the depth box and the standard-value boxes.
+TEST_F(FrmdaTest, FullWidthNumbersAreReadAsAscii) {
+  Open();
+  auto commit = [](QWidget* target, const char* text) {
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf8(text));
+    QApplication::sendEvent(target, &e);
+    QCoreApplication::processEvents();
+  };
+  Grid().setFocus();
+  Grid().SetActiveCell(2, 1);
+  QCoreApplication::processEvents();
+  commit(&Grid(), "２５０");  // the view hands the text to the cell's editor
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(2, 1).toStdString(), "250");
+  // A full-width key typed on a cell opens its editor too.
+  Grid().SetActiveCell(3, 1);
+  QCoreApplication::processEvents();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("７"));
+  QApplication::sendEvent(&Grid(), &key);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(3, 1).toStdString(), "7");
+  EXPECT_FALSE(Cell(7, 1).isEmpty());
+
+  dialog_->Text1->setFocus();
+  dialog_->Text1->selectAll();
+  commit(dialog_->Text1, "１．５");
+  EXPECT_EQ(dialog_->Text1->text().toStdString(), "1.5");
+  EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 1.5);
+
+  dialog_->txt1->setFocus();
+  dialog_->txt1->selectAll();
+  commit(dialog_->txt1, "２００");
+  EXPECT_EQ(dialog_->txt1->text().toStdString(), "200");
 }
 
 TEST(StandardBarIndex, OutOfListOrNotANumberIsD10) {

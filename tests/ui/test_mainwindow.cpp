@@ -24,6 +24,9 @@
 #include <QToolBar>
 #include <QPrinterInfo>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -363,6 +366,74 @@ TEST_F(Program, BoxCleanUpTable) {
     EXPECT_FALSE(HasFocus(Box(r.box)));
     EXPECT_EQ(Text(r.box).toStdString(), r.shown);
   }
+  EXPECT_TRUE(hook_.shown.empty());
+}
+
+// A click into a box selects its text as Tab does, so typing replaces it; a
+// selection dragged with that first click is the user's and stays.
+TEST_F(Program, AClickSelectsTheBoxsText) {
+  Start();
+  Box(0)->setText(QStringLiteral("1.000"));
+  Box(2)->setText(QStringLiteral("0.150"));
+  Focus(1);
+  const QPoint middle = Box(0)->rect().center();
+  QTest::mouseClick(Box(0), Qt::LeftButton, Qt::NoModifier, middle);
+  ASSERT_TRUE(HasFocus(Box(0)));
+  EXPECT_EQ(Box(0)->selectedText().toStdString(), "1.000");
+  QTest::keyClicks(Box(0), QStringLiteral("1.5"));
+  EXPECT_EQ(Text(0).toStdString(), "1.5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Text(0).toStdString(), "1.500");
+
+  // A drag across the first two characters of box 2.
+  Focus(1);
+  Box(2)->setCursorPosition(0);
+  const int x0 = Box(2)->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  Box(2)->setCursorPosition(2);
+  const int x2 = Box(2)->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  const int y = Box(2)->rect().center().y();
+  QTest::mousePress(Box(2), Qt::LeftButton, Qt::NoModifier, QPoint(x0, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(x2, y), Box(2)->mapToGlobal(QPointF(x2, y)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Box(2), &move);
+  QTest::mouseRelease(Box(2), Qt::LeftButton, Qt::NoModifier, QPoint(x2, y));
+  ASSERT_TRUE(HasFocus(Box(2)));
+  EXPECT_EQ(Box(2)->selectedText().toStdString(), "0.");
+}
+
+// Numbers typed with the input method on (full-width digits, full stop,
+// minus, plus, and the minus sign) are read as their ASCII forms; what is
+// still not a number is emptied as before.
+TEST_F(Program, FullWidthNumbersAreReadAsAscii) {
+  Start();
+  struct Row {
+    int box;
+    const char* typed;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {0, "１．５", "1.500"},  {23, "－０．３", "-0.300"}, {23, "−１２", "-12.000"},
+      {24, "＋１．２", "1.200"}, {26, "３０", "30"},        {0, "１ａ", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "box " << r.box << " typed " << r.typed);
+    Focus(r.box);
+    Box(r.box)->selectAll();
+    // As the input method hands over its text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(r.typed));
+    QApplication::sendEvent(Box(r.box), &commit);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text(r.box).toStdString(), r.shown);
+  }
+  // A full-width key typed straight into the box.
+  Focus(0);
+  Box(0)->selectAll();
+  for (const char* ch : {"２", "．", "５"}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(ch));
+    QApplication::sendEvent(Box(0), &key);
+  }
+  EXPECT_EQ(Text(0).toStdString(), "2.5");
   EXPECT_TRUE(hook_.shown.empty());
 }
 
