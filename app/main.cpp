@@ -4,14 +4,18 @@
 #include <QApplication>
 
 #include "app/report_sections.h"
+#include "ui/japanese.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/startup.h"
 
 int main(int argc, char* argv[]) {
+  kelmu::JapaneseLocale japanese;
   QApplication app(argc, argv);
+  japanese.Settle();
   QApplication::setApplicationName(QStringLiteral("kelmu"));
   kelmu::InstallQtTranslations(app);
+  kelmu::InstallProgramTranslations(app);
   kelmu::QtMessageHook hook;
   if (!kelmu::InstallJapaneseFonts()) {
     std::fputs(kelmu::kMissingFontsMessage, stderr);

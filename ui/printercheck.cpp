@@ -49,6 +49,21 @@ bool IsA4Portrait(const QPrinter& printer) {
   return layout.pageSize().id() == QPageSize::A4 && layout.orientation() == QPageLayout::Portrait;
 }
 
+void PrepareSetupDialog(QPrintDialog& dlg) {
+  dlg.setObjectName(QStringLiteral("printerSetupDialog"));
+  dlg.setWindowTitle(QStringLiteral("プリンタの設定"));
+  // A setup, not a print: no page ranges.
+  dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It confirms a choice here; nothing is printed.
+  if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+    for (QAbstractButton* b : box->buttons()) {
+      const auto role = box->buttonRole(b);
+      if (role == QDialogButtonBox::AcceptRole) b->setText(QStringLiteral("OK"));
+      if (role == QDialogButtonBox::RejectRole) b->setText(QStringLiteral("キャンセル"));
+    }
+  }
+}
+
 bool QtPrinterCheckUi::IsA4Portrait() { return kelmu::IsA4Portrait(printer_); }
 
 void QtPrinterCheckUi::Beep() { QApplication::beep(); }
@@ -69,18 +84,7 @@ PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
   if (!printer_.isValid()) return PrinterSetupResult::CannotSetUp;
   const ArrowWhileAsking arrow;
   QPrintDialog dlg(&printer_, parent_);
-  dlg.setObjectName(QStringLiteral("printerSetupDialog"));
-  dlg.setWindowTitle(QStringLiteral("プリンタの設定"));
-  // A setup, not a print: no page ranges.
-  dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-  // It confirms a choice here; nothing is printed.
-  if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-    for (QAbstractButton* b : box->buttons()) {
-      const auto role = box->buttonRole(b);
-      if (role == QDialogButtonBox::AcceptRole) b->setText(QStringLiteral("OK"));
-      if (role == QDialogButtonBox::RejectRole) b->setText(QStringLiteral("キャンセル"));
-    }
-  }
+  PrepareSetupDialog(dlg);
   const int r = dlg.exec();
   return r == QDialog::Accepted ? PrinterSetupResult::Accepted : PrinterSetupResult::Cancelled;
 }

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+class QPrintDialog;
 class QWidget;
 
 namespace kelmu {
@@ -64,6 +65,9 @@ class QtPrinterCheckUi : public PrinterCheckUi {
   QPrinter& printer_;
   QWidget* parent_;
 };
+
+// The print dialog as the printer setup: caption, options and buttons.
+void PrepareSetupDialog(QPrintDialog& dialog);
 
 // Paper A4 and portrait orientation.
 bool IsA4Portrait(const QPrinter& printer);
