@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QSysInfo>
 
 #include "report/report_ui.h"
 
@@ -27,6 +28,19 @@ QFont Font(std::initializer_list<const char*> families, double points, bool bold
 }
 
 }  // namespace
+
+QString PlatformText() {
+#if defined(Q_OS_LINUX)
+  const QString system = QStringLiteral("Linux");
+#elif defined(Q_OS_WIN)
+  const QString system = QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+  const QString system = QStringLiteral("macOS");
+#else
+  const QString system = QSysInfo::kernelType();
+#endif
+  return QStringLiteral("for %1bit %2").arg(QSysInfo::WordSize).arg(system);
+}
 
 bool IsSettingsGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   const auto held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
@@ -71,7 +85,7 @@ frmver::frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent
   label(1, QStringLiteral("ケルマ"), 1200, 480, ReportDialogFont(11.25, "ＭＳ 明朝"));
   label(0, QStringLiteral("VQ-MRL"), 1200, 900,
         Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 14.25, true));
-  label(4, QStringLiteral("for 32bit Windows"), 2376, 960,
+  label(4, PlatformText(), 2376, 960,
         Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 11.25));
   // A wider stand-in for the serif font must not run the title into its tag.
   lbl_v_[4]->move(std::max(lbl_v_[4]->x(), lbl_v_[0]->geometry().right() + 6), lbl_v_[4]->y());

@@ -15,6 +15,10 @@ namespace kelmu {
 
 inline constexpr const char* kVersionNumber = "3.11";
 
+// The platform line beside the program's name: what this build runs on,
+// "for 64bit Linux".
+QString PlatformText();
+
 // Whether a press on the icon is the settings gesture: the right button with
 // exactly Ctrl and Alt held.
 bool IsSettingsGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -37,6 +41,7 @@ class frmver : public QDialog {
 
   VersionIcon* Icon() const { return ima_v_; }
   QLabel* VersionLabel() const { return lbl_v_[3]; }
+  QLabel* PlatformLabel() const { return lbl_v_[4]; }
   QPushButton* OkButton() const { return cmd_v_; }
 
  protected:

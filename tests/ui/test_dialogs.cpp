@@ -271,6 +271,9 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
   frmver dlg(ini.toStdString(), desktop);
   dlg.show();
   EXPECT_EQ(dlg.VersionLabel()->text(), "Version 3.11");
+  // The platform this program is built for, not the one of old.
+  EXPECT_EQ(dlg.PlatformLabel()->text().toStdString(),
+            sizeof(void*) == 8 ? "for 64bit Linux" : "for 32bit Linux");
   EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
 
   QWidget* icon = dlg.Icon();
