@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +21,7 @@
 
 #include "report/render.h"
 #include "report/report_ui.h"
+#include "report/toolbar_icons.h"
 
 namespace kelmu {
 
@@ -93,25 +95,25 @@ FrmPrev::FrmPrev(ReportRequest& request, QWidget* parent) : QDialog(parent), req
 
   tb1_ = new QToolBar(this);
   tb1_->setIconSize(QSize(16, 16));
-  tb1_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // The toolbar shows short texts; the tool tips are the buttons' names.
-  auto button = [this](QAction* a, const QString& label) {
-    auto* b = new QAction(label, this);
+  tb1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // The buttons show pictures; the tool tips are their names.
+  auto button = [this](QAction* a, const QString& label, const QIcon& icon) {
+    auto* b = new QAction(icon, label, this);
     b->setToolTip(a->toolTip());
     b->setEnabled(a->isEnabled());
     connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
     connect(b, &QAction::triggered, a, &QAction::trigger);
     tb1_->addAction(b);
   };
-  button(print, QStringLiteral("印刷"));
-  button(pagePrint, QStringLiteral("頁印刷"));
-  button(copy, QStringLiteral("ｺﾋﾟｰ"));
+  button(print, QStringLiteral("印刷"), PrintIcon());
+  button(pagePrint, QStringLiteral("頁印刷"), PagePrintIcon());
+  button(copy, QStringLiteral("ｺﾋﾟｰ"), CopyIcon());
   tb1_->addSeparator();
-  button(back, QStringLiteral("◀"));
-  button(next, QStringLiteral("▶"));
+  button(back, QStringLiteral("◀"), style()->standardIcon(QStyle::SP_ArrowBack));
+  button(next, QStringLiteral("▶"), style()->standardIcon(QStyle::SP_ArrowForward));
   tb1_->addSeparator();
-  button(zoomIn, QStringLiteral("拡大"));
-  button(zoomOut, QStringLiteral("縮小"));
+  button(zoomIn, QStringLiteral("拡大"), ZoomIcon(true));
+  button(zoomOut, QStringLiteral("縮小"), ZoomIcon(false));
 
   area_ = new QScrollArea(this);
   area_->setAlignment(Qt::AlignCenter);

@@ -29,6 +29,7 @@
 #include "design/quickcheck.h"
 #include "design/settings_file.h"
 #include "report/report_ui.h"
+#include "report/toolbar_icons.h"
 #include "ui/boxrules.h"
 #include "ui/desktop.h"
 #include "ui/frmda.h"
@@ -98,24 +99,6 @@ class VerdictLabel : public QLabel {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
-
-// The toolbar's Print picture: a printer with a sheet in it (the style has
-// no standard one).
-QIcon PrinterIcon() {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(Qt::white);
-  p.drawRect(4, 1, 7, 5);   // the sheet going in
-  p.setBrush(QColor(0xC0, 0xC0, 0xC0));
-  p.drawRect(1, 6, 13, 6);  // the body
-  p.setBrush(Qt::white);
-  p.drawRect(4, 10, 7, 4);  // the sheet coming out
-  p.setPen(QColor(0x00, 0x80, 0x00));
-  p.drawPoint(12, 8);       // the lamp
-  return QIcon(pm);
-}
 
 }  // namespace
 
@@ -220,7 +203,7 @@ void MainWindow::BuildToolbar() {
   for (const Button& b : buttons) {
     QAction* a = tb_->addAction(QString::fromUtf8(b.text));
     a->setIcon(b.icon == QStyle::SP_CustomBase
-                   ? QIcon::fromTheme(QStringLiteral("document-print"), PrinterIcon())
+                   ? PrintIcon()
                    : style()->standardIcon(b.icon));
     a->setToolTip(QString::fromUtf8(b.tip));
     a->setObjectName(QString::fromUtf8(b.key));

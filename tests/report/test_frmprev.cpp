@@ -184,8 +184,14 @@ TEST(FrmPrev, CaptionsMenusToolTipsAndKeys) {
   const QList<QToolBar*> toolbars = p.findChildren<QToolBar*>();
   ASSERT_EQ(toolbars.size(), 1);
   std::vector<QString> shown;
-  for (QAction* a : toolbars[0]->actions())
-    if (!a->isSeparator()) shown.push_back(a->toolTip());
+  for (QAction* a : toolbars[0]->actions()) {
+    if (a->isSeparator()) continue;
+    shown.push_back(a->toolTip());
+    // Each button is a picture.
+    EXPECT_FALSE(a->icon().isNull()) << a->toolTip().toStdString();
+    EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->toolTip().toStdString();
+  }
+  EXPECT_EQ(toolbars[0]->toolButtonStyle(), Qt::ToolButtonIconOnly);
   std::vector<QString> expected;
   for (const auto& [key, tip] : tips) {
     EXPECT_EQ(p.MenuAction(QString::fromUtf8(key))->toolTip(), QString::fromUtf8(tip)) << key;
