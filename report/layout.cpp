@@ -12,8 +12,11 @@
 
 namespace kelmu {
 
+double SettingMm(double mm, double fallback) { return ToInt16(mm) ? mm : fallback; }
+
 LayoutContext MakeLayoutContext(PageDocument& doc, const SettingsValues& settings) {
-  return LayoutContext(doc, NumericValue(settings.PrintOffsetX), NumericValue(settings.PrintOffsetY));
+  return LayoutContext(doc, SettingMm(NumericValue(settings.PrintOffsetX), 0),
+                       SettingMm(NumericValue(settings.PrintOffsetY), 0));
 }
 
 void PrintAtMm(const LayoutContext& ctx, double x, double y, std::string_view text) {

@@ -21,7 +21,11 @@ struct LayoutContext {
   double printOffsetX;
   double printOffsetY;
 };
-// The offsets read from the settings by the leading-number rule.
+// A length in millimetres from the settings as every page uses it: the value,
+// or `fallback` (the value of an empty setting) when it is no usable 16-bit
+// whole number of millimetres. Fractions are kept.
+double SettingMm(double mm, double fallback);
+// The offsets read from the settings by the leading-number rule, by SettingMm.
 LayoutContext MakeLayoutContext(PageDocument& doc, const SettingsValues& settings);
 
 // 56.7 twips to the millimetre in both directions (567 to the centimetre).

@@ -77,8 +77,8 @@ void Page1::Write() {
   doc.SetFontSize(11);
 
   if (NumericValue(Setting("COM2TITLE", "0")) == -1) {
-    const double cx = NumericValue(Setting("COMX", "110"));
-    const double cy = NumericValue(Setting("COMY", "36"));
+    const double cx = SettingMm(NumericValue(Setting("COMX", "110")), 110);
+    const double cy = SettingMm(NumericValue(Setting("COMY", "36")), 36);
     PrintAtMm(layout_, x_ + cx, y_ + cy, c.FileComment);
   }
 

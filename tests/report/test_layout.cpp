@@ -42,6 +42,29 @@ TEST(LayoutUnits, ContextTakesTheOffsetsFromTheSettings) {
   EXPECT_EQ(ctx.printOffsetY, -2);
 }
 
+// Every page takes an offset only as far as it is a 16-bit whole number of
+// millimetres once rounded (halves to even); beyond, it counts as none.
+TEST(LayoutUnits, OffsetsBeyondSixteenBitsCountAsNone) {
+  struct Row {
+    const char* text;
+    double mm;
+  };
+  const Row rows[] = {{"32767.4", 32767.4}, {"32767.5", 0},   {"-32768.5", -32768.5}, {"-32768.6", 0},
+                      {"1E+9", 0},          {"-1E+9", 0},     {"1E+300", 0},          {"-2.5", -2.5}};
+  PageDocument doc;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    SettingsValues s;
+    s.PrintOffsetX = r.text;
+    s.PrintOffsetY = r.text;
+    const LayoutContext ctx = MakeLayoutContext(doc, s);
+    EXPECT_EQ(ctx.printOffsetX, r.mm);
+    EXPECT_EQ(ctx.printOffsetY, r.mm);
+  }
+  EXPECT_EQ(SettingMm(1e9, 110), 110);
+  EXPECT_EQ(SettingMm(-20.5, 110), -20.5);
+}
+
 TEST_F(Layout, PrintAtMmAndTwipAnchorTheTopLeftCorner) {
   PrintAtMm(ctx, 20, 30.5, "設計");
   PrintAtTwip(ctx, 100.25, 200.5, "A");

@@ -210,6 +210,14 @@ TEST(Sec1Page1, CommentFromTheSettings) {
     EXPECT_NEAR(blanks[0].y / kTwipsPerMm, YmmOf(page, kQs1), kTol);
     EXPECT_EQ(page.FindText("          Snow").size(), 1u);
   }
+  {
+    // Beyond 16 bits the comment keeps its default place, as the offsets do.
+    Sec1Fixture fx;
+    fx.WriteSettings({"[NAMES]", "COM2TITLE=-1", "COMX=1E+9", "COMY=-1E+300"});
+    const Page& page = fx.Write(PrintSec1Page1);
+    EXPECT_NEAR(XmmOf(page, "comment"), 110, kTol);
+    EXPECT_NEAR(YmmOf(page, "comment"), 26, kTol);
+  }
 }
 
 TEST(Sec1Page1, OffsetsAreWholeMillimetresHalvesToEven) {
