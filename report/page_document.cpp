@@ -172,6 +172,30 @@ std::vector<TextRun> Page::FindText(std::string_view text) const {
   return out;
 }
 
+namespace {
+
+bool Within(double v, double extent = 0) { return std::abs(v) + extent <= kMaxPageReachTwips; }
+
+bool PointsWithin(const std::vector<PointTw>& points, double pen) {
+  for (const PointTw& p : points)
+    if (!Within(p.x, pen) || !Within(p.y, pen)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool WithinPageReach(const PageOperation& op) {
+  if (const auto* t = std::get_if<TextRun>(&op)) {
+    // Turned by any angle, the text stays within its width and height of (x, y).
+    const double extent = t->width + t->height;
+    return extent >= 0 && Within(t->x, extent) && Within(t->y, extent);
+  }
+  if (const auto* l = std::get_if<LineOp>(&op))
+    return PointsWithin({{l->x1, l->y1}, {l->x2, l->y2}}, l->pen.width);
+  const auto& s = std::get<ShapeOp>(op);
+  return PointsWithin(s.points, s.pen.width);
+}
+
 double DocumentContent::PageWidthTwips() const {
   return orientation == Orientation::Landscape ? kA4LongTwips : kA4ShortTwips;
 }
@@ -237,7 +261,7 @@ void PageDocument::Text(std::string_view text) {
   run.angle = state_.textAngle;
   run.width = TextWidth(text);
   run.height = TextHeight(text);
-  content_.pages.back().operations.emplace_back(std::move(run));
+  Record(std::move(run));
 }
 
 void PageDocument::DrawLine(double x1, double y1, double x2, double y2) {
@@ -246,7 +270,7 @@ void PageDocument::DrawLine(double x1, double y1, double x2, double y2) {
     ++rejected_.nonFinite;
     return;
   }
-  content_.pages.back().operations.emplace_back(LineOp{x1, y1, x2, y2, state_.pen});
+  Record(LineOp{x1, y1, x2, y2, state_.pen});
 }
 
 void PageDocument::DrawRectangle(double x1, double y1, double x2, double y2) {
@@ -275,7 +299,15 @@ void PageDocument::AddShape(ShapeKind kind, const std::vector<PointTw>& points) 
   op.points = points;
   op.pen = state_.pen;
   op.brush = state_.brush;
-  content_.pages.back().operations.emplace_back(std::move(op));
+  Record(std::move(op));
+}
+
+void PageDocument::Record(PageOperation op) {
+  if (!WithinPageReach(op)) {
+    ++rejected_.farOff;
+    return;
+  }
+  content_.pages.back().operations.push_back(std::move(op));
 }
 
 void PageDocument::AddShapeText(ShapeKind kind, std::string_view text) {

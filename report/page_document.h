@@ -143,12 +143,25 @@ std::string ResolveFontFamily(std::string_view fontName);
 // under a Japanese locale. Empty when the family is not installed.
 std::string InstalledFamily(std::string_view family);
 
+// How far from the page's corner, in twips and in either direction, an
+// operation may reach: about 176 m, beyond any position the settings can give
+// a page, and far inside what the renderers can represent (Qt's PDF writer
+// writes a number of 2^32 units or more as garbage; at 1200 dpi that is
+// about 5e9 twips).
+inline constexpr double kMaxPageReachTwips = 1e7;
+
+// Whether every coordinate of the operation, with a text's whole extent and a
+// stroke's pen, stays within kMaxPageReachTwips. Only such operations are
+// recorded and drawn: one beyond lies far off the paper.
+bool WithinPageReach(const PageOperation& op);
+
 // Operations that were not recorded, by reason.
 struct RejectedCounts {
   int nonFinite = 0;    // a coordinate, size or point that is NaN or infinite
   int badPoints = 0;    // a point list that does not parse or has too few points
   int noDocument = 0;   // drawing while no document is open
-  int Total() const { return nonFinite + badPoints + noDocument; }
+  int farOff = 0;       // an operation beyond kMaxPageReachTwips
+  int Total() const { return nonFinite + badPoints + noDocument + farOff; }
 };
 
 // The print control. All lengths in twips.
@@ -243,6 +256,8 @@ class PageDocument {
   bool CanDraw();
   void AddShape(ShapeKind kind, const std::vector<PointTw>& points);
   void AddShapeText(ShapeKind kind, std::string_view points);
+  // Appends to the current page what lies within reach; counts the rest.
+  void Record(PageOperation op);
 
   DrawState state_;
   Orientation orientation_ = Orientation::Portrait;

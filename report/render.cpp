@@ -39,6 +39,8 @@ class PageRenderer {
 
   void Draw(const Page& page) {
     for (const auto& op : page.operations) {
+      // A document not composed here (a loaded file) may hold anything.
+      if (!WithinPageReach(op)) continue;
       if (auto* t = std::get_if<TextRun>(&op)) DrawText(*t);
       else if (auto* l = std::get_if<LineOp>(&op)) DrawLine(*l);
       else if (auto* s = std::get_if<ShapeOp>(&op)) DrawShape(*s);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "report/page_document.h"
@@ -100,6 +101,38 @@ TEST(PageDocument, NonFiniteOperationsAreCountedNotRecorded) {
   EXPECT_EQ(doc.FontSize(), 11.0f);
   EXPECT_TRUE(doc.PageAt(0).operations.empty());
   EXPECT_EQ(doc.Rejected().nonFinite, 6);
+}
+
+// The page reaches 1E+7 twips from its corner each way: an operation beyond,
+// with a text's extent and a stroke's pen, is counted and not recorded.
+TEST(PageDocument, OperationsBeyondThePagesReachAreCountedNotRecorded) {
+  PageDocument doc;
+  doc.StartDoc();
+  struct Row {
+    const char* name;
+    std::function<void()> draw;
+    bool recorded;
+  };
+  const Row rows[] = {
+      {"line to the reach", [&] { doc.DrawLine(0, -1e7, 1e7, 0); }, true},
+      {"line beyond", [&] { doc.DrawLine(0, 0, 0, -1.0000001e7); }, false},
+      {"pen over the reach", [&] { doc.SetPenWidth(1); doc.DrawLine(0, 0, 1e7, 0); doc.SetPenWidth(0); }, false},
+      {"polygon point beyond", [&] { doc.Polygon("0 0 1 1 1E+300 2"); }, false},
+      {"rectangle beyond", [&] { doc.DrawRectangle(-1e154, 0, 10, 10); }, false},
+      {"text well inside", [&] { doc.SetCurrentX(9e6); doc.SetCurrentY(-9e6); doc.Text("x"); }, true},
+      {"text from the reach", [&] { doc.SetCurrentX(0); doc.SetCurrentY(-1e7); doc.Text("x"); }, false},
+      {"text from 1E+9 mm", [&] { doc.SetCurrentX(5.67e10); doc.SetCurrentY(0); doc.Text("x"); }, false},
+  };
+  int dropped = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const size_t before = doc.PageAt(0).operations.size();
+    r.draw();
+    dropped += r.recorded ? 0 : 1;
+    EXPECT_EQ(doc.PageAt(0).operations.size(), before + (r.recorded ? 1 : 0));
+    EXPECT_EQ(doc.Rejected().farOff, dropped);
+  }
+  EXPECT_EQ(doc.Rejected().Total(), dropped);
 }
 
 TEST(PageDocument, PointListTextsAreCheckedWhole) {

@@ -15,6 +15,7 @@
 
 #include "report/render.h"
 #include "report/typeset.h"
+#include "tests/report/poppler_check.h"
 
 namespace kelmu {
 namespace {
@@ -235,6 +236,45 @@ int DarkPixels(const QImage& img, double dpi, double x1, double y1, double x2, d
   return n;
 }
 
+// Operations beyond the page's reach, as a loaded document may hold them
+// (Qt's PDF writer would print their numbers as garbage), and a text of 310
+// digits: the PDF stays sound and the rest of the page is drawn.
+TEST(RenderPdf, OperationsBeyondReachAreLeftOutAndThePdfStaysSound) {
+  DocumentContent c;
+  c.pages.resize(2);
+  auto text = [](std::string s, double x, double y) {
+    TextRun run;
+    run.text = std::move(s);
+    run.x = x;
+    run.y = y;
+    run.fontName = "ＭＳ 明朝";
+    run.width = MeasureTextWidth(run.fontName, run.size, run.text);
+    run.height = MeasureTextHeight(run.fontName, run.size);
+    return run;
+  };
+  // 1E+9 mm of print offset is 5.67E+10 twips.
+  c.pages[0].operations = {
+      text("Far", 5.67e10, 1134), LineOp{1134, 1134, 5e9, 5e9, Pen{}},
+      LineOp{-1.5e9, 3000, 1.5e9, 3000, Pen{PenStyle::Dash, 0}},
+      ShapeOp{ShapeKind::Polygon, {{567, 567}, {1e300, 567}, {1e300, 1e300}}, Pen{}, Brush{BrushStyle::Solid, 0}},
+      ShapeOp{ShapeKind::Rectangle, {{-1e154, -1e154}, {1e154, 1e154}}, Pen{}, Brush{}},
+      text("Alpha", 1134, 2268), text(std::string(310, '9'), 1134, 4536)};
+  c.pages[1].operations = {LineOp{0, 0, 1e7, 0, Pen{PenStyle::Solid, 1}}, text("Second", 1134, 2268)};
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("far.pdf");
+  QString error;
+  ASSERT_TRUE(RenderToPdf(c, pdf, &error)) << error.toStdString();
+  const auto complaints = testing::PopplerComplaints(pdf);
+  if (!complaints) GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
+  EXPECT_EQ(*complaints, "");
+  const auto words = PdfWords(pdf);
+  for (const char* must : {"Alpha", "Second"}) EXPECT_NE(FindWord(words, must), nullptr) << must;
+  EXPECT_EQ(FindWord(words, "Far"), nullptr);
+  // Nothing but the two texts reaches the first page's image.
+  const QImage img = RenderPageToImage(c, 0, 50);
+  EXPECT_EQ(DarkPixels(img, 50, 0, 0, 210, 15), 0);
+}
+
 TEST(RenderImage, ShapesAppearAtTheirPhysicalPlaceAtAnyResolution) {
   PageDocument doc;
   doc.StartDoc();
@@ -302,15 +342,16 @@ TEST(RenderImage, DownwardHatchRunsFromUpperLeftToLowerRight) {
 }
 
 TEST(RenderImage, HugeFiniteShapesRenderWithoutEndlessHatching) {
-  // A figure scaled by a nonsense factor still renders, at once, with the
-  // part on the paper hatched.
+  // A figure scaled by a nonsense factor, as far as the page reaches, still
+  // renders, at once, with the part on the paper hatched.
   PageDocument doc;
   doc.StartDoc();
   doc.SetBrushStyle(BrushStyle::DownwardDiagonal);
-  doc.Polygon("567 567 1E+15 567 1E+15 1E+15 567 1E+15");
+  doc.Polygon("567 567 9E+6 567 9E+6 9E+6 567 9E+6");
   doc.SetPenStyle(PenStyle::DashDot);
-  doc.DrawLine(-1e12, 3000, 1e12, 3000);
+  doc.DrawLine(-9e6, 3000, 9e6, 3000);
   doc.EndDoc();
+  ASSERT_EQ(doc.PageAt(0).operations.size(), 2u);
   QElapsedTimer clock;
   clock.start();
   const QImage img = RenderPageToImage(doc.Content(), 0, 96);
