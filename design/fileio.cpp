@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -121,6 +125,61 @@ FileIoError ReplaceableStatus(const std::string& path, const struct stat& old) {
   return FileIoError::None;
 }
 
+// Temporaries are named ".kelmu-" + a tag of the target's name + "-" + the
+// process id + "-" + a unique part + ".tmp": short whatever the target's name,
+// so a name of up to 255 bytes can be written.
+constexpr std::string_view kTemporaryStart = ".kelmu-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary left untouched this long, and locked by no writer, is a
+// leftover of a write that was killed.
+constexpr time_t kStaleSeconds = 10 * 60;
+
+std::string Hex8(uint32_t v) {
+  std::string out(8, '0');
+  for (int i = 7; i >= 0; --i, v >>= 4) out[std::size_t(i)] = "0123456789abcdef"[v & 15];
+  return out;
+}
+
+uint32_t Mix(uint64_t v) {
+  v ^= v >> 33;
+  v *= 0xff51afd7ed558ccdULL;
+  v ^= v >> 33;
+  v *= 0xc4ceb9fe1a85ec53ULL;
+  v ^= v >> 33;
+  return static_cast<uint32_t>(v);
+}
+
+std::string TemporaryPrefix(std::string_view targetName) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char ch : targetName) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+  return std::string(kTemporaryStart) + Hex8(hash) + "-";
+}
+
+// Removes temporaries of earlier writes to the same target that a kill left
+// behind: this user's regular files of the writer's pattern, untouched for a
+// while and not locked by a writer that is still running. Another program's
+// file, or one in use, stays.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> candidates;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(kTemporarySuffix)) candidates.push_back(it->path());
+  }
+  const time_t now = ::time(nullptr);
+  for (const fs::path& path : candidates) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {}, again {};
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                       now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       ::lstat(path.c_str(), &again) == 0 && again.st_dev == st.st_dev &&
+                       again.st_ino == st.st_ino;
+    if (stale) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 FileIoError CheckReplaceable(const std::string& requested) {
@@ -146,18 +205,24 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
       return status;
   }
 
+  const std::string prefix = TemporaryPrefix(target.filename().string());
+  RemoveStaleTemporaries(folder, prefix);
+
   // O_EXCL on a fresh name, so the umask gives the mode of a new file.
   std::string temp;
   int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / ("." + target.filename().string() + ".tmp" +
-                      NumberText(static_cast<double>(::getpid())) + "_" +
-                      NumberText(static_cast<double>(attempt))))
+  const uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (uint64_t attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = (folder / (prefix + NumberText(static_cast<double>(::getpid())) + "-" +
+                      Hex8(Mix(seed + attempt)) + std::string(kTemporarySuffix)))
                .string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
   }
   if (fd < 0) return FileIoError::CannotCreate;
+  // Held until the file is closed: tells a later write that this temporary
+  // is in use.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   bool ok = disk.write(fd, bytes);
   if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);

@@ -41,7 +41,10 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
 // either replaced whole or left as it was. A symbolic link is followed. An
 // existing file that may not be written (no write permission at all, or none
 // for this user) is left alone: ReadOnly; so is a target that is not a regular
-// file: NotRegularFile.
+// file: NotRegularFile. The temporary has a short hidden name of its own, so
+// any legal target name can be written; temporaries of this target that a
+// killed write left behind (untouched for ten minutes, held by no writer) are
+// removed first.
 FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
                                const DiskWriter& disk = SystemDiskWriter());
 

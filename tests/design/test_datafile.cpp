@@ -1,12 +1,16 @@
 // Data file format: writer bytes, reader rules by revision, damaged input,
 // atomic writing, folder helpers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -616,6 +620,89 @@ TEST_F(AtomicWriteTest, FollowsASymbolicLink) {
   ASSERT_EQ(WriteFileReplacing(link.string(), "new"), FileIoError::None);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
+}
+
+// A name of 250 or 255 bytes (Japanese, three bytes a character) is legal;
+// the temporary beside it must not make the write fail.
+TEST_F(AtomicWriteTest, LongestNamesAreWrittenAsGiven) {
+  std::string kana;
+  for (int i = 0; i < 82; ++i) kana += "あ";
+  for (const std::string& name : {kana + ".kl3", kana + "あab.kl3"}) {
+    SCOPED_TRACE(name.size());
+    const fs::path target = dir_ / name;
+    ASSERT_EQ(WriteFileReplacing(target.string(), "first"), FileIoError::None);
+    ASSERT_EQ(WriteFileReplacing(target.string(), "second"), FileIoError::None);
+    EXPECT_EQ(ReadBytes(target), "second");
+    EXPECT_EQ(EntriesInDir(), 1u);
+    fs::remove(target);
+  }
+}
+
+// The file a write puts its bytes in, learned while it writes; `during` runs
+// at that moment with the file open.
+DiskWriter Watching(std::string& name, std::function<void(int)> during = {}) {
+  const DiskWriter system = SystemDiskWriter();
+  return {[&name, during, system](int fd, std::string_view bytes) {
+            name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+            if (during) during(fd);
+            return system.write(fd, bytes);
+          },
+          system.flush};
+}
+
+void LastWrittenAnHourAgo(int fd) {
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::futimens(fd, times), 0);
+}
+
+// A write killed half-way leaves its hidden temporary. A later write to the
+// same target removes it when it is clearly stale: not touched for an hour and
+// not held by a writer. Fresh ones, held ones and other targets' stay.
+TEST_F(AtomicWriteTest, StaleTemporariesOfTheTargetAreRemoved) {
+  const fs::path target = dir_ / "a.kl3";
+  std::string used[3], other;
+  for (std::string& name : used) ASSERT_EQ(WriteFileReplacing(target.string(), "a", Watching(name)), FileIoError::None);
+  ASSERT_EQ(WriteFileReplacing((dir_ / "b.kl3").string(), "b", Watching(other)), FileIoError::None);
+  for (const std::string& name : {used[0], used[1], used[2], other}) {
+    EXPECT_EQ(fs::path(name).parent_path(), dir_);
+    EXPECT_EQ(fs::path(name).filename().string().front(), '.');
+    EXPECT_FALSE(fs::exists(name));
+  }
+  auto leftover = [](const std::string& name, bool old) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "part", 4), 4);
+    if (old) LastWrittenAnHourAgo(fd);
+    return fd;
+  };
+  ::close(leftover(used[0], true));
+  ::close(leftover(used[1], false));
+  const int held = leftover(used[2], true);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // a writer still at work
+  ::close(leftover(other, true));
+
+  ASSERT_EQ(WriteFileReplacing(target.string(), "new"), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_FALSE(fs::exists(used[0]));
+  EXPECT_TRUE(fs::exists(used[1]));
+  EXPECT_TRUE(fs::exists(used[2]));
+  EXPECT_TRUE(fs::exists(other));
+  ::close(held);
+
+  // A writer at work holds its temporary, however old it looks, while a second
+  // write to the target runs.
+  std::string outer, inner;
+  const auto second = [&](int fd) {
+    LastWrittenAnHourAgo(fd);
+    EXPECT_EQ(WriteFileReplacing(target.string(), "second", Watching(inner)), FileIoError::None);
+    EXPECT_TRUE(fs::exists(outer));
+  };
+  ASSERT_EQ(WriteFileReplacing(target.string(), "first", Watching(outer, second)), FileIoError::None);
+  EXPECT_FALSE(inner.empty());
+  EXPECT_EQ(ReadBytes(target), "first");
 }
 
 TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {

@@ -168,6 +168,21 @@ TEST_F(FileCommandsTest, SaveWritesTheCollectedCaseAndMarksItSaved) {
   EXPECT_TRUE(ui_.boxes.empty());
 }
 
+// 82 characters of three bytes and ".kl3": a 250-byte name, saved as given.
+TEST_F(FileCommandsTest, SaveUnderA250ByteName) {
+  state_.CommandCode = CmdSaveAs;
+  std::string name;
+  for (int i = 0; i < 82; ++i) name += "水";
+  name += ".kl3";
+  ASSERT_EQ(name.size(), 250u);
+  const std::string expected = ExpectedBytes();
+  ASSERT_TRUE(SaveDesignFile(session_, Path(name.c_str())));
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(ReadBytes(Path(name.c_str())), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+  EXPECT_EQ(state_.CurrentFilePath, Path(name.c_str()));
+}
+
 TEST_F(FileCommandsTest, SaveFailureChangesNothingAndSaysSo) {
   state_.CommandCode = CmdSaveAs;
   const std::string target = Path("missing/a.kl3");
