@@ -49,14 +49,6 @@ std::string SaveFailedText(const std::string& path, std::string_view reason) {
   return text;
 }
 
-std::string LoadFailedText(const std::string& path, std::string_view what, std::string_view reason) {
-  std::string text = "ﾌｧｲﾙ " + path + std::string(what);
-  text += kCr;
-  text += kCr;
-  text += reason;
-  return text;
-}
-
 // Asks for a path in the given dialog and applies the checks shared by Open
 // and Save As; nullopt when nothing is to be done.
 template <typename Choose>
@@ -72,6 +64,27 @@ std::optional<std::string> ChooseDataFile(FileUi& ui, Choose&& choose) {
 }
 
 }  // namespace
+
+std::string LoadFailedText(const std::string& path, std::string_view what, std::string_view reason) {
+  std::string text = "ﾌｧｲﾙ " + path + std::string(what);
+  text += kCr;
+  text += kCr;
+  text += reason;
+  return text;
+}
+
+std::string FileNotFoundText(const std::string& path) {
+  return LoadFailedText(path, " が見つかりません。", "ﾊﾟｽ および ﾌｧｲﾙ名を確認してください。");
+}
+
+std::string FileUnreadableText(const std::string& path) {
+  return LoadFailedText(path, " を読み込めません。", "ﾌｧｲﾙの読み取りが許可されているか確認してください。");
+}
+
+std::string NotDataFileText(const std::string& path) {
+  return LoadFailedText(path, " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。",
+                        "ﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。");
+}
 
 std::vector<DialogFilter> DesignFileFilter() {
   return {
@@ -116,13 +129,12 @@ bool LoadDesignFile(FileSession& s, const std::string& path) {
   const FileIoError error = ReadWholeFile(path, bytes, kMaxDesignFileBytes);
   if (error == FileIoError::NotFound) {
     busy.Release();
-    s.Ui.ShowWarning(LoadFailedText(path, " が見つかりません。", "ﾊﾟｽ および ﾌｧｲﾙ名を確認してください。"));
+    s.Ui.ShowWarning(FileNotFoundText(path));
     return false;
   }
   if (error == FileIoError::CannotRead) {
     busy.Release();
-    s.Ui.ShowWarning(LoadFailedText(path, " を読み込めません。",
-                                    "ﾌｧｲﾙの読み取りが許可されているか確認してください。"));
+    s.Ui.ShowWarning(FileUnreadableText(path));
     return false;
   }
 
@@ -133,13 +145,12 @@ bool LoadDesignFile(FileSession& s, const std::string& path) {
   if (error == FileIoError::None) parsed = ParseDesignFile(bytes, next);
   if (parsed.Status == ParseStatus::RefusedRevision) {
     busy.Release();
-    s.Ui.ShowWarning("本システムはVer.3ファイルにのみ対応しております。");
+    s.Ui.ShowWarning(kOlderVersionFileText);
     return false;
   }
   if (parsed.Status != ParseStatus::Read) {
     busy.Release();
-    s.Ui.ShowWarning(LoadFailedText(path, " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。",
-                                    "ﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"));
+    s.Ui.ShowWarning(NotDataFileText(path));
     return false;
   }
 

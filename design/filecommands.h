@@ -68,6 +68,15 @@ struct FileSession {
   std::string BasicPath;
 };
 
+// The load messages: "ﾌｧｲﾙ " and the path, `what`, an empty line, `reason`.
+std::string LoadFailedText(const std::string& path, std::string_view what, std::string_view reason);
+// What LoadDesignFile says of a missing file, a file it may not read, and a
+// file that is no data file; and of a file of an older major version.
+std::string FileNotFoundText(const std::string& path);
+std::string FileUnreadableText(const std::string& path);
+std::string NotDataFileText(const std::string& path);
+inline constexpr std::string_view kOlderVersionFileText = "本システムはVer.3ファイルにのみ対応しております。";
+
 // Collects the window and writes the case to `path`. On success sets
 // CurrentFilePath (not under CmdSaveBasic), the title and Modified := 0, and
 // returns true. On failure tells the user, keeps the old file, and changes

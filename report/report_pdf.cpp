@@ -1,10 +1,14 @@
 #include "report/report_pdf.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 #include "design/checks.h"
+#include "design/cp932.h"
 #include "design/datafile.h"
+#include "design/filecommands.h"
+#include "design/numtext.h"
 #include "design/settings_values.h"
 #include "design/window_values.h"
 #include "report/render.h"
@@ -12,6 +16,51 @@
 namespace kelmu {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kGiveADataFile = "ﾃﾞｰﾀﾌｧｲﾙ(*.kl3)を指定してください。";
+constexpr std::string_view kShiftJisText = "ﾃﾞｰﾀﾌｧｲﾙはShift_JISのﾃｷｽﾄです。";
+
+// Why the data file could not be read: the window's message where it has
+// one for the cause, else one of its own.
+std::string ReadFailedMessage(const std::string& path, FileIoError error) {
+  if (error == FileIoError::NotFound) return FileNotFoundText(path);
+  if (error == FileIoError::TooLarge)
+    return LoadFailedText(path, " は大きすぎます。",
+                          "ﾃﾞｰﾀﾌｧｲﾙは " + NumberText(double(kMaxDesignFileBytes)) + " ﾊﾞｲﾄ以下です。");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) return LoadFailedText(path, " はﾌｫﾙﾀﾞです。", kGiveADataFile);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return LoadFailedText(path, " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。", kGiveADataFile);
+  return FileUnreadableText(path);
+}
+
+// Why the reader took the bytes for no data file.
+std::string NotDataFileMessage(const std::string& path, std::string_view bytes) {
+  if (bytes.empty()) return LoadFailedText(path, " は空です。", kGiveADataFile);
+  if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return LoadFailedText(path, " はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。", kShiftJisText);
+  if (bytes.find('\0') != std::string_view::npos)
+    return LoadFailedText(path, " はNUL文字を含んでいます。", kShiftJisText);
+  if (!Cp932ToUtf8(bytes)) return LoadFailedText(path, " にShift_JISとして読めないﾊﾞｲﾄがあります。", kShiftJisText);
+  return NotDataFileText(path);
+}
+
+// Why the PDF cannot be written to the path; "" when it may be tried.
+std::string TargetProblem(const std::string& path) {
+  if (path.empty()) return "PDF ファイルの名前が空です。";
+  const std::string cannot = "PDF ファイル " + path + " に書き込めませんでした。";
+  std::error_code ec;
+  const fs::path target(path);
+  if (fs::is_directory(target, ec)) return cannot + "保存先はﾌｫﾙﾀﾞです。";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
+    return cannot + std::string(WriteErrorReason(e));
+  return {};
+}
 
 // Keeps every ended document of a "print" run.
 class CollectingSink : public ReportPrintSink {
@@ -42,16 +91,18 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   ReportPdfOutcome out;
 
   // The settings are read from a copy: reading them writes some keys back.
+  // Only a regular file is copied: anything else gives the defaults, as the
+  // settings reader does, and a pipe is never opened.
   QTemporaryDir scratch;
   if (!scratch.isValid()) {
     out.message = "cannot create a temporary folder";
     return out;
   }
-  const std::string original = SettingsFileIn(settingsFolder);
   const std::string copy = SettingsFileIn(scratch.path().toStdString());
-  if (FileExists(original) &&
-      !QFile::copy(QString::fromStdString(original), QString::fromStdString(copy))) {
-    out.message = "cannot copy the settings file " + original;
+  std::string settingsBytes;
+  if (ReadWholeFile(SettingsFileIn(settingsFolder), settingsBytes) == FileIoError::None &&
+      WriteFileReplacing(copy, settingsBytes) != FileIoError::None) {
+    out.message = "cannot copy the settings file into " + scratch.path().toStdString();
     return out;
   }
   SettingsValues settings;
@@ -59,14 +110,20 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   const CalcSettings calc = LoadCalcSettings(copy);
 
   std::string bytes;
-  if (ReadWholeFile(dataFile, bytes, kMaxDesignFileBytes) != FileIoError::None) {
-    out.message = "cannot read the data file " + dataFile;
+  if (const FileIoError error = ReadWholeFile(dataFile, bytes, kMaxDesignFileBytes);
+      error != FileIoError::None) {
+    out.message = ReadFailedMessage(dataFile, error);
     return out;
   }
   DesignCase read;
   read.ResetForStartup();
-  if (ParseDesignFile(bytes, read).Status != ParseStatus::Read) {
-    out.message = "not a design data file: " + dataFile;
+  const ParseStatus parsed = ParseDesignFile(bytes, read).Status;
+  if (parsed == ParseStatus::RefusedRevision) {
+    out.message = kOlderVersionFileText;
+    return out;
+  }
+  if (parsed != ParseStatus::Read) {
+    out.message = NotDataFileMessage(dataFile, bytes);
     return out;
   }
   // The window prints what its boxes and buttons hold once the file is shown
@@ -77,6 +134,10 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   if (refused.empty()) refused = CheckArbitraryDepth(c);
   if (!refused.empty()) {
     out.message = refused;
+    return out;
+  }
+  if (std::string problem = TargetProblem(pdfPath); !problem.empty()) {
+    out.message = std::move(problem);
     return out;
   }
   WorkingState ws;
@@ -108,7 +169,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   const DocumentContent* summary = sink.docs.size() > 1 ? &sink.docs[1] : nullptr;
   QString error;
   if (!WriteReportPdf(sink.docs[0], summary, QString::fromStdString(pdfPath), &error)) {
-    out.message = "cannot write " + pdfPath + ": " + error.toStdString();
+    out.message = error.toStdString();
     return out;
   }
   out.ok = true;

@@ -23,12 +23,15 @@ struct ReportPdfOutcome {
 };
 
 // Reads the data file and the settings of the folder (a copy of the settings
-// file is used, so the folder is not written), takes the case and options as
-// the input window holds them after opening the file, selects every section
-// the table serves (§7 only when the reinforcement of the fixed check points
-// is usable), composes the report with fixed § numbers and writes the PDF.
+// file is used, so the folder is not written; a settings file that is not a
+// regular file gives the defaults), takes the case and options as the input
+// window holds them after opening the file, selects every section the table
+// serves (§7 only when the reinforcement of the fixed check points is usable),
+// composes the report with fixed § numbers and writes the PDF.
 // Nothing is written when no section has writers, nor when the window would
-// refuse to print the case: the message is then the window's own.
+// refuse to print the case: the message is then the window's own. A data file
+// or target that cannot be used is refused with one message per cause, the
+// window's where it has one.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 

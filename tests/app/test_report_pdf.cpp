@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -5,7 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <set>
 
 #include "app/report_sections.h"
 #include "design/datafile.h"
@@ -13,6 +17,7 @@
 #include "report/report_pdf.h"
 #include "tests/report/driver_fixture.h"
 #include "tests/report/pdf_pages.h"
+#include "tests/report/poppler_check.h"
 
 namespace kelmu::testing {
 namespace {
@@ -191,6 +196,175 @@ TEST(ReportPdf, SummaryIsTheLandscapeLastPage) {
   EXPECT_EQ(sizes.front(), "595x842");
   EXPECT_EQ(sizes[22], "595x842");
   EXPECT_EQ(sizes.back(), "842x595");
+}
+
+// Hostile values that the input checks let through, and print offsets far
+// off the paper: the report is written, and poppler reads every page of it
+// without a complaint.
+struct HostileRow {
+  const char* name;
+  std::vector<std::string> settings;  // lines of the settings file
+  std::function<void(DesignCase&)> change;
+};
+void PrintTo(const HostileRow& r, std::ostream* os) { *os << r.name; }
+
+std::vector<std::string> Offsets(const std::string& mm) {
+  return {"[Print]", "X=" + mm, "Y=" + mm, "[NAMES]", "COM2TITLE=-1", "COMX=" + mm, "COMY=" + mm};
+}
+
+class HostileReport : public ::testing::TestWithParam<HostileRow> {};
+
+TEST_P(HostileReport, WrittenPdfIsSound) {
+  const HostileRow& row = GetParam();
+  QTemporaryDir dir;
+  const QString data = DataFileChanged(dir, row.change);
+  ASSERT_FALSE(data.isEmpty());
+  QFile settings(dir.path() + "/VUZOVERI3.INI");
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  for (const std::string& line : row.settings) settings.write((line + "\r\n").c_str());
+  settings.close();
+  const std::string out = (dir.path() + "/r.pdf").toStdString();
+  const auto result = ComposeReportPdf(BuildReportSections(), data.toStdString(), dir.path().toStdString(), out);
+  ASSERT_TRUE(result.ok) << result.message;
+  const auto complaints = PopplerComplaints(QString::fromStdString(out));
+  if (!complaints) GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
+  EXPECT_EQ(*complaints, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostileReport,
+    ::testing::Values(
+        HostileRow{"OffsetsPlus1E9", Offsets("1E+9"), [](DesignCase&) {}},
+        HostileRow{"OffsetsMinus1E9", Offsets("-1E+9"), [](DesignCase&) {}},
+        HostileRow{"Offsets1E300", Offsets("1E+300"), [](DesignCase&) {}},
+        HostileRow{"B1E308", {}, [](DesignCase& c) { c.DesignInputs[B] = "1E+308"; }},
+        HostileRow{"T1_1E154", {}, [](DesignCase& c) { c.DesignInputs[T1] = "1E+154"; }},
+        HostileRow{"T1_1E20", {}, [](DesignCase& c) { c.DesignInputs[T1] = "1E+20"; }},
+        HostileRow{"HH1E15Tb1E308", {}, [](DesignCase& c) {
+                     c.DesignInputs[HH] = "1E+15";
+                     c.Tb = 1e308;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string PdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  p.waitForFinished(20000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+// A pipe or a folder named as the settings file: the report is that of the
+// default settings, at once; the pipe is never opened.
+TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
+  QTemporaryDir dir;
+  const QString plain = dir.path() + "/plain";
+  ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
+  auto run = [&](const QString& folder, const QString& out) {
+    QProcess p;
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, folder, out});
+    if (!p.waitForFinished(20000)) {
+      p.kill();
+      p.waitForFinished();
+      return std::string("no end");
+    }
+    return p.exitCode() == 0 ? std::string() : p.readAllStandardError().toStdString();
+  };
+  ASSERT_EQ(run(plain, dir.path() + "/plain.pdf"), "");
+  for (const char* kind : {"pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    const QString folder = dir.path() + "/" + kind;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(kind));
+    const QString settings = folder + "/VUZOVERI3.INI";
+    if (std::string(kind) == "pipe")
+      ASSERT_EQ(::mkfifo(settings.toLocal8Bit().constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QDir(folder).mkdir("VUZOVERI3.INI"));
+    const QString out = folder + ".pdf";
+    EXPECT_EQ(run(folder, out), "");
+    EXPECT_EQ(PdfText(out), PdfText(dir.path() + "/plain.pdf"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"VUZOVERI3.INI"});
+  }
+}
+
+// 82 characters of three bytes and ".pdf": 250 bytes, written as given.
+TEST(ReportPdf, PdfUnderA250ByteName) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir("out");
+  std::string name;
+  for (int i = 0; i < 82; ++i) name += "計";
+  name += ".pdf";
+  ASSERT_EQ(name.size(), 250u);
+  const std::string out = (dir.path() + "/out/").toStdString() + name;
+  WriterLog log;
+  const auto r = ComposeReportPdf(TestTable(log), kData.toStdString(), dir.path().toStdString(), out);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden),
+            QStringList{QString::fromStdString(name)});
+  EXPECT_EQ(PdfPageSizes(QString::fromStdString(out)).size(), 24u);
+}
+
+// Each reason that a data file or a target cannot be used has its own
+// message; the window's where the window has one for it.
+TEST(ReportPdf, OneMessagePerCause) {
+  using namespace std::string_literals;
+  QTemporaryDir dir;
+  const std::string d = dir.path().toStdString() + "/";
+  auto file = [&](const char* name, std::string_view bytes) {
+    QFile f(QString::fromStdString(d + name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), qint64(bytes.size()));
+    return d + name;
+  };
+  const std::string data = kData.toStdString();
+  ASSERT_EQ(::mkfifo((d + "pipe.kl3").c_str(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kl3"));
+  struct Row {
+    std::string data, target, message;
+  };
+  const std::string pdf = d + "r.pdf";
+  const std::string shiftJis = "\r\rﾃﾞｰﾀﾌｧｲﾙはShift_JISのﾃｷｽﾄです。";
+  const std::string giveOne = "\r\rﾃﾞｰﾀﾌｧｲﾙ(*.kl3)を指定してください。";
+  const Row rows[] = {
+      {d + "missing.kl3", pdf,
+       "ﾌｧｲﾙ " + d + "missing.kl3 が見つかりません。\r\rﾊﾟｽ および ﾌｧｲﾙ名を確認してください。"},
+      {d + "folder.kl3", pdf, "ﾌｧｲﾙ " + d + "folder.kl3 はﾌｫﾙﾀﾞです。" + giveOne},
+      {d + "pipe.kl3", pdf, "ﾌｧｲﾙ " + d + "pipe.kl3 は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。" + giveOne},
+      // A regular file whose reading fails, whoever reads it.
+      {"/proc/self/mem", pdf,
+       "ﾌｧｲﾙ /proc/self/mem を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      {file("big.kl3", std::string(1048577, 'a')), pdf,
+       "ﾌｧｲﾙ " + d + "big.kl3 は大きすぎます。\r\rﾃﾞｰﾀﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"},
+      {file("empty.kl3", ""), pdf, "ﾌｧｲﾙ " + d + "empty.kl3 は空です。" + giveOne},
+      {file("rev3.kl3", "Z00,/VQ-MRL_KELMU/,3,\r\nDA1,9,\r\n"), pdf, "本システムはVer.3ファイルにのみ対応しております。"},
+      {file("nul.kl3", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,a\0b,\r\n"s), pdf,
+       "ﾌｧｲﾙ " + d + "nul.kl3 はNUL文字を含んでいます。" + shiftJis},
+      {file("bom.kl3", "\xEF\xBB\xBFZ00,/VQ-MRL_KELMU/,7,\r\nMEM,\xE6\xB0\xB4,\r\n"), pdf,
+       "ﾌｧｲﾙ " + d + "bom.kl3 はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。" + shiftJis},
+      {file("utf16.kl3", "\xFF\xFEZ\0"s), pdf,
+       "ﾌｧｲﾙ " + d + "utf16.kl3 はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。" + shiftJis},
+      {file("sjis.kl3", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,\x81\x20,\r\n"), pdf,
+       "ﾌｧｲﾙ " + d + "sjis.kl3 にShift_JISとして読めないﾊﾞｲﾄがあります。" + shiftJis},
+      {file("text.kl3", "hello\r\n"), pdf,
+       "ﾌｧｲﾙ " + d + "text.kl3 はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"},
+      {data, "", "PDF ファイルの名前が空です。"},
+      {data, d + "folder.kl3", "PDF ファイル " + d + "folder.kl3 に書き込めませんでした。保存先はﾌｫﾙﾀﾞです。"},
+      {data, d + "none/r.pdf", "PDF ファイル " + d + "none/r.pdf に書き込めませんでした。保存先のﾌｫﾙﾀﾞがありません。"},
+      {data, d + "pipe.kl3",
+       "PDF ファイル " + d + "pipe.kl3 に書き込めませんでした。保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。"},
+      // A folder that takes no new file, whoever writes.
+      {data, "/proc/kelmu.pdf", "PDF ファイル /proc/kelmu.pdf に書き込めませんでした。保存先のﾌｫﾙﾀﾞに書き込めません。"},
+  };
+  std::set<std::string> seen;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.data + " -> " + r.target);
+    WriterLog log;
+    const auto result = ComposeReportPdf(TestTable(log), r.data, dir.path().toStdString(), r.target);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, r.message);
+    EXPECT_TRUE(seen.insert(result.message).second);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
 }
 
 TEST(ReportPdf, EmptyTableWritesNothing) {
