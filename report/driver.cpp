@@ -30,27 +30,6 @@ int EntryRank(const ReportSectionEntry& e) {
   return rank;
 }
 
-// Ends the sink's request: abandoned unless the run finished it.
-class SinkRequest {
- public:
-  explicit SinkRequest(ReportPrintSink* sink) : sink_(sink) {
-    if (sink_) sink_->BeginRequest();
-  }
-  ~SinkRequest() {
-    if (sink_) sink_->AbandonRequest();
-  }
-  SinkRequest(const SinkRequest&) = delete;
-  SinkRequest& operator=(const SinkRequest&) = delete;
-  bool End(std::string* error) {
-    ReportPrintSink* s = sink_;
-    sink_ = nullptr;
-    return !s || s->EndRequest(error);
-  }
-
- private:
-  ReportPrintSink* sink_;
-};
-
 class RunFailure : public std::exception {
  public:
   explicit RunFailure(std::string m) : message(std::move(m)) {}
@@ -59,6 +38,20 @@ class RunFailure : public std::exception {
 };
 
 }  // namespace
+
+SinkRequest::SinkRequest(ReportPrintSink* sink) : sink_(sink) {
+  if (sink_) sink_->BeginRequest();
+}
+
+SinkRequest::~SinkRequest() {
+  if (sink_) sink_->AbandonRequest();
+}
+
+bool SinkRequest::End(std::string* error) {
+  ReportPrintSink* s = sink_;
+  sink_ = nullptr;
+  return !s || s->EndRequest(error);
+}
 
 void ReportRunHooks::LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();

@@ -120,6 +120,21 @@ class ReportPrintSink {
   virtual bool MakesFiles() const { return false; }
 };
 
+// One request of a sink for the life of a scope: begun when made, abandoned
+// when the scope ends unless End finished it first. A null sink does nothing.
+class SinkRequest {
+ public:
+  explicit SinkRequest(ReportPrintSink* sink);
+  ~SinkRequest();
+  SinkRequest(const SinkRequest&) = delete;
+  SinkRequest& operator=(const SinkRequest&) = delete;
+  // EndRequest's answer; true for a null sink.
+  bool End(std::string* error);
+
+ private:
+  ReportPrintSink* sink_;
+};
+
 // What a run tells its window and asks of it. The defaults let the event
 // loop run (when there is an application) and never cancel.
 class ReportRunHooks {

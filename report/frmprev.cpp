@@ -318,16 +318,12 @@ void FrmPrev::p_mnu1_Click(int index) {
       return;
     BusyCursor busy;
     // The report and its summary: one request, one PDF file.
-    req_.Printer.BeginRequest();
+    SinkRequest request(&req_.Printer);
     bool printed = PrintDocument(main_->Content(), 0, -1);
     if (printed && summary_ && summary_->PageCount() > 0)
       printed = PrintDocument(summary_->Content(), 0, -1);
-    if (printed) {
-      std::string error;
-      if (!req_.Printer.EndRequest(&error)) WarnNotPrinted(error);
-    } else {
-      req_.Printer.AbandonRequest();
-    }
+    std::string error;
+    if (printed && !request.End(&error)) WarnNotPrinted(error);
     pageNo_ = 1;
     req_.Data.Report.PreviewPageNo = 1;
     ShowPage();

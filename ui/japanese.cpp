@@ -3,9 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QTranslator>
 
 namespace kelmu {
 
@@ -38,15 +36,6 @@ void JapaneseLocale::Settle() {
     else unsetenv(name.c_str());
   }
   saved_.clear();
-}
-
-bool InstallProgramTranslations(QCoreApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral(":/translations/kelmu_ja.qm"))) {
-    delete translator;
-    return false;
-  }
-  return QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace kelmu

@@ -1,14 +1,12 @@
 // The program speaks Japanese whatever the machine's locale: Qt's dates,
-// sizes and file types in the standard dialogs, and our Japanese for the Qt
-// texts that Qt's own Japanese file leaves in English.
+// sizes and file types in the standard dialogs (the translations of Qt's
+// texts are loaded by the start-up, ui/startup.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-class QCoreApplication;
 
 namespace kelmu {
 
@@ -24,9 +22,5 @@ class JapaneseLocale {
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
-
-// Loads the program's own Japanese for Qt's texts (built in); install it
-// after Qt's, so that it is asked first. False when it cannot be loaded.
-bool InstallProgramTranslations(QCoreApplication& app);
 
 }  // namespace kelmu

@@ -70,13 +70,26 @@ bool InstallJapaneseFonts() {
   return !gothic.isEmpty() && !mincho.isEmpty();
 }
 
-bool InstallQtTranslations(QCoreApplication& app) {
+namespace {
+
+// Loads one translation file and puts it in front of those installed before.
+bool InstallTranslation(QCoreApplication& app, const QString& name, const QString& folder = {}) {
   auto* translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (!translator->load(name, folder)) {
     delete translator;
     return false;
   }
   return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+bool InstallQtTranslations(QCoreApplication& app) {
+  return InstallTranslation(app, QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool InstallProgramTranslations(QCoreApplication& app) {
+  return InstallTranslation(app, QStringLiteral(":/translations/kelmu_ja.qm"));
 }
 
 KelmuProgram::KelmuProgram(MessageHook& hook) : hook_(hook) {}

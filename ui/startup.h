@@ -35,6 +35,10 @@ inline constexpr const char* kMissingFontsMessage =
 // dialogs and buttons speak Japanese like the rest of the program. False when
 // the file is missing (the standard texts stay English).
 bool InstallQtTranslations(QCoreApplication& app);
+// Loads the program's own Japanese for Qt's texts that Qt's file leaves in
+// English (built in); install it after Qt's, so that it is asked first.
+// False when it cannot be loaded.
+bool InstallProgramTranslations(QCoreApplication& app);
 
 class KelmuProgram {
  public:

@@ -246,13 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::string PdfText(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  p.waitForFinished(20000);
-  return p.readAllStandardOutput().toStdString();
-}
-
 // A pipe or a folder named as the settings file: the report is that of the
 // default settings, at once; the pipe is never opened.
 TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {

@@ -1,8 +1,8 @@
-// What a written PDF holds, read from its bytes: enough to compare two PDFs
-// page for page.
+// What a written PDF holds: enough to compare two PDFs page for page.
 #pragma once
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <string>
@@ -24,6 +24,14 @@ inline std::vector<std::string> PdfPageSizes(const QString& path) {
                   QString::number(qRound(m.captured(2).toDouble())).toStdString());
   }
   return out;
+}
+
+// The PDF's text as pdftotext gives it; empty when it cannot be read.
+inline std::string PdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+  return p.readAllStandardOutput().toStdString();
 }
 
 }  // namespace kelmu

@@ -277,13 +277,6 @@ TEST(FrmMeter, ADeclinedFileIsNoFailure) {
 namespace kelmu::testing {
 namespace {
 
-std::string PdfText(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
 // Without a printer each job is a PDF file that the user names: only the
 // chosen pages go to it, a cancelled choice writes nothing and is no error,
 // and a pipe is refused with a message.
