@@ -48,17 +48,17 @@ QColor InputBox::Background() const { return palette().color(QPalette::Inactive,
 
 void InputBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (borrowed_) {
-    // The focus comes back after a menu or a message box: not a new visit.
-    borrowed_ = false;
-    return;
-  }
-  const QString trimmed = text().trimmed();
-  if (trimmed != text()) setText(trimmed);
-  selectAll();
+  if (events_.BoxFocusReturns(index_)) return;
   // The click that brought the focus places the cursor when it is pressed;
   // its release selects all again unless the user dragged a selection.
   clickFocus_ = e->reason() == Qt::MouseFocusReason;
+  Revisit();
+}
+
+void InputBox::Revisit() {
+  const QString trimmed = text().trimmed();
+  if (trimmed != text()) setText(trimmed);
+  selectAll();
   events_.BoxGotFocus(index_);
 }
 
@@ -71,12 +71,10 @@ void InputBox::mouseReleaseEvent(QMouseEvent* e) {
 void InputBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   clickFocus_ = false;
-  if (IsBorrowReason(e->reason()) && isVisible()) {
-    borrowed_ = true;
-    return;
-  }
-  borrowed_ = false;
-  events_.BoxLostFocus(index_);
+  if (IsBorrowReason(e->reason()) && isVisible())
+    events_.BoxLentFocus(index_);
+  else
+    events_.BoxLostFocus(index_);
 }
 
 bool InputBox::event(QEvent* e) {

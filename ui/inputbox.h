@@ -1,7 +1,8 @@
 // One input box of the input window (txt_s(index)): a one-line box that
 // reports focus, key-down, key-press, change and leave to the window in that
-// order. A leave is reported only when the focus really goes elsewhere, not
-// when a menu, message box or dialog borrows it for a while.
+// order. When a menu, message box or dialog borrows the focus, the box reports
+// the lending instead of a leave; the window decides, when the focus comes
+// back, whether that was a visit of its own.
 #pragma once
 
 #include <QLineEdit>
@@ -11,7 +12,14 @@ namespace kelmu {
 class InputBoxEvents {
  public:
   virtual ~InputBoxEvents() = default;
+  // The focus arrives in the box. True when it only comes back to the box
+  // that lent it, with the box as it was: not a new visit, and the box keeps
+  // its cursor and selection.
+  virtual bool BoxFocusReturns(int box) = 0;
+  // A new visit: the box's text is trimmed and selected already.
   virtual void BoxGotFocus(int box) = 0;
+  // The focus went to a menu, message box or dialog for a while.
+  virtual void BoxLentFocus(int box) = 0;
   // Key codes as the window knows them: 8 Backspace, 13 Enter, 38 Up,
   // 40 Down, 46 Delete, other keys 0. True when the key was used up (the
   // focus moved) and the box must not see it.
@@ -34,6 +42,9 @@ class InputBox : public QLineEdit {
   // White while switched on, button face while switched off; keeps its text.
   void SetSwitchedOn(bool on);
   QColor Background() const;
+  // A new visit of the box that has the focus already (its text was
+  // replaced under the user's cursor).
+  void Revisit();
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -45,7 +56,6 @@ class InputBox : public QLineEdit {
  private:
   int index_;
   InputBoxEvents& events_;
-  bool borrowed_ = false;  // focus lent to a menu, message box or dialog
   bool inKey_ = false;
   bool clickFocus_ = false;  // the focus came with a click not yet released
 };

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 #include "design/checks.h"
 #include "design/datafile.h"
@@ -476,16 +477,58 @@ void MainWindow::ConnectControls() {
     });
   }
   connect(cmd_s_, &QPushButton::clicked, this, [this] { cmd_s_Click(); });
+  // The lent focus comes back to a control that is no input box (those see
+  // the return themselves). The menu bar's keyboard mode still holds it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (lender_ < 0 || !now || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
+    EndLentFocus();
+  });
 }
 
 // ---------------------------------------------------------------------------
 // Input boxes
 
+bool MainWindow::BoxFocusReturns(int box) {
+  if (lender_ < 0) return false;
+  if (lender_ == box && !lenderChanged_) {
+    lender_ = -1;
+    return true;
+  }
+  if (lender_ == box) {
+    lender_ = -1;
+    return false;
+  }
+  EndLentFocus();
+  return false;
+}
+
 void MainWindow::BoxGotFocus(int box) {
-  // A box that lost the focus while it was lent out is left now.
   if (focusedBox_ >= 0 && focusedBox_ != box) BoxLostFocus(focusedBox_);
   focusedBox_ = box;
   if (pic_) pic_->HighlightSymbol(box);
+}
+
+void MainWindow::BoxLentFocus(int box) {
+  lender_ = box;
+  lenderChanged_ = false;
+}
+
+void MainWindow::EndLentFocus() {
+  const int lender = std::exchange(lender_, -1);
+  if (lender >= 0 && focusedBox_ == lender) BoxLostFocus(lender);
+}
+
+void MainWindow::RevisitFocusedBox() {
+  if (!isActiveWindow()) return;  // the focus is still lent: its return decides
+  for (InputBox* b : w_.txt)
+    if (b && b->hasFocus()) b->Revisit();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // Active again with the focus on no widget at all: nothing will come back.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && lender_ >= 0 && !focusWidget())
+    EndLentFocus();
 }
 
 void MainWindow::showEvent(QShowEvent* e) {
@@ -532,6 +575,7 @@ void MainWindow::BoxEdited(int) {
 }
 
 void MainWindow::BoxChanged(int box) {
+  if (box == lender_) lenderChanged_ = true;
   if (box == 11) InnerWaterCheck();
 }
 
@@ -660,7 +704,10 @@ void MainWindow::CheckToggled(int chk, bool on) {
 
 void MainWindow::CollectDesignData(DesignCase& c) { kelmu::CollectDesignData(w_, c); }
 
-void MainWindow::ShowDesignData(const DesignCase& c) { kelmu::ShowDesignData(w_, c, app_.Settings); }
+void MainWindow::ShowDesignData(const DesignCase& c) {
+  ++textsShown_;
+  kelmu::ShowDesignData(w_, c, app_.Settings);
+}
 
 void MainWindow::SetWindowTitle(std::string_view title) { setWindowTitle(Q(title)); }
 
@@ -674,6 +721,7 @@ void MainWindow::ClearVerdictLines() {
 }
 
 void MainWindow::ClearInputs() {
+  ++textsShown_;
   for (InputBox* b : w_.txt)
     if (b) b->setText(QString());
   ClearVerdictLines();
@@ -747,6 +795,7 @@ void MainWindow::mnu1_Click(int index) {
   if (saving_) return;
   FileSession s = Session();
   WorkingState& st = app_.State;
+  const int shown = textsShown_;
   switch (index) {
     case 0: {
       CollectDesignData(app_.Case);
@@ -838,6 +887,7 @@ void MainWindow::mnu1_Click(int index) {
     default:
       break;
   }
+  if (textsShown_ != shown) RevisitFocusedBox();
 }
 
 void MainWindow::BlockInput(bool block) {

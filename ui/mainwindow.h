@@ -102,11 +102,14 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // InputBoxEvents.
+  bool BoxFocusReturns(int box) override;
   void BoxGotFocus(int box) override;
+  void BoxLentFocus(int box) override;
   bool BoxKeyDown(int box, int keyCode) override;
   void BoxKeyPress(int box) override;
   void BoxChanged(int box) override;
@@ -123,6 +126,12 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void InnerWaterCheck();
   void VehicleSignCheck();
   void FocusTarget(int target);
+  // The lent focus is back in the window, elsewhere than in the box that
+  // lent it: that box is left now.
+  void EndLentFocus();
+  // After New or Open replaced the texts: the box that has the focus is
+  // visited anew, so typing replaces its new text.
+  void RevisitFocusedBox();
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
   void PrintOrPreview(int index);
@@ -144,6 +153,9 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   std::array<QButtonGroup*, 5> groups_{};
   std::map<int, QAction*> fileActions_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left
+  int lender_ = -1;           // the box whose focus a menu, message box or dialog holds
+  bool lenderChanged_ = false;  // its text changed since it lent the focus
+  int textsShown_ = 0;        // counts the times the boxes were filled or cleared
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   bool exitAsked_ = false;

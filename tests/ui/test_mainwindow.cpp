@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,9 +42,11 @@
 #include "ui/boxrules.h"
 #include "ui/frmda.h"
 #include "ui/mainwindow.h"
+#include "ui/sketch.h"
 #include "ui/startup.h"
 #include "ui/transfer.h"
 #include "tests/report/pdf_pages.h"
+#include "tests/ui/when_modal.h"
 
 namespace kelmu {
 namespace {
@@ -62,6 +65,7 @@ class FakeHook : public MessageHook {
   MsgAnswer Show(QWidget*, MsgIcon icon, const QString& caption, const QString& text,
                  MsgButtons buttons) override {
     shown.push_back({icon, caption, text});
+    if (onShow) onShow();
     if (!answers.empty()) {
       const MsgAnswer a = answers.front();
       answers.pop_front();
@@ -84,6 +88,7 @@ class FakeHook : public MessageHook {
     return true;
   }
   std::function<void()> onChooseFile;
+  std::function<void()> onShow;
   std::vector<FileDialogRequest> dialogs;
   std::deque<std::optional<std::string>> files;
 };
@@ -720,6 +725,199 @@ TEST_F(Program, VehicleSurchargeLabelSitsInItsFrame) {
   auto* frame = label->parentWidget()->findChild<QLabel*>(QStringLiteral("lbl_s_32"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->geometry(), QRect(TwipsToPx(2760), TwipsToPx(210), TwipsToPx(1440), TwipsToPx(285)));
+}
+
+// --- The focus lent to another window --------------------------------------
+
+// A file of the design (B = 1) whose loading ticks no check box, so the focus
+// stays where it was; and the same with a haunch, footing, F, qs2 and P.
+constexpr const char* kPlainDesign =
+    "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,,\r\n"
+    "DA1,1,1.5,0.2,0.25,0.3,1,1.2,1.5,0.8,24.5,18,9,9.8,24,8,0.39,25,,,0,0,5,0,180,1.6,15,0,1.2,30,\r\n"
+    "DA2,13,13,13,16,16,16,13,16,13,13,16,13,250,250,250,200,200,200,250,125,250,250,125,250,"
+    "5,5,5,6,6,6,7,7,7,7,7,7,\r\n"
+    "DA3,0,0,0,1,1,\r\nDA4,0,0,200,0,0,0,1,0,1,0,\r\n";
+constexpr const char* kTickedDesign =
+    "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,,\r\n"
+    "DA1,1,1.5,0.2,0.25,0.3,1,1.2,1.5,0.8,24.5,18,9,9.8,24,8,0.39,25,,,0,0,5,0,180,1.6,15,0,1.2,30,\r\n"
+    "DA2,13,13,13,16,16,16,13,16,13,13,16,13,250,250,250,200,200,200,250,125,250,250,125,250,"
+    "5,5,5,6,6,6,7,7,7,7,7,7,\r\n"
+    "DA3,0.6,0.3,5,1,1,\r\nDA4,0.15,0.2,200,0,0,2.5,1,0,1,-1,\r\n";
+
+class LentFocus : public Program {
+ protected:
+  // A real modal window takes the focus while it is open, as the file
+  // dialogs and the message boxes do; `whileOpen` runs while it is up.
+  void LendTheFocus(const std::function<void()>& whileOpen = {}) {
+    QDialog dialog(win_);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setFocus();
+    WhenModal([&](QWidget* w) {
+      QApplication::processEvents();
+      ++lent_;
+      if (whileOpen) whileOpen();
+      static_cast<QDialog*>(w)->accept();
+    });
+    dialog.exec();
+  }
+  // The main window is active again, as a window manager makes it.
+  void BackToTheWindow() {
+    QApplication::setActiveWindow(win_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win_));
+    QApplication::processEvents();
+  }
+  QString DesignFile(const char* bytes) {
+    const QString path = data_.filePath(QStringLiteral("chan%1.kl3").arg(++files_));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  // File > Open of the file, its dialog a real window.
+  void Open(const QString& path) {
+    hook_.files = {path.toStdString()};
+    hook_.onChooseFile = [this] { LendTheFocus(); };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    hook_.onChooseFile = nullptr;
+    BackToTheWindow();
+  }
+  void TypeHere(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+  }
+  void Click(int box) {
+    QTest::mouseClick(Box(box), Qt::LeftButton, Qt::NoModifier, Box(box)->rect().center());
+    QApplication::processEvents();
+  }
+  int lent_ = 0;
+  int files_ = 0;
+};
+
+// Open, then type at once: the typing replaces B's text; the focus moved by
+// the loaded check boxes and a click into B afterwards work the same way.
+TEST_F(LentFocus, TypingAfterOpenReplacesTheBoxsText) {
+  Start();
+  ASSERT_TRUE(HasFocus(Box(0)));
+  Open(DesignFile(kPlainDesign));
+  ASSERT_EQ(lent_, 1);
+  ASSERT_TRUE(HasFocus(Box(0)));
+  EXPECT_EQ(Box(0)->selectedText().toStdString(), "1.000");
+  TypeHere("1.5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Text(0).toStdString(), "1.500");
+
+  // The haunch's check box takes the focus while the file is read.
+  Focus(0);
+  App().State.Modified = 0;
+  Open(DesignFile(kTickedDesign));
+  QWidget* landed = QApplication::focusWidget();
+  ASSERT_NE(landed, Box(0));
+  ASSERT_TRUE(qobject_cast<InputBox*>(landed));
+  const auto* box = static_cast<InputBox*>(landed);
+  EXPECT_EQ(box->selectedText(), box->text());
+  EXPECT_EQ(win_->Sketch()->FocusedBox(), box->index());
+  Click(0);
+  EXPECT_EQ(Box(0)->selectedText().toStdString(), "1.000");
+  EXPECT_EQ(win_->Sketch()->FocusedBox(), 0);
+  TypeHere("2.2");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Text(0).toStdString(), "2.200");
+  CollectDesignData(W(), App().Case);
+  EXPECT_EQ(App().Case.DesignInputs[B], "2.2");
+}
+
+// New from the toolbar asks nothing and opens no window: the focus never
+// leaves the box whose text it replaces, and typing replaces the new text.
+TEST_F(LentFocus, TypingAfterNewReplacesTheBoxsText) {
+  Start();
+  QFile basic(data_.filePath(QStringLiteral("Kihon.bs3")));
+  ASSERT_TRUE(basic.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  basic.write(kPlainDesign);
+  basic.close();
+  Type(0, "2.2");
+  Focus(0);
+  Box(0)->deselect();
+  Box(0)->setCursorPosition(2);
+  App().State.Modified = 0;
+  win_->tb_ButtonClick(QStringLiteral("New"));
+  ASSERT_TRUE(HasFocus(Box(0)));
+  EXPECT_EQ(Box(0)->selectedText().toStdString(), "1.000");
+  TypeHere("3");
+  EXPECT_EQ(Text(0).toStdString(), "3");
+}
+
+// The refused vehicle class: its message takes the focus from the box that
+// was clicked, and the focus goes back to the class's box. A later click
+// into the clicked box is a new visit: its text is selected.
+TEST_F(LentFocus, AfterTheVehicleClassMessageAClickSelectsTheText) {
+  Start();
+  Box(24)->setText(QStringLiteral("1.200"));
+  hook_.onShow = [this] { LendTheFocus(); };
+  Type(19, "12");
+  Click(24);
+  QApplication::processEvents();
+  BackToTheWindow();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  ASSERT_EQ(lent_, 1);
+  ASSERT_TRUE(HasFocus(Box(19)));
+  EXPECT_TRUE(Text(19).isEmpty());
+  Click(24);
+  EXPECT_EQ(Box(24)->selectedText().toStdString(), "1.200");
+  TypeHere("1.5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Text(24).toStdString(), "1.500");
+}
+
+// The focus comes back somewhere else than the box that lent it: that box is
+// left as the mouse would have left it, and the new place is a new visit.
+TEST_F(LentFocus, ComingBackElsewhereLeavesTheLendingBox) {
+  Start();
+  struct Row {
+    const char* what;
+    std::function<QWidget*()> target;
+  };
+  const Row rows[] = {
+      {"another box", [this] { return static_cast<QWidget*>(Box(4)); }},
+      {"the Calculate button", [this] { return static_cast<QWidget*>(win_->CalculateButton()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Box(4)->setText(QStringLiteral(" 0.3 "));
+    Type(2, "abc");
+    ASSERT_EQ(win_->Sketch()->FocusedBox(), 2);
+    QWidget* target = r.target();
+    LendTheFocus([target] { target->setFocus(Qt::OtherFocusReason); });
+    BackToTheWindow();
+    ASSERT_TRUE(HasFocus(target));
+    EXPECT_TRUE(Text(2).isEmpty()) << "not left";
+    if (target == Box(4)) {
+      EXPECT_EQ(Text(4).toStdString(), "0.3");
+      EXPECT_EQ(Box(4)->selectedText().toStdString(), "0.3");
+      EXPECT_EQ(win_->Sketch()->FocusedBox(), 4);
+    } else {
+      EXPECT_EQ(win_->Sketch()->FocusedBox(), kNoFocusedBox);
+    }
+    // Box 2's next visit is a visit.
+    Box(2)->setText(QStringLiteral("0.150"));
+    Click(2);
+    EXPECT_EQ(Box(2)->selectedText().toStdString(), "0.150");
+  }
+}
+
+// Back in the same box with its text as it was: not a new visit. The cursor
+// stays where the user left it, so typing goes on where it was.
+TEST_F(LentFocus, BackInTheSameBoxTheCursorStays) {
+  Start();
+  Type(2, "0.15");
+  Box(2)->setCursorPosition(2);
+  App().State.Modified = 0;
+  LendTheFocus();
+  BackToTheWindow();
+  ASSERT_TRUE(HasFocus(Box(2)));
+  EXPECT_FALSE(Box(2)->hasSelectedText());
+  EXPECT_EQ(Box(2)->cursorPosition(), 2);
+  EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+  TypeHere("2");
+  EXPECT_EQ(Text(2).toStdString(), "0.215");
 }
 
 // --- Check boxes and options -----------------------------------------------
