@@ -3,12 +3,18 @@
 #include "report/page_document.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTranslator>
+#include <unistd.h>
+
+#include <vector>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -40,6 +46,26 @@ int PlacementValue(const std::string& path, const char* key, const char* def) {
   return *i;
 }
 
+// True when a file can be made and written in the folder, as the settings
+// writes need.
+bool FolderTakesFiles(const std::string& folder) {
+  QTemporaryFile probe(Q(folder) + QStringLiteral("/.kelmu-probe-XXXXXX"));
+  return probe.open() && probe.write("0", 1) == 1 && probe.flush();
+}
+
+// The settings folder as one text for all its spellings.
+QByteArray FolderKey(const std::string& folder) {
+  const QFileInfo info(Q(folder));
+  const QString path = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+  return QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+}
+
+// Where the lock may go: the settings folder serves only when the runtime
+// folder takes no lock file.
+std::vector<QString> LockCandidates(const std::string& settingsFolder) {
+  return {Q(InstanceLockPath(settingsFolder)), Q(SettingsFileIn(settingsFolder)) + QStringLiteral(".lock")};
+}
+
 }  // namespace
 
 std::string SettingsFolderUnwritableText(const std::string& folder) {
@@ -57,6 +83,17 @@ std::string SettingsFolderUnwritableText(const std::string& folder) {
   text += why;
   text += "\r\rこのまま起動しますが、設定は保存されません。";
   return text;
+}
+
+std::string InstanceLockPath(const std::string& settingsFolder) {
+  const QString key = QString::fromLatin1(FolderKey(settingsFolder));
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  // The shared temporary folder, where others write too, only by the user's name.
+  const QString path = !runtime.isEmpty()
+                           ? runtime + QStringLiteral("/kelmu-") + key
+                           : QDir::tempPath() + QStringLiteral("/kelmu-") +
+                                 Q(NumberText(double(::getuid()))) + QLatin1Char('-') + key;
+  return (path + QStringLiteral(".lock")).toStdString();
 }
 
 bool InstallJapaneseFonts() {
@@ -99,10 +136,6 @@ KelmuProgram::~KelmuProgram() {
   if (lock_) lock_->unlock();
 }
 
-std::string KelmuProgram::LockPath() const {
-  return SettingsFileIn(app_.SettingsFolder) + ".lock";
-}
-
 KelmuProgram::Outcome KelmuProgram::Start() {
   app_.Case.ResetForStartup();
   app_.State.Modified = 0;
@@ -112,23 +145,27 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   app_.SettingsFolder = DefaultSettingsFolder();
   app_.DataFolder = ProgramDataFolder();
 
-  // Before anything is read or written: one running program per settings file.
-  lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
-  lock_->setStaleLockTime(0);
-  if (!lock_->tryLock(0)) {
-    const QLockFile::LockError error = lock_->error();
-    lock_.reset();
-    if (error == QLockFile::LockFailedError) {
+  // Before anything is read or written: one running program per settings
+  // folder. Only a lock held by another program refuses the start; where one
+  // place takes no lock file the next is tried.
+  for (const QString& path : LockCandidates(app_.SettingsFolder)) {
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+      lock_ = std::move(lock);
+      break;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
       hook_.Beep();
       hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
                  MsgButtons::Ok);
       return Outcome::AlreadyRunning;
     }
-    // No lock can be made here at all: the program still runs, and says
-    // that its settings will not be kept.
+  }
+  // The program still runs, and says that its settings will not be kept.
+  if (!FolderTakesFiles(app_.SettingsFolder))
     hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle),
                Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MsgButtons::Ok);
-  }
 
   if (TakeOverOldSettings(app_.SettingsFolder))
     hook_.Show(nullptr, MsgIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MsgButtons::Ok);

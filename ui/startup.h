@@ -18,10 +18,15 @@ class MainWindow;
 
 inline constexpr const char* kAlreadyRunningMessage = "すでに起動しています";
 
-// Why the settings folder takes no files (it holds the lock against a second
-// program and the settings file), and that the program goes on without
-// keeping its settings.
+// Why the settings folder takes no files, and that the program goes on
+// without keeping its settings.
 std::string SettingsFolderUnwritableText(const std::string& folder);
+
+// The lock against a second program for a settings folder: in the user's
+// runtime folder, apart from the settings folder, so that it can be made
+// whatever that folder allows; one per settings folder, so that programs
+// with different settings folders run side by side.
+std::string InstanceLockPath(const std::string& settingsFolder);
 
 // Maps the window's Japanese font names to the IPA fonts. False when the IPA
 // fonts are missing (Japanese text would show as boxes).
@@ -51,7 +56,6 @@ class KelmuProgram {
 
   AppState& App() { return app_; }
   MainWindow* Window() { return window_.get(); }
-  std::string LockPath() const;
 
  private:
   MessageHook& hook_;

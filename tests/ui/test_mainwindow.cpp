@@ -215,7 +215,7 @@ TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
 
 TEST_F(Program, SecondInstanceIsRefusedAndWritesNothing) {
   QDir().mkpath(cfg_.path());
-  QLockFile other(QString::fromStdString(SettingsPath() + ".lock"));
+  QLockFile other(QString::fromStdString(InstanceLockPath(cfg_.path().toStdString())));
   ASSERT_TRUE(other.tryLock(0));
   KelmuProgram second(hook_);
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
@@ -284,6 +284,12 @@ TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
     EXPECT_FALSE(text.contains(QString::fromUtf8(kAlreadyRunningMessage)));
     ASSERT_NE(program.Window(), nullptr);
     EXPECT_TRUE(program.Window()->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
+    // The lock against a second program is kept all the same.
+    FakeHook otherHook;
+    KelmuProgram second(otherHook);
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+    ASSERT_EQ(otherHook.shown.size(), 1u);
+    EXPECT_EQ(otherHook.shown[0].text, QString::fromUtf8(kAlreadyRunningMessage));
   }
 }
 
