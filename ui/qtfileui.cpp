@@ -128,18 +128,21 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
   JapaneseLabels(dlg, request.save);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  const QString path = dlg.selectedFiles().constFirst();
-  const QFileInfo fi(path);
-  lastFolder_ = fi.absolutePath();
-  if (request.save && fi.exists()) {
+  for (;;) {
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dlg.selectedFiles().constFirst();
+    const QFileInfo fi(path);
+    lastFolder_ = fi.absolutePath();
+    if (!request.save || !fi.exists()) return path.toStdString();
     const std::string text =
         (fi.fileName() + QStringLiteral(" は既に存在します。\r上書きしますか？")).toStdString();
     if (ShowMessage(text, request.caption.toStdString(), MessageButtons::YesNo,
-                    MessageIcon::Exclamation) != MessageAnswer::Yes)
-      return std::nullopt;
+                    MessageIcon::Exclamation) == MessageAnswer::Yes)
+      return path.toStdString();
+    // Not over that file: the dialog again, where it was, for another name.
+    dlg.setDirectory(fi.absolutePath());
+    dlg.selectFile(fi.fileName());
   }
-  return path.toStdString();
 }
 
 void QtFileUi::Beep() { QApplication::beep(); }

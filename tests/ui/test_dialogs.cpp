@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -480,28 +482,73 @@ TEST(QtFileUiTest, PdfDialogStartsBesideTheDesignFile) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).fileName(), QString::fromUtf8("水路A.pdf"));
 }
 
+// Before an existing file is replaced the user is asked; "No" brings the
+// dialog back where it was, so that another name can be chosen, and only
+// Cancel there ends the command.
 TEST(QtFileUiTest, SaveDialogAsksBeforeReplacing) {
   QTemporaryDir dir;
   const QString file = dir.filePath("b.kl3");
+  const QString other = dir.filePath("c.kl3");
   WriteFile(file, "Z00\r\n");
   TestFileUi ui(nullptr);
-  for (bool replace : {false, true}) {
-    QString question;
-    WhenModal([&, replace](QWidget* w) {
+  struct Row {
+    const char* what;
+    std::vector<const char*> answers;  // to the question, in turn
+    const char* secondChoice;          // in the dialog shown again; null: Cancel
+    std::optional<QString> chosen;
+  };
+  const Row rows[] = {
+      {"yes", {"はい(&Y)"}, nullptr, file},
+      {"no, then cancel", {"いいえ(&N)"}, nullptr, std::nullopt},
+      {"no, then another name", {"いいえ(&N)"}, "c.kl3", other},
+      {"no, then the same name and yes", {"いいえ(&N)", "はい(&Y)"}, "b.kl3", file},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QStringList questions;
+    int dialogs = 0;
+    std::size_t answered = 0;
+    QString folderAgain, nameAgain;
+    std::function<void(QWidget*)> answerDialog;
+    std::function<void(QWidget*)> answerQuestion = [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_TRUE(box);
+      questions << box->text();
+      const char* answer = r.answers[std::min(answered++, r.answers.size() - 1)];
+      if (QString::fromUtf8(answer) != QString::fromUtf8("はい(&Y)")) WhenModal(answerDialog);
+      ButtonWithText(box, QString::fromUtf8(answer))->click();
+    };
+    answerDialog = [&](QWidget* w) {
       auto* dlg = qobject_cast<QFileDialog*>(w);
       ASSERT_TRUE(dlg);
-      dlg->selectFile(file);
-      WhenModal([&, replace](QWidget* w2) {
-        auto* box = qobject_cast<QMessageBox*>(w2);
-        ASSERT_TRUE(box);
-        question = box->text();
-        ButtonWithText(box, QString::fromUtf8(replace ? "はい(&Y)" : "いいえ(&N)"))->click();
-      });
+      if (++dialogs == 1) {
+        dlg->selectFile(file);
+        WhenModal(answerQuestion);
+        static_cast<QDialog*>(dlg)->accept();
+        return;
+      }
+      folderAgain = dlg->directory().absolutePath();
+      nameAgain = dlg->selectedFiles().value(0);
+      if (!r.secondChoice) {
+        dlg->reject();
+        return;
+      }
+      dlg->selectFile(dir.filePath(QString::fromUtf8(r.secondChoice)));
+      if (QFileInfo::exists(dir.filePath(QString::fromUtf8(r.secondChoice)))) WhenModal(answerQuestion);
       static_cast<QDialog*>(dlg)->accept();
-    });
+    };
+    WhenModal(answerDialog);
     const auto chosen = ui.ChooseSavePath(kFilter);
-    EXPECT_EQ(question, QString::fromUtf8("b.kl3 は既に存在します。\n上書きしますか？"));
-    EXPECT_EQ(chosen.has_value(), replace);
+    ASSERT_FALSE(questions.isEmpty());
+    EXPECT_EQ(questions[0], QString::fromUtf8("b.kl3 は既に存在します。\n上書きしますか？"));
+    EXPECT_EQ(dialogs, r.answers[0] == std::string_view("はい(&Y)") ? 1 : 2);
+    if (dialogs == 2) {
+      EXPECT_EQ(folderAgain, QFileInfo(dir.path()).absoluteFilePath());
+      EXPECT_EQ(QFileInfo(nameAgain).fileName(), QStringLiteral("b.kl3"));
+    }
+    ASSERT_EQ(chosen.has_value(), r.chosen.has_value());
+    if (chosen) {
+      EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).fileName(), QFileInfo(*r.chosen).fileName());
+    }
   }
 }
-
