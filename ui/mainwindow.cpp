@@ -490,16 +490,12 @@ void MainWindow::ConnectControls() {
 
 bool MainWindow::BoxFocusReturns(int box) {
   if (lender_ < 0) return false;
-  if (lender_ == box && !lenderChanged_) {
-    lender_ = -1;
-    return true;
-  }
-  if (lender_ == box) {
-    lender_ = -1;
+  if (lender_ != box) {
+    EndLentFocus();
     return false;
   }
-  EndLentFocus();
-  return false;
+  lender_ = -1;
+  return !lenderChanged_;
 }
 
 void MainWindow::BoxGotFocus(int box) {
