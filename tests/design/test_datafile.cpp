@@ -705,6 +705,39 @@ TEST_F(AtomicWriteTest, StaleTemporariesOfTheTargetAreRemoved) {
   EXPECT_EQ(ReadBytes(target), "first");
 }
 
+// Only names of exactly the writer's own form are its temporaries, and only
+// files with no other name: a user's file that starts and ends alike, and
+// one name of a file with two, stay however old.
+TEST_F(AtomicWriteTest, OnlyTheWritersOwnStaleTemporariesAreRemoved) {
+  const fs::path target = dir_ / "a.kl3";
+  std::string used;
+  ASSERT_EQ(WriteFileReplacing(target.string(), "a", Watching(used)), FileIoError::None);
+  // ".kelmu-<hash>-": the part of a temporary's name that only the target decides.
+  const std::string name = fs::path(used).filename().string();
+  const std::string prefix = name.substr(0, name.find('-', 7) + 1);
+  ASSERT_EQ(prefix.size(), 16u) << name;
+  const std::string own = prefix + "4242-0123abcd.tmp";
+  const std::string linked = prefix + "4243-0123abcd.tmp";
+  const std::string kept[] = {
+      prefix + "my-notes.tmp", prefix + "0042-0123abcd.tmp", prefix + "42-0123ABCD.tmp",
+      prefix + "42-0123abc.tmp", prefix + "42-0123abcde.tmp", prefix + "-0123abcd.tmp",
+      prefix + "4x2-0123abcd.tmp", prefix + "42-0123abcd.tmp.tmp", linked, "notes-link",
+  };
+  for (const std::string& n : {own, linked, kept[0], kept[1], kept[2], kept[3], kept[4], kept[5],
+                               kept[6], kept[7]}) {
+    const int fd = ::open((dir_ / n).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0) << n;
+    LastWrittenAnHourAgo(fd);
+    ::close(fd);
+  }
+  ASSERT_EQ(::link((dir_ / linked).c_str(), (dir_ / "notes-link").c_str()), 0);
+
+  ASSERT_EQ(WriteFileReplacing(target.string(), "new"), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_FALSE(fs::exists(dir_ / own));
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
+}
+
 TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
   WriteBytes(dir_ / "plain", "x");
   EXPECT_EQ(WriteFileReplacing((dir_ / "missing" / "a.kl3").string(), "data"), FileIoError::CannotCreate);
