@@ -82,6 +82,12 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size
     ::close(fd);
     return FileIoError::CannotRead;
   }
+  // A file known to be too large is not read at all; the count below still
+  // holds for one that grows while it is read.
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return FileIoError::TooLarge;
+  }
   std::string out;
   char buf[65536];
   for (;;) {

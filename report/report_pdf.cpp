@@ -107,7 +107,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   }
   SettingsValues settings;
   LoadStartupSettings(copy, settings);
-  const CalcSettings calc = LoadCalcSettings(copy);
+  const CalcSettings calc = LoadCalcSettings(settings);
 
   std::string bytes;
   if (const FileIoError error = ReadWholeFile(dataFile, bytes, kMaxDesignFileBytes);

@@ -28,6 +28,7 @@
 #include "design/numtext.h"
 #include "design/quickcheck.h"
 #include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/report_ui.h"
 #include "report/toolbar_icons.h"
 #include "ui/boxrules.h"
@@ -725,7 +726,7 @@ void MainWindow::cmd_s_Click() {
   if (saving_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
-      RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings.SettingsPath), app_.Settings);
+      RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings), app_.Settings);
   if (!r.Message.empty()) {
     Message(MsgIcon::Exclamation, Q(r.Caption.empty() ? kProgramTitle : r.Caption), Q(r.Message));
     return;
@@ -795,7 +796,7 @@ void MainWindow::mnu1_Click(int index) {
       const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
       if (refused.empty()) {
         st.CommandCode = CmdSectionInput;
-        const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+        const CalcSettings calc = LoadCalcSettings(app_.Settings);
         SectionDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
         // The dialog turns the hourglass off when it is shown.
         if (seams_.sectionDialog)
@@ -877,7 +878,7 @@ void MainWindow::PrintOrPreview(int index) {
     open = CheckPrinterForPrinting(ui);
   }
   if (open) {
-    const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+    const CalcSettings calc = LoadCalcSettings(app_.Settings);
     // Printing to a PDF file asks for the file of each print the request
     // makes (the report, then pages printed from the preview).
     QPrinterSink sink(Printer(), [this, file = 0]() mutable -> std::optional<QString> {

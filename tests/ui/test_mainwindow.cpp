@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "design/datafile.h"
 #include "design/numtext.h"
@@ -293,6 +294,42 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "7500");
   EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(win_->x() * 15));
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
+}
+
+// A settings file far larger than any real one is not read: start-up says
+// so and runs on the defaults, and neither start-up nor exit writes that
+// file.
+TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
+  const std::string path = SettingsPath();
+  const std::string head = "[Marume]\r\nCar=43\r\n";
+  {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head.data(), qint64(head.size()));
+    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  Start();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(hook_.shown[0].text,
+            QString::fromStdString("ﾌｧｲﾙ " + path + " は大きすぎます。\r\r設定ﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"
+                                   "既定の設定を使い、このﾌｧｲﾙには書き込みません。"));
+  EXPECT_EQ(App().Settings.RoundingCodes[1], 41);
+  win_->resize(700, 500);
+  QApplication::processEvents();
+  ASSERT_TRUE(win_->close());
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, off_t(40 << 20));
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  std::string start;
+  EXPECT_EQ(ReadFirstLine(path, start), true);
+  EXPECT_EQ(start, "[Marume]");
 }
 
 TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
