@@ -977,14 +977,16 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::WritePlacement() {
-  const std::string& path = app_.Settings.SettingsPath;
+  // Held settings (a settings file too large to read) take the writes instead
+  // of the file.
+  SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  WriteSetting(path, "FORM", "WINDOWSTATE", NumberText(state));
-  WriteSetting(path, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
-  WriteSetting(path, "FORM", "WIDTH", NumberText(app_.NormalWidth));
+  WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
+  WriteSetting(settings, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
+  WriteSetting(settings, "FORM", "WIDTH", NumberText(app_.NormalWidth));
   if (state == 0) {
-    WriteSetting(path, "FORM", "TOP", NumberText(y() * 15));
-    WriteSetting(path, "FORM", "LEFT", NumberText(x() * 15));
+    WriteSetting(settings, "FORM", "TOP", NumberText(y() * 15));
+    WriteSetting(settings, "FORM", "LEFT", NumberText(x() * 15));
   } else {
     if (state == 1) {
       const QRect normal = normalGeometry();
@@ -993,8 +995,8 @@ void MainWindow::WritePlacement() {
         app_.NormalLeft = normal.x() * 15;
       }
     }
-    WriteSetting(path, "FORM", "TOP", NumberText(app_.NormalTop));
-    WriteSetting(path, "FORM", "LEFT", NumberText(app_.NormalLeft));
+    WriteSetting(settings, "FORM", "TOP", NumberText(app_.NormalTop));
+    WriteSetting(settings, "FORM", "LEFT", NumberText(app_.NormalLeft));
   }
 }
 
