@@ -62,6 +62,10 @@ std::string DataLineChanged(std::string_view tag, const std::function<std::strin
   return bytes.substr(0, at) + change(bytes.substr(at, end - at)) + bytes.substr(end);
 }
 
+std::string Rev7WithoutDa4() {
+  return DataLineChanged("DA4", [](std::string) { return std::string(); });
+}
+
 std::vector<std::string> Entries(const QString& folder) {
   std::vector<std::string> names;
   for (const QString& name :
@@ -370,6 +374,8 @@ TEST(ReportPdf, OneMessagePerCause) {
        "ﾌｧｲﾙ " + d + "utf16.kl3 はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。" + shiftJis},
       {file("sjis.kl3", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,\x81\x20,\r\n"), pdf,
        "ﾌｧｲﾙ " + d + "sjis.kl3 にShift_JISとして読めないﾊﾞｲﾄがあります。" + shiftJis},
+      {file("noda4.kl3", Rev7WithoutDa4()), pdf,
+       "ﾌｧｲﾙ " + d + "noda4.kl3 はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"},
       {file("text.kl3", "hello\r\n"), pdf,
        "ﾌｧｲﾙ " + d + "text.kl3 はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"},
       {data, "", "PDF ファイルの名前が空です。"},

@@ -301,7 +301,8 @@ TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
       "DA1,1,1,1,1,0.25,1,1,1,0.5," + std::string(20, ',') + "\r\n"
       "Z00,/VQ-MRL_KELMU/,7,\r\n"
       "DA2," + std::string(36, ',') + "\r\n"
-      "DA3,0.3,,,,1,\r\n";
+      "DA3,0.3,,,,1,\r\n"
+      "DA4,\r\n";
   DesignCase c = Untouched();
   const ParseResult r = ParseDesignFile(text, c);
   ASSERT_EQ(r.Status, ParseStatus::Read);
@@ -434,9 +435,10 @@ TEST(DataFileReader, DamagedFilesAreNotDataFiles) {
   }
 }
 
-// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole; one that
-// lacks a line or fields is damaged, not merged into the open case. DA4 may
-// be short (older files end it early) and DA3's reserved field may be lost.
+// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole and a DA4
+// line; one that lacks a line or fields is damaged, not merged into the open
+// case. DA4 may be short (older files end it early) and DA3's reserved field
+// may be lost.
 TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
   const std::string full = Fixture("datafile_rev7.kl3");
   auto without = [&full](const char* tag) {
@@ -466,8 +468,10 @@ TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
       {"DA3 without its reserved field", replaced("DA3", "DA3,0.6,0.3,7.7,1,"), ParseStatus::Read},
       {"cut inside DA2", full.substr(0, full.find("DA2,") + 20), ParseStatus::NotDataFile},
       {"a second, short DA1", full + "DA1,9,\r\n", ParseStatus::NotDataFile},
-      {"no DA4", without("DA4"), ParseStatus::Read},
+      {"no DA4", without("DA4"), ParseStatus::NotDataFile},
       {"DA4 of 5 fields", replaced("DA4", "DA4,0.15,0.2,200,0,0,"), ParseStatus::Read},
+      {"DA4 without fields", replaced("DA4", "DA4,"), ParseStatus::Read},
+      {"revision 6 without DA4", rev6.substr(0, rev6.find("DA4,")), ParseStatus::NotDataFile},
       {"revision 6 whole", rev6, ParseStatus::Read},
       {"revision 6 cut inside DA2", rev6.substr(0, rev6.find("DA2,") + 20), ParseStatus::NotDataFile},
   };
@@ -483,7 +487,7 @@ TEST(DataFileReader, VeryLongLineIsReadWhole) {
   for (int i = 0; i < 100000; ++i) comment += "表";
   const std::string bytes = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM," + Sjis(comment) + ",\r\nXXX," +
                             std::string(300000, ',') + "\r\nDA1," + std::string(29, ',') +
-                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\n";
+                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\nDA4,\r\n";
   DesignCase c = Untouched();
   ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
   EXPECT_EQ(c.FileComment, comment);
