@@ -82,11 +82,19 @@ TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
     std::string text;
     const char* message;
   };
+  // The largest double, and a number beyond it, show in the box as
+  // 1.79769313486231 x 10^308 (15 digits, cut): far above 90, not an empty 0.
+  const char* largest =
+      "内部摩擦角 φ = 1.79769313486231E+308 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。";
   const Row rows[] = {
       {Phi, "95",
        "内部摩擦角 φ = 95 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
       {Phi, "89.6",
        "内部摩擦角 φ = 90 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {Phi, "1E+308",
+       "内部摩擦角 φ = 1E+308 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {Phi, "1.7976931348623157E+308", largest},
+      {Phi, "1" + std::string(400, '0'), largest},
       {T2, "", "すべてのデータを入力してください"},
       {HH1, "-0.5", "地下水位 HH1 = -0.5 (m) では計算できません。\r0 以上の値を入力してください。"},
   };

@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 
 #include "design/datafile.h"
+#include "design/filecommands.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
@@ -330,6 +331,48 @@ TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
   std::string start;
   EXPECT_EQ(ReadFirstLine(path, start), true);
   EXPECT_EQ(start, "[Marume]");
+}
+
+// A data file is checked as the boxes show it: the largest double as φ is
+// shown as a number that large and refused as φ = 1E+308 is, and a revision
+// 7 file without its DA4 line is refused as damaged and changes nothing.
+TEST_F(Program, OpenedFilesAreTakenAsTheBoxesShowThem) {
+  Start();
+  QTemporaryDir dir;
+  auto write = [&](const char* name, const std::string& bytes) {
+    QFile f(dir.filePath(QString::fromUtf8(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+    return f.fileName().toStdString();
+  };
+  FillCase();
+  DesignCase c = App().Case;
+  win_->CollectDesignData(c);
+  const std::string whole = FormatDesignFile(c);
+  const std::string noDa4 = write("noda4.kl3", whole.substr(0, whole.find("DA4,")));
+  c.DesignInputs[Phi] = "1.7976931348623157E+308";
+  const std::string largest = write("phi.kl3", FormatDesignFile(c));
+
+  hook_.files = {largest};
+  win_->mnu1_Click(CmdOpen);
+  EXPECT_TRUE(hook_.shown.empty());
+  EXPECT_EQ(Text(26).toStdString(), "179769313486231" + std::string(294, '0'));
+  win_->CalculateButton()->click();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_TRUE(hook_.shown[0].text.startsWith(
+      QStringLiteral("内部摩擦角 φ = 1.79769313486231E+308 では土圧係数を計算できません。")))
+      << hook_.shown[0].text.toStdString();
+
+  hook_.shown.clear();
+  const QString title = win_->windowTitle();
+  hook_.files = {noDa4};
+  win_->mnu1_Click(CmdOpen);
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].text.toStdString(), NotDataFileText(noDa4));
+  EXPECT_EQ(win_->windowTitle(), title);
+  EXPECT_EQ(App().State.CurrentFilePath, largest);
+  EXPECT_EQ(App().State.Modified, 0);
+  EXPECT_EQ(App().Case.DesignInputs[Phi], "1.79769313486231E+308");
 }
 
 TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
