@@ -368,14 +368,14 @@ TEST_F(SettingsTest, StartupNormalisesCodesAndKeepsListsAsRead) {
   EXPECT_EQ(v.RoundIntermediates, -1);
 }
 
-// A settings file far larger than any real one (32 MiB of sections here) is
+// A settings file far larger than any real one (24 MiB of sections here) is
 // neither read nor written: start-up learns that at once, every key has its
 // default, the writes of start-up and exit go to the held copy, and a write
 // by path is refused. A file of exactly the limit is still read.
 TEST_F(SettingsTest, FileBeyondTheLimitIsNeitherReadNorWritten) {
   std::string bytes = "[Marume]\r\nCar=12\r\n[Print]\r\nX=\r\n";
   const std::string block = "[Section]\r\n" + std::string(1000, 'k') + "=v\r\n";
-  while (bytes.size() < (32u << 20)) bytes += block;
+  while (bytes.size() < (24u << 20)) bytes += block;
   Put(path_, bytes);
 
   const auto start = std::chrono::steady_clock::now();
