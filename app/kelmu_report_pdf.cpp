@@ -18,13 +18,16 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const kelmu::ReportPdfOutcome out =
       kelmu::ComposeReportPdf(kelmu::BuildReportSections(), argv[1], argv[2], argv[3]);
-  if (!out.ok) {
+  const auto say = [](std::string message) {
     // The window's messages break lines with CR, which a terminal would
     // print over the line before.
-    std::string message = out.message;
     for (char& ch : message)
       if (ch == '\r') ch = '\n';
     std::fprintf(stderr, "kelmu_report_pdf: %s\n", message.c_str());
+  };
+  for (const std::string& notice : out.notices) say(notice);
+  if (!out.ok) {
+    say(out.message);
     return 1;
   }
   std::printf("%d pages%s written to %s\n", out.pages, out.summary ? " (last: summary)" : "", argv[3]);

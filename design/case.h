@@ -108,6 +108,10 @@ struct WorkingState {
 // Values read from the settings file at start-up.
 struct SettingsValues {
   std::string SettingsPath;
+  // Set when the settings are held in memory instead of the file at
+  // SettingsPath: keys are read from these bytes and written to them only,
+  // and the file is never touched (empty for a file too large to read).
+  std::optional<std::string> Held;
   std::array<double, 21> RoundingCodes{};
   std::array<int32_t, 30> VehicleClasses{};
   std::array<double, 21> VehicleLoads{};

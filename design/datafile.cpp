@@ -70,13 +70,16 @@ class FieldReader {
   std::string rest_;
 };
 
-// The lines that a file of revision 6 or 7 holds whole, with the fields the
-// reader takes from them (DA3's fifth is reserved and never read).
+// The lines that a file of revision 6 or 7 always holds, with the fields it
+// holds of them whole: all that the reader takes of DA1 to DA3 (DA3's fifth
+// is reserved and never read), none of DA4, whose later fields stored files
+// may lack.
 struct WholeDataLine {
   std::string_view tag;
   std::size_t fields;
 };
-constexpr std::array<WholeDataLine, 3> kWholeDataLines = {{{"DA1", 29}, {"DA2", 36}, {"DA3", 4}}};
+constexpr std::array<WholeDataLine, 4> kWholeDataLines = {
+    {{"DA1", 29}, {"DA2", 36}, {"DA3", 4}, {"DA4", 0}}};
 
 // The fields start after the tag and the one character that follows it,
 // whatever that character is; it may take more than one byte.
@@ -179,8 +182,9 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
 
   bool anyKnownLine = false;
   int16_t revision = 0;
-  // Whether every DA1, DA2 and DA3 line was there whole (see below).
-  std::array<int, 3> dataLines{};
+  // Whether every DA1, DA2 and DA3 line was there whole, and a DA4 line at
+  // all (see below).
+  std::array<int, kWholeDataLines.size()> dataLines{};
   bool dataLineShort = false;
   for (std::string_view line : SplitLines(*text)) {
     const std::string_view tag = line.substr(0, 3);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -81,6 +82,12 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size
     ::close(fd);
     return FileIoError::CannotRead;
   }
+  // A file known to be too large is not read at all; the count below still
+  // holds for one that grows while it is read.
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return FileIoError::TooLarge;
+  }
   std::string out;
   char buf[65536];
   for (;;) {
@@ -155,23 +162,46 @@ std::string TemporaryPrefix(std::string_view targetName) {
   return std::string(kTemporaryStart) + Hex8(hash) + "-";
 }
 
+std::string TemporaryName(const std::string& prefix, pid_t pid, uint32_t unique) {
+  return prefix + NumberText(static_cast<double>(pid)) + "-" + Hex8(unique) + std::string(kTemporarySuffix);
+}
+
+// Whether `name` has exactly the form TemporaryName gives with this prefix:
+// a process number without leading zeros and eight lowercase hexadecimal
+// digits. A user's own file that merely starts and ends alike is not ours.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) return false;
+  name.remove_prefix(prefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return false;
+  const std::string_view pid = name.substr(0, dash);
+  const std::string_view unique = name.substr(dash + 1);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isHex = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); };
+  return !pid.empty() && pid.size() <= 10 && pid.front() != '0' &&
+         std::all_of(pid.begin(), pid.end(), isDigit) && unique.size() == 8 &&
+         std::all_of(unique.begin(), unique.end(), isHex);
+}
+
 // Removes temporaries of earlier writes to the same target that a kill left
-// behind: this user's regular files of the writer's pattern, untouched for a
-// while and not locked by a writer that is still running. Another program's
-// file, or one in use, stays.
+// behind: this user's regular files of exactly the writer's name form, with
+// no other link, untouched for a while and not locked by a writer that is
+// still running. Another program's file, or one in use, stays.
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
   std::vector<fs::path> candidates;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(prefix) && name.ends_with(kTemporarySuffix)) candidates.push_back(it->path());
+    if (IsTemporaryName(name, prefix)) candidates.push_back(it->path());
   }
   const time_t now = ::time(nullptr);
   for (const fs::path& path : candidates) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {}, again {};
-    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                       st.st_uid == ::geteuid() &&
                        now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                        ::lstat(path.c_str(), &again) == 0 && again.st_dev == st.st_dev &&
                        again.st_ino == st.st_ino;
@@ -213,9 +243,7 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   int fd = -1;
   const uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (uint64_t attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / (prefix + NumberText(static_cast<double>(::getpid())) + "-" +
-                      Hex8(Mix(seed + attempt)) + std::string(kTemporarySuffix)))
-               .string();
+    temp = (folder / TemporaryName(prefix, ::getpid(), Mix(seed + attempt))).string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
   }

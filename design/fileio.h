@@ -31,7 +31,8 @@ DiskWriter SystemDiskWriter();
 
 bool FileExists(const std::string& path);
 
-// Reads a whole regular file of at most maxBytes bytes. A folder, pipe or
+// Reads a whole regular file of at most maxBytes bytes; a larger one is
+// TooLarge, found by its size before anything is read. A folder, pipe or
 // device is CannotRead, without waiting on it.
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());

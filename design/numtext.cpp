@@ -1,7 +1,9 @@
 #include "design/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace kelmu {
@@ -19,6 +21,33 @@ std::optional<double> ReadUnsigned(const std::string& text) {
   const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+// Whether a number text of that form that ReadUnsigned found out of range
+// lies above the double range rather than below it: its first significant
+// digit stands at a positive power of ten.
+bool AboveDoubleRange(std::string_view number) {
+  const size_t e = number.find('e');
+  const std::string_view mantissa = number.substr(0, e);
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  long long order = 0;
+  bool significant = false;
+  for (size_t i = 0; i < mantissa.size() && !significant; ++i) {
+    if (mantissa[i] == '.' || mantissa[i] == '0') continue;
+    order = i < point ? static_cast<long long>(point - i - 1) : -static_cast<long long>(i - point);
+    significant = true;
+  }
+  if (!significant) return false;
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    size_t i = e + 1;
+    const bool minus = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    // Far beyond any double either way; the cap keeps the sum exact.
+    for (; i < number.size() && exponent < 1'000'000'000; ++i) exponent = exponent * 10 + (number[i] - '0');
+    if (minus) exponent = -exponent;
+  }
+  return order + exponent > 0;
 }
 
 // The decimal digits of |value| rounded to 15 significant digits:
@@ -58,6 +87,16 @@ Digits15 SplitDigitsTowardZero(double value) {
   Digits15 out = ScientificDigits(value, 20);
   out.digits.resize(15);
   return out;
+}
+
+// The 15 digits a text shows of |value|. Near the largest double, rounding
+// up gives a text beyond it (1.79769313486232E+308) that no reader takes
+// back; those are cut instead.
+Digits15 ShownDigits(double value) {
+  const Digits15 d = SplitDigits(value);
+  if (d.exponent == 308 && !ReadUnsigned(d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e308"))
+    return SplitDigitsTowardZero(value);
+  return d;
 }
 
 // Adds one unit at the last digit of a run of decimal digits; may grow it by one.
@@ -148,10 +187,12 @@ double NumericValue(std::string_view text) {
   }
   if (number.front() == '.') number.insert(number.begin(), '0');
 
-  // A magnitude beyond the double range (either way) reads as 0: a box
-  // holding "1e400" must not carry infinity into the calculation.
-  const std::optional<double> value = ReadUnsigned(number);
-  if (!value || *value == 0.0) return 0.0;  // also turns "-0" into +0
+  // A magnitude above the double range reads as the largest double, one
+  // below it as 0: a box holding "1e400" must neither carry infinity into the
+  // calculation nor pass for an empty box.
+  std::optional<double> value = ReadUnsigned(number);
+  if (!value) value = AboveDoubleRange(number) ? std::numeric_limits<double>::max() : 0.0;
+  if (*value == 0.0) return 0.0;  // also turns "-0" into +0
   return negative ? -*value : *value;
 }
 
@@ -194,11 +235,7 @@ std::optional<double> StrictNumber(std::string_view text) {
 // (1E-05, 1E+15), with a sign and at least two exponent digits.
 std::string NumberText(double value) {
   if (!std::isfinite(value) || value == 0.0) return "0";
-  Digits15 d = SplitDigits(value);
-  // Near the largest double, rounding up gives a text beyond it
-  // (1.79769313486232E+308) that no reader takes back; those are cut instead.
-  if (d.exponent == 308 && !ReadUnsigned(d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e308"))
-    d = SplitDigitsTowardZero(value);
+  const Digits15 d = ShownDigits(value);
   std::string digits = d.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
@@ -283,7 +320,7 @@ std::string FormatPattern(double value, std::string_view pattern) {
   std::string intDigits;
   std::string fracDigits;
   if (value != 0.0) {
-    const Digits15 d = SplitDigits(value);
+    const Digits15 d = ShownDigits(value);
     const int pointPos = d.exponent + 1;  // digits before the point
     if (pointPos <= 0) {
       fracDigits.assign(static_cast<size_t>(-pointPos), '0');

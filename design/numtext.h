@@ -11,7 +11,8 @@ namespace kelmu {
 // Leading-number rule: blanks, tabs and line feeds anywhere are ignored; the
 // longest beginning that forms a number is read (sign, digits with at most one
 // ".", exponent by E or D with sign and digits); otherwise 0. "," ends a number.
-// A value that overflows a double gives 0 (never infinity).
+// A value above the double range gives the largest double of its sign (never
+// infinity), one below it 0.
 double NumericValue(std::string_view text);
 
 // Whether the leading-number rule finds a number at all, so that "0" and
@@ -32,7 +33,8 @@ std::string NumberText(double value);
 // each "0" always, for each "#" only when significant, as many decimals as the
 // pattern has after the point, halves away from zero on the decimal value, no
 // grouping. Literal characters before or after the digit part are kept.
-// A value that is not finite gives "".
+// Near the largest double the 15 significant digits are cut, not rounded past
+// it, so the text reads back. A value that is not finite gives "".
 std::string FormatPattern(double value, std::string_view pattern);
 
 // 16/32-bit conversions rounding a half to the even neighbour; nullopt when

@@ -35,10 +35,11 @@ struct CalcSettings {
   bool NeedTb = false;         // [ETC] NEEDTB: show the needed footing projection
 };
 
-// Reads the switches; a missing file or key gives the defaults. COMPQ that is
-// not a whole number 1..4 counts as 1; a To that is empty or not a number
-// counts as on; a NEEDTB that is not a number counts as off.
-CalcSettings LoadCalcSettings(const std::string& settingsPath);
+// Reads the switches (from the held settings when they are held); a missing
+// file or key gives the defaults. COMPQ that is not a whole number 1..4
+// counts as 1; a To that is empty or not a number counts as on; a NEEDTB that
+// is not a number counts as off.
+CalcSettings LoadCalcSettings(const SettingsValues& settings);
 
 // The [DANMEN] `To` value switches the bond-stress check on unless it is a
 // number equal to 0; an unreadable value counts as on, the stricter check.

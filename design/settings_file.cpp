@@ -201,14 +201,12 @@ std::string DropFirstField(std::string_view text) {
   return std::string(text.substr(comma + 1));
 }
 
-std::string ReadSetting(const std::string& path, std::string_view section,
-                        std::string_view key, std::string_view defaultValue) {
+std::string ReadSettingIn(std::string_view bytes, std::string_view section, std::string_view key,
+                          std::string_view defaultValue) {
   const auto sectionBytes = Utf8ToCp932(TrimProfileBlanks(section));
   const auto keyBytes = Utf8ToCp932(TrimProfileBlanks(key));
   if (!sectionBytes || !keyBytes) return DefaultResult(defaultValue);
 
-  std::string bytes;
-  if (ReadWholeFile(path, bytes) != FileIoError::None) return DefaultResult(defaultValue);
   const std::vector<Line> lines = SplitLines(bytes);
   const Location loc = Locate(lines, *sectionBytes, *keyBytes);
   if (loc.keyLine == kNone) return DefaultResult(defaultValue);
@@ -224,8 +222,15 @@ std::string ReadSetting(const std::string& path, std::string_view section,
   return CleanSettingText(*text);
 }
 
-bool WriteSetting(const std::string& path, std::string_view section,
-                  std::string_view key, std::string_view value) {
+std::string ReadSetting(const std::string& path, std::string_view section,
+                        std::string_view key, std::string_view defaultValue) {
+  std::string bytes;
+  if (ReadWholeFile(path, bytes, kMaxSettingsFileBytes) != FileIoError::None) bytes.clear();
+  return ReadSettingIn(bytes, section, key, defaultValue);
+}
+
+bool WriteSettingIn(std::string& bytes, std::string_view section, std::string_view key,
+                    std::string_view value) {
   const auto sectionBytes = Utf8ToCp932(TrimProfileBlanks(section));
   const auto keyBytes = Utf8ToCp932(TrimProfileBlanks(key));
   const auto valueBytes = Utf8ToCp932(value);
@@ -241,12 +246,6 @@ bool WriteSetting(const std::string& path, std::string_view section,
   if (FindChar(*keyBytes, '=') != kNone || keyBytes->front() == '[' || keyBytes->front() == ';') {
     return false;
   }
-
-  std::string bytes;
-  const FileIoError read = ReadWholeFile(path, bytes);
-  // An existing file we cannot read must not be replaced by one holding only
-  // this key.
-  if (read != FileIoError::None && read != FileIoError::NotFound) return false;
 
   std::vector<Line> lines = SplitLines(bytes);
   const std::string newline = lines.empty() || lines.front().end.empty() ? "\r\n" : lines.front().end;
@@ -273,6 +272,19 @@ bool WriteSetting(const std::string& path, std::string_view section,
     out += line.text;
     out += line.end;
   }
+  bytes = std::move(out);
+  return true;
+}
+
+bool WriteSetting(const std::string& path, std::string_view section,
+                  std::string_view key, std::string_view value) {
+  std::string bytes;
+  const FileIoError read = ReadWholeFile(path, bytes, kMaxSettingsFileBytes);
+  // An existing file we cannot read must not be replaced by one holding only
+  // this key; nor is one too large to read ever written over.
+  if (read != FileIoError::None && read != FileIoError::NotFound) return false;
+  std::string out = bytes;
+  if (!WriteSettingIn(out, section, key, value)) return false;
   // Start-up and exit write back many keys unchanged; such a write only has
   // to be one that would succeed.
   if (read == FileIoError::None && out == bytes) return CheckReplaceable(path) == FileIoError::None;

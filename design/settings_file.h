@@ -9,18 +9,29 @@
 
 namespace kelmu {
 
+// A real settings file is a few kB. One larger than this is never read nor
+// written over: its keys read as their defaults and writes to it fail.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+
 // The value of section/key, or `defaultValue` when the file, section or key is
 // missing; "" for a key present with an empty value. At most 254 CP932 bytes are
 // read, never cutting a double-byte character. Section and key match without
 // regard to ASCII case. Trimmed of blanks; NULs become blanks.
 std::string ReadSetting(const std::string& path, std::string_view section,
                         std::string_view key, std::string_view defaultValue);
+// The same on the bytes of a settings file.
+std::string ReadSettingIn(std::string_view bytes, std::string_view section, std::string_view key,
+                          std::string_view defaultValue);
 
 // Sets section/key to value, creating file, section and key as needed; other
 // lines stay byte for byte. Written through a temporary file and a rename.
 // Returns false when the file could not be written (the old file is then kept).
 bool WriteSetting(const std::string& path, std::string_view section,
                   std::string_view key, std::string_view value);
+// The same on the bytes of a settings file; false, with the bytes as they
+// were, for a section, key or value that cannot be written.
+bool WriteSettingIn(std::string& bytes, std::string_view section, std::string_view key,
+                    std::string_view value);
 
 // Every NUL replaced by a blank, then leading and trailing blanks removed.
 std::string CleanSettingText(std::string_view text);

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "design/filecommands.h"
 #include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
@@ -28,20 +29,20 @@ constexpr std::array<Setting, 5> kFormDefaults{{
 }};
 
 template <std::size_t N>
-void ReadNumberList(const std::string& path, std::string_view key,
-                    std::string_view defaultValue, std::array<double, N>& target) {
-  const std::string text = ReadSetting(path, "Hyojun", key, defaultValue);
-  WriteSetting(path, "Hyojun", key, text);
+void ReadNumberList(SettingsValues& settings, std::string_view key, std::string_view defaultValue,
+                    std::array<double, N>& target) {
+  const std::string text = ReadSetting(settings, "Hyojun", key, defaultValue);
+  WriteSetting(settings, "Hyojun", key, text);
   ReadSettingList(text, [&](int i, std::string_view entry) {
     if (static_cast<std::size_t>(i) < N) target[static_cast<std::size_t>(i)] = NumericValue(entry);
   });
 }
 
-std::string ReadPrintOffset(const std::string& path, std::string_view key) {
-  std::string text = ReadSetting(path, "Print", key, "");
+std::string ReadPrintOffset(SettingsValues& settings, std::string_view key) {
+  std::string text = ReadSetting(settings, "Print", key, "");
   if (text.empty()) {
     text = "0";
-    WriteSetting(path, "Print", key, text);
+    WriteSetting(settings, "Print", key, text);
   }
   return text;
 }
@@ -72,30 +73,50 @@ bool TakeOverOldSettings(const std::string& folder) {
   // A new file through the one writer: its mode is that of a new file, so a
   // read-only old file still gives settings that can be written.
   std::string bytes;
-  if (ReadWholeFile(oldPath.string(), bytes) != FileIoError::None) return false;
+  if (ReadWholeFile(oldPath.string(), bytes, kMaxSettingsFileBytes) != FileIoError::None) return false;
   if (WriteFileReplacing(newPath.string(), bytes) != FileIoError::None) return false;
   WriteFormDefaults(newPath.string());
   return true;
 }
 
-void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
+std::string ReadSetting(const SettingsValues& settings, std::string_view section,
+                        std::string_view key, std::string_view defaultValue) {
+  if (settings.Held) return ReadSettingIn(*settings.Held, section, key, defaultValue);
+  return ReadSetting(settings.SettingsPath, section, key, defaultValue);
+}
+
+bool WriteSetting(SettingsValues& settings, std::string_view section, std::string_view key,
+                  std::string_view value) {
+  if (settings.Held) return WriteSettingIn(*settings.Held, section, key, value);
+  return WriteSetting(settings.SettingsPath, section, key, value);
+}
+
+bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
   out.SettingsPath = settingsPath;
+  bool tooLarge = false;
+  if (!out.Held) {
+    // Found out once: the many reads and writes below, and every later one,
+    // then keep away from the file.
+    std::string bytes;
+    tooLarge = ReadWholeFile(settingsPath, bytes, kMaxSettingsFileBytes) == FileIoError::TooLarge;
+    if (tooLarge) out.Held.emplace();
+  }
 
   for (std::size_t i = 0; i < kRoundingKeys.size(); ++i) {
     const Setting& s = kRoundingKeys[i];
-    const std::string text = ReadSetting(settingsPath, "Marume", s.key, s.defaultValue);
+    const std::string text = ReadSetting(out, "Marume", s.key, s.defaultValue);
     // An empty or non-numeric code would silently mean "round to 0 decimals
     // by no known method", and one beyond the 16-bit range cannot be used as a
     // code at all; the default is the safe reading for both.
     const bool usable = HasLeadingNumber(text) && ToInt16(NumericValue(text)).has_value();
     const double code = NumericValue(usable ? std::string_view(text) : s.defaultValue);
     out.RoundingCodes[i + 1] = code;
-    WriteSetting(settingsPath, "Marume", s.key, NumberText(code));
+    WriteSetting(out, "Marume", s.key, NumberText(code));
   }
 
   {
-    const std::string text = ReadSetting(settingsPath, "Hyojun", "JK_T", "6,10,14,20,25,");
-    WriteSetting(settingsPath, "Hyojun", "JK_T", text);
+    const std::string text = ReadSetting(out, "Hyojun", "JK_T", "6,10,14,20,25,");
+    WriteSetting(out, "Hyojun", "JK_T", text);
     ReadSettingList(text, [&](int i, std::string_view entry) {
       // A class beyond the 32-bit range is skipped; its element keeps its value.
       if (const auto n = ToInt32(NumericValue(entry))) {
@@ -103,19 +124,25 @@ void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
       }
     });
   }
-  ReadNumberList(settingsPath, "JK_Q", "3.0,5.0,7.0,10.0,10.0,", out.VehicleLoads);
-  ReadNumberList(settingsPath, "KH", "137,157,176,", out.HyojunKH);
-  ReadNumberList(settingsPath, "K_A", "6,7,8,9,10,", out.HyojunKA);
-  ReadNumberList(settingsPath, "Concrete", "24.5,", out.HyojunConcrete);
+  ReadNumberList(out, "JK_Q", "3.0,5.0,7.0,10.0,10.0,", out.VehicleLoads);
+  ReadNumberList(out, "KH", "137,157,176,", out.HyojunKH);
+  ReadNumberList(out, "K_A", "6,7,8,9,10,", out.HyojunKA);
+  ReadNumberList(out, "Concrete", "24.5,", out.HyojunConcrete);
 
-  out.PrintOffsetX = ReadPrintOffset(settingsPath, "X");
-  out.PrintOffsetY = ReadPrintOffset(settingsPath, "Y");
+  out.PrintOffsetX = ReadPrintOffset(out, "X");
+  out.PrintOffsetY = ReadPrintOffset(out, "Y");
 
   std::error_code ec;
-  if (!fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
+  if (!out.Held && !fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
 
-  out.RoundIntermediates =
-      NumericValue(ReadSetting(settingsPath, "Qarvel", "Marue", "0")) == 1 ? -1 : 0;
+  out.RoundIntermediates = NumericValue(ReadSetting(out, "Qarvel", "Marue", "0")) == 1 ? -1 : 0;
+  return !tooLarge;
+}
+
+std::string SettingsFileTooLargeText(const std::string& settingsPath) {
+  return LoadFailedText(settingsPath, " は大きすぎます。",
+                        "設定ﾌｧｲﾙは " + NumberText(double(kMaxSettingsFileBytes)) +
+                            " ﾊﾞｲﾄ以下です。既定の設定を使い、このﾌｧｲﾙには書き込みません。");
 }
 
 }  // namespace kelmu

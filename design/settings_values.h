@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "design/case.h"
+#include "design/settings_file.h"
 
 namespace kelmu {
 
@@ -37,11 +38,26 @@ bool TakeOverOldSettings(const std::string& folder);
 // WIDTH "12345", TOP "0", LEFT "0"). False when a write failed.
 bool WriteFormDefaults(const std::string& settingsPath);
 
+// A key of the settings: from the held bytes when they are held, else from
+// the settings file (ReadSetting, WriteSetting on the path).
+std::string ReadSetting(const SettingsValues& settings, std::string_view section,
+                        std::string_view key, std::string_view defaultValue);
+bool WriteSetting(SettingsValues& settings, std::string_view section, std::string_view key,
+                  std::string_view value);
+
 // Start-up's reading of the settings: rounding codes (written back as the
 // number read), the standard lists (written back as read), the print offsets
 // ("0" written when empty) and the rounding switch. Sets out.SettingsPath.
 // Writes the FORM defaults when the file still does not exist afterwards.
 // A failed write is not reported: the values read are used all the same.
-void LoadStartupSettings(const std::string& settingsPath, SettingsValues& out);
+// Settings already held (out.Held) are read and written there alone. A file
+// larger than kMaxSettingsFileBytes is not read: the settings are then held,
+// empty, for the rest of the run, so every key has its default and nothing
+// is written to that file; false then, for the caller to say so
+// (SettingsFileTooLargeText).
+bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out);
+
+// That the settings file is too large to be read, and what follows.
+std::string SettingsFileTooLargeText(const std::string& settingsPath);
 
 }  // namespace kelmu

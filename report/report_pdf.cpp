@@ -1,7 +1,10 @@
 #include "report/report_pdf.h"
 
-#include <QTemporaryDir>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "design/checks.h"
@@ -12,6 +15,7 @@
 #include "design/settings_values.h"
 #include "design/window_values.h"
 #include "report/render.h"
+#include "report/report_ui.h"
 
 namespace kelmu {
 
@@ -22,6 +26,17 @@ namespace fs = std::filesystem;
 constexpr std::string_view kGiveADataFile = "ﾃﾞｰﾀﾌｧｲﾙ(*.kl3)を指定してください。";
 constexpr std::string_view kShiftJisText = "ﾃﾞｰﾀﾌｧｲﾙはShift_JISのﾃｷｽﾄです。";
 
+// What a path that exists is when it is no regular file, as the load
+// messages say it; "" for a regular file or none.
+std::string_view NoRegularFileWhat(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) return " はﾌｫﾙﾀﾞです。";
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
+  return {};
+}
+
 // Why the data file could not be read: the window's message where it has
 // one for the cause, else one of its own.
 std::string ReadFailedMessage(const std::string& path, FileIoError error) {
@@ -29,12 +44,18 @@ std::string ReadFailedMessage(const std::string& path, FileIoError error) {
   if (error == FileIoError::TooLarge)
     return LoadFailedText(path, " は大きすぎます。",
                           "ﾃﾞｰﾀﾌｧｲﾙは " + NumberText(double(kMaxDesignFileBytes)) + " ﾊﾞｲﾄ以下です。");
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) return LoadFailedText(path, " はﾌｫﾙﾀﾞです。", kGiveADataFile);
-  if (fs::exists(status) && !fs::is_regular_file(status))
-    return LoadFailedText(path, " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。", kGiveADataFile);
+  if (const std::string_view what = NoRegularFileWhat(path); !what.empty())
+    return LoadFailedText(path, what, kGiveADataFile);
   return FileUnreadableText(path);
+}
+
+// Why the settings file gives the defaults; "" when it was read or there is
+// none (as on the window's first start).
+std::string SettingsNotice(const std::string& path, FileIoError error) {
+  if (error == FileIoError::None || error == FileIoError::NotFound) return {};
+  if (error == FileIoError::TooLarge) return SettingsFileTooLargeText(path);
+  const std::string_view what = NoRegularFileWhat(path);
+  return LoadFailedText(path, what.empty() ? " を読み込めません。" : what, "既定の設定を使います。");
 }
 
 // Why the reader took the bytes for no data file.
@@ -54,6 +75,22 @@ std::string TargetProblem(const std::string& path) {
   const std::string cannot = "PDF ファイル " + path + " に書き込めませんでした。";
   std::error_code ec;
   const fs::path target(path);
+  struct stat st {};
+  const bool seen = ::lstat(path.c_str(), &st) == 0;
+  if (!seen && errno == ENAMETOOLONG) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const bool nameTooLong = target.filename().string().size() > std::size_t(nameMax > 0 ? nameMax : NAME_MAX);
+    return cannot + (nameTooLong ? "ファイル名が長すぎます。" : "保存先のﾊﾟｽが長すぎます。");
+  }
+  // The writer follows a link only to a file or a place for one that exists.
+  if (seen && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+    const int why = errno;
+    if (why == ENOENT)
+      return cannot + "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + fs::read_symlink(target, ec).string() +
+             " がありません）。";
+    if (why == ELOOP) return cannot + "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
+  }
   if (fs::is_directory(target, ec)) return cannot + "保存先はﾌｫﾙﾀﾞです。";
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
@@ -90,24 +127,17 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
                                   const std::string& settingsFolder, const std::string& pdfPath) {
   ReportPdfOutcome out;
 
-  // The settings are read from a copy: reading them writes some keys back.
-  // Only a regular file is copied: anything else gives the defaults, as the
-  // settings reader does, and a pipe is never opened.
-  QTemporaryDir scratch;
-  if (!scratch.isValid()) {
-    out.message = "cannot create a temporary folder";
-    return out;
-  }
-  const std::string copy = SettingsFileIn(scratch.path().toStdString());
-  std::string settingsBytes;
-  if (ReadWholeFile(SettingsFileIn(settingsFolder), settingsBytes) == FileIoError::None &&
-      WriteFileReplacing(copy, settingsBytes) != FileIoError::None) {
-    out.message = "cannot copy the settings file into " + scratch.path().toStdString();
-    return out;
-  }
+  // The settings are held in memory: start-up's reading writes keys back,
+  // which here changes only the copy, so nothing is written anywhere.
   SettingsValues settings;
-  LoadStartupSettings(copy, settings);
-  const CalcSettings calc = LoadCalcSettings(copy);
+  const std::string settingsPath = SettingsFileIn(settingsFolder);
+  std::string held;
+  const FileIoError settingsRead = ReadWholeFile(settingsPath, held, kMaxSettingsFileBytes);
+  settings.Held = settingsRead == FileIoError::None ? std::move(held) : std::string();
+  if (std::string notice = SettingsNotice(settingsPath, settingsRead); !notice.empty())
+    out.notices.push_back(std::move(notice));
+  LoadStartupSettings(settingsPath, settings);
+  const CalcSettings calc = LoadCalcSettings(settings);
 
   std::string bytes;
   if (const FileIoError error = ReadWholeFile(dataFile, bytes, kMaxDesignFileBytes);
@@ -117,15 +147,17 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   }
   DesignCase read;
   read.ResetForStartup();
-  const ParseStatus parsed = ParseDesignFile(bytes, read).Status;
-  if (parsed == ParseStatus::RefusedRevision) {
+  const ParseResult parsed = ParseDesignFile(bytes, read);
+  if (parsed.Status == ParseStatus::RefusedRevision) {
     out.message = kOlderVersionFileText;
     return out;
   }
-  if (parsed != ParseStatus::Read) {
+  if (parsed.Status != ParseStatus::Read) {
     out.message = NotDataFileMessage(dataFile, bytes);
     return out;
   }
+  // What the window tells while it opens the file, and goes on.
+  out.notices.insert(out.notices.end(), parsed.Hh1Notices.begin(), parsed.Hh1Notices.end());
   // The window prints what its boxes and buttons hold once the file is shown
   // in them, and refuses as its Print does.
   DesignCase c = CaseAsWindowHolds(read);
@@ -159,11 +191,11 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   CollectingSink sink;
   const ReportRunResult run = PrintReport(table, data, doc, hooks, &sink);
   if (run.status == ReportRunStatus::NothingSelected) {
-    out.message = "no report section can be composed yet; nothing was written";
+    out.message = "計算書に書ける章がありません。PDF ファイルは書き込んでいません。";
     return out;
   }
   if (!run.Ok() || sink.docs.empty()) {
-    out.message = "the report could not be composed: " + run.message;
+    out.message = std::string(kComposeFailedText) + "\r\r" + run.message;
     return out;
   }
   const DocumentContent* summary = sink.docs.size() > 1 ? &sink.docs[1] : nullptr;

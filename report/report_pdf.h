@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "report/driver.h"
 
@@ -18,20 +19,24 @@ bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
 struct ReportPdfOutcome {
   bool ok = false;
   std::string message;  // why not
+  // Told on the way, whether or not the PDF is written: why the settings
+  // are the defaults, and the window's notices while it opens the file.
+  std::vector<std::string> notices;
   int pages = 0;        // pages written, the summary included
   bool summary = false;
 };
 
-// Reads the data file and the settings of the folder (a copy of the settings
-// file is used, so the folder is not written; a settings file that is not a
-// regular file gives the defaults), takes the case and options as the input
-// window holds them after opening the file, selects every section the table
-// serves (§7 only when the reinforcement of the fixed check points is usable),
-// composes the report with fixed § numbers and writes the PDF.
+// Reads the data file and the settings of the folder (held in memory, as
+// start-up reads them, so nothing is written anywhere but the PDF; a settings
+// file that cannot be read gives the defaults, with a notice), takes the case
+// and options as the input window holds them after opening the file, selects
+// every section the table serves (§7 only when the reinforcement of the fixed
+// check points is usable), composes the report with fixed § numbers and
+// writes the PDF.
 // Nothing is written when no section has writers, nor when the window would
 // refuse to print the case: the message is then the window's own. A data file
 // or target that cannot be used is refused with one message per cause, the
-// window's where it has one.
+// window's where it has one; the target is looked at before composing.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 

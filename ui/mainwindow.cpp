@@ -29,6 +29,7 @@
 #include "design/numtext.h"
 #include "design/quickcheck.h"
 #include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/report_ui.h"
 #include "report/toolbar_icons.h"
 #include "ui/boxrules.h"
@@ -769,7 +770,7 @@ void MainWindow::cmd_s_Click() {
   if (saving_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
-      RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings.SettingsPath), app_.Settings);
+      RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings), app_.Settings);
   if (!r.Message.empty()) {
     Message(MsgIcon::Exclamation, Q(r.Caption.empty() ? kProgramTitle : r.Caption), Q(r.Message));
     return;
@@ -840,7 +841,7 @@ void MainWindow::mnu1_Click(int index) {
       const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
       if (refused.empty()) {
         st.CommandCode = CmdSectionInput;
-        const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+        const CalcSettings calc = LoadCalcSettings(app_.Settings);
         SectionDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
         // The dialog turns the hourglass off when it is shown.
         if (seams_.sectionDialog)
@@ -923,7 +924,7 @@ void MainWindow::PrintOrPreview(int index) {
     open = CheckPrinterForPrinting(ui);
   }
   if (open) {
-    const CalcSettings calc = LoadCalcSettings(app_.Settings.SettingsPath);
+    const CalcSettings calc = LoadCalcSettings(app_.Settings);
     // Printing to a PDF file asks for the file of each print the request
     // makes (the report, then pages printed from the preview).
     QPrinterSink sink(Printer(), [this, file = 0]() mutable -> std::optional<QString> {
@@ -1022,14 +1023,16 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::WritePlacement() {
-  const std::string& path = app_.Settings.SettingsPath;
+  // Held settings (a settings file too large to read) take the writes instead
+  // of the file.
+  SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  WriteSetting(path, "FORM", "WINDOWSTATE", NumberText(state));
-  WriteSetting(path, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
-  WriteSetting(path, "FORM", "WIDTH", NumberText(app_.NormalWidth));
+  WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
+  WriteSetting(settings, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
+  WriteSetting(settings, "FORM", "WIDTH", NumberText(app_.NormalWidth));
   if (state == 0) {
-    WriteSetting(path, "FORM", "TOP", NumberText(y() * 15));
-    WriteSetting(path, "FORM", "LEFT", NumberText(x() * 15));
+    WriteSetting(settings, "FORM", "TOP", NumberText(y() * 15));
+    WriteSetting(settings, "FORM", "LEFT", NumberText(x() * 15));
   } else {
     if (state == 1) {
       const QRect normal = normalGeometry();
@@ -1038,8 +1041,8 @@ void MainWindow::WritePlacement() {
         app_.NormalLeft = normal.x() * 15;
       }
     }
-    WriteSetting(path, "FORM", "TOP", NumberText(app_.NormalTop));
-    WriteSetting(path, "FORM", "LEFT", NumberText(app_.NormalLeft));
+    WriteSetting(settings, "FORM", "TOP", NumberText(app_.NormalTop));
+    WriteSetting(settings, "FORM", "LEFT", NumberText(app_.NormalLeft));
   }
 }
 

@@ -39,8 +39,8 @@ std::string FindFileIgnoringCase(const std::string& folder, std::string_view nam
   return {};
 }
 
-int PlacementValue(const std::string& path, const char* key, const char* def) {
-  const double v = NumericValue(ReadSetting(path, "FORM", key, def));
+int PlacementValue(const SettingsValues& settings, const char* key, const char* def) {
+  const double v = NumericValue(ReadSetting(settings, "FORM", key, def));
   const auto i = ToInt32(v);
   if (!i) return ToInt32(NumericValue(def)).value_or(0);
   return *i;
@@ -170,12 +170,15 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   if (TakeOverOldSettings(app_.SettingsFolder))
     hook_.Show(nullptr, MsgIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MsgButtons::Ok);
   const std::string path = SettingsFileIn(app_.SettingsFolder);
-  LoadStartupSettings(path, app_.Settings);
+  if (!LoadStartupSettings(path, app_.Settings))
+    hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle), Q(SettingsFileTooLargeText(path)),
+               MsgButtons::Ok);
 
   window_ = std::make_unique<MainWindow>(app_, hook_);
-  const std::string state = ReadSetting(path, "FORM", "WINDOWSTATE", "0");
-  window_->ApplyPlacement(PlacementValue(path, "HEIGHT", "8115"), PlacementValue(path, "WIDTH", "12345"),
-                          PlacementValue(path, "TOP", "0"), PlacementValue(path, "LEFT", "0"));
+  const SettingsValues& settings = app_.Settings;
+  const std::string state = ReadSetting(settings, "FORM", "WINDOWSTATE", "0");
+  window_->ApplyPlacement(PlacementValue(settings, "HEIGHT", "8115"), PlacementValue(settings, "WIDTH", "12345"),
+                          PlacementValue(settings, "TOP", "0"), PlacementValue(settings, "LEFT", "0"));
 
   // The basic file, created with the still empty window when missing. A file
   // whose name differs only in case is the basic file (as it was on Windows).

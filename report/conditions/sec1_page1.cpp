@@ -6,7 +6,7 @@
 #include "design/earth.h"
 #include "design/numtext.h"
 #include "design/rounding.h"
-#include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/formula_line.h"
 #include "report/heading.h"
 #include "report/layout.h"
@@ -44,7 +44,7 @@ class Page1 {
     return std::string(label) + FormatPattern(v, pattern);
   }
   std::string Setting(const char* key, const char* fallback) {
-    return ReadSetting(ctx_.Settings.SettingsPath, "NAMES", key, fallback);
+    return ReadSetting(ctx_.Settings, "NAMES", key, fallback);
   }
   void PerSquareMetre(int dy) {
     Unit(dy, "(kN/  )");

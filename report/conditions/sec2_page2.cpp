@@ -5,7 +5,7 @@
 
 #include "design/numtext.h"
 #include "design/rounding.h"
-#include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/conditions/load_figures.h"
 #include "report/conditions/sec2_page1.h"
 #include "report/layout.h"
@@ -68,7 +68,7 @@ void Page2::Write() {
 
   const bool snow = ctx_.Options.chk6;
   if (snow) {
-    const std::string label = ReadSetting(ctx_.Settings.SettingsPath, "NAMES", "SEKIS", kSnowLabelDefault);
+    const std::string label = ReadSetting(ctx_.Settings, "NAMES", "SEKIS", kSnowLabelDefault);
     At(3, y_ + 116, "　　 ｄ " + label + "(qS2)");
     At(3, y_ + 122, "　　    qS2 = " + F1(loads_.qS2) + " (kN/㎡)");
     y_ += 14;

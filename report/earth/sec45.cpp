@@ -4,7 +4,7 @@
 
 #include "design/bearing.h"
 #include "design/numtext.h"
-#include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/formula_line.h"
 #include "report/heading.h"
 #include "report/layout.h"
@@ -38,7 +38,7 @@ class Sec45Page {
     ctx_.doc.SetFontSize(size);
   }
   std::string Setting(const char* key, const char* fallback) const {
-    return ReadSetting(ctx_.Settings.SettingsPath, "NAMES", key, fallback);
+    return ReadSetting(ctx_.Settings, "NAMES", key, fallback);
   }
   // A piece with a half-size "2" after it; x moves past the piece only.
   void Squared(FormulaLine& line, const std::string& piece) {

@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <set>
@@ -45,26 +48,60 @@ QString DataFileWith(const QTemporaryDir& dir, DesignInputIndex input, const cha
   return DataFileChanged(dir, [&](DesignCase& c) { c.DesignInputs[input] = text; });
 }
 
+std::string FileBytes(const QString& path) {
+  std::string bytes;
+  ReadWholeFile(path.toStdString(), bytes);
+  return bytes;
+}
+
+// The bytes of kData with the line of `tag` changed by `change`.
+std::string DataLineChanged(std::string_view tag, const std::function<std::string(std::string)>& change) {
+  std::string bytes = FileBytes(kData);
+  const std::size_t at = bytes.find(std::string(tag) + ",");
+  const std::size_t end = bytes.find("\r\n", at) + 2;
+  return bytes.substr(0, at) + change(bytes.substr(at, end - at)) + bytes.substr(end);
+}
+
+std::string Rev7WithoutDa4() {
+  return DataLineChanged("DA4", [](std::string) { return std::string(); });
+}
+
+std::vector<std::string> Entries(const QString& folder) {
+  std::vector<std::string> names;
+  for (const QString& name :
+       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    names.push_back(name.toStdString());
+  return names;
+}
+
 // What the window's Print refuses is refused with the window's message, and
 // on the values its boxes show (φ 89.6 is shown, and checked, as 90).
 TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
   struct Row {
     DesignInputIndex input;
-    const char* text;
+    std::string text;
     const char* message;
   };
+  // The largest double, and a number beyond it, show in the box as
+  // 1.79769313486231 x 10^308 (15 digits, cut): far above 90, not an empty 0.
+  const char* largest =
+      "内部摩擦角 φ = 1.79769313486231E+308 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。";
   const Row rows[] = {
       {Phi, "95",
        "内部摩擦角 φ = 95 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
       {Phi, "89.6",
        "内部摩擦角 φ = 90 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {Phi, "1E+308",
+       "内部摩擦角 φ = 1E+308 では土圧係数を計算できません。\r0 以上 90 未満の値を入力してください。"},
+      {Phi, "1.7976931348623157E+308", largest},
+      {Phi, "1" + std::string(400, '0'), largest},
       {T2, "", "すべてのデータを入力してください"},
       {HH1, "-0.5", "地下水位 HH1 = -0.5 (m) では計算できません。\r0 以上の値を入力してください。"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.text);
+    SCOPED_TRACE(r.text.substr(0, 30));
     QTemporaryDir dir;
-    const QString data = DataFileWith(dir, r.input, r.text);
+    const QString data = DataFileWith(dir, r.input, r.text.c_str());
     ASSERT_FALSE(data.isEmpty());
     WriterLog log;
     const std::string out = (dir.path() + "/r.pdf").toStdString();
@@ -124,7 +161,7 @@ TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
   if (expected == 0) {
     // No section has writers yet: a clear refusal and no file.
     EXPECT_NE(p.exitCode(), 0);
-    EXPECT_TRUE(p.readAllStandardError().contains("nothing was written"));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("PDF ファイルは書き込んでいません")));
     EXPECT_FALSE(QFile::exists(out));
     return;
   }
@@ -247,11 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe or a folder named as the settings file: the report is that of the
-// default settings, at once; the pipe is never opened.
+// default settings, at once, and standard error says why; the pipe is never
+// opened.
 TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
   QTemporaryDir dir;
   const QString plain = dir.path() + "/plain";
   ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
+  // The standard error of a run that wrote its PDF; "failed" otherwise.
   auto run = [&](const QString& folder, const QString& out) {
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, folder, out});
@@ -260,20 +299,25 @@ TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
       p.waitForFinished();
       return std::string("no end");
     }
-    return p.exitCode() == 0 ? std::string() : p.readAllStandardError().toStdString();
+    return p.exitCode() == 0 ? p.readAllStandardError().toStdString() : std::string("failed");
   };
-  ASSERT_EQ(run(plain, dir.path() + "/plain.pdf"), "");
+  EXPECT_EQ(run(plain, dir.path() + "/plain.pdf").find("kelmu_report_pdf:"), std::string::npos);
   for (const char* kind : {"pipe", "folder"}) {
     SCOPED_TRACE(kind);
     const QString folder = dir.path() + "/" + kind;
     ASSERT_TRUE(QDir(dir.path()).mkdir(kind));
     const QString settings = folder + "/VUZOVERI3.INI";
-    if (std::string(kind) == "pipe")
+    const bool pipe = std::string(kind) == "pipe";
+    if (pipe)
       ASSERT_EQ(::mkfifo(settings.toLocal8Bit().constData(), 0600), 0);
     else
       ASSERT_TRUE(QDir(folder).mkdir("VUZOVERI3.INI"));
     const QString out = folder + ".pdf";
-    EXPECT_EQ(run(folder, out), "");
+    const std::string notice = "kelmu_report_pdf: ﾌｧｲﾙ " + settings.toStdString() +
+                               (pipe ? " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。" : " はﾌｫﾙﾀﾞです。") +
+                               "\n\n既定の設定を使います。\n";
+    const std::string error = run(folder, out);
+    EXPECT_NE(error.find(notice), std::string::npos) << error;
     EXPECT_EQ(PdfText(out), PdfText(dir.path() + "/plain.pdf"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"VUZOVERI3.INI"});
@@ -338,6 +382,8 @@ TEST(ReportPdf, OneMessagePerCause) {
        "ﾌｧｲﾙ " + d + "utf16.kl3 はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。" + shiftJis},
       {file("sjis.kl3", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,\x81\x20,\r\n"), pdf,
        "ﾌｧｲﾙ " + d + "sjis.kl3 にShift_JISとして読めないﾊﾞｲﾄがあります。" + shiftJis},
+      {file("noda4.kl3", Rev7WithoutDa4()), pdf,
+       "ﾌｧｲﾙ " + d + "noda4.kl3 はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"},
       {file("text.kl3", "hello\r\n"), pdf,
        "ﾌｧｲﾙ " + d + "text.kl3 はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。"},
       {data, "", "PDF ファイルの名前が空です。"},
@@ -358,6 +404,128 @@ TEST(ReportPdf, OneMessagePerCause) {
     EXPECT_TRUE(seen.insert(result.message).second);
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+// The settings are read in memory: while the report is composed and after,
+// there is no file but the PDF anywhere, neither in the temporary folder
+// nor beside the settings, whose file keeps its bytes though start-up would
+// rewrite two of its keys.
+TEST(ReportPdf, NoFileOutsideTheTargetsFolder) {
+  QTemporaryDir dir;
+  for (const char* folder : {"tmp", "settings", "out"}) ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+  const QString tmp = dir.path() + "/tmp", settings = dir.path() + "/settings", out = dir.path() + "/out";
+  const std::string settingsBytes = "[Marume]\r\nCar=041\r\n[Print]\r\nX=\r\n";
+  QFile f(settings + "/VUZOVERI3.INI");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(settingsBytes.data(), qint64(settingsBytes.size()));
+  f.close();
+
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmp.toLocal8Bit());
+  WriterLog log;
+  std::set<std::vector<std::string>> seen;
+  log.after = [&](const std::string&) {
+    std::vector<std::string> all;
+    for (const QString& folder : {tmp, settings, out})
+      for (const std::string& name : Entries(folder)) all.push_back(name);
+    seen.insert(all);
+  };
+  const auto result = ComposeReportPdf(TestTable(log), kData.toStdString(), settings.toStdString(),
+                                       (out + "/r.pdf").toStdString());
+  if (oldTmp.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", oldTmp);
+
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_TRUE(result.notices.empty());
+  EXPECT_EQ(seen, (std::set<std::vector<std::string>>{{"VUZOVERI3.INI"}}));
+  EXPECT_TRUE(Entries(tmp).empty());
+  EXPECT_EQ(Entries(settings), std::vector<std::string>{"VUZOVERI3.INI"});
+  EXPECT_EQ(FileBytes(settings + "/VUZOVERI3.INI"), settingsBytes);
+  EXPECT_EQ(Entries(out), std::vector<std::string>{"r.pdf"});
+}
+
+// A target the PDF cannot be written to is named for its cause before any
+// page is composed, and nothing is made.
+TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
+  QTemporaryDir dir;
+  const std::string d = dir.path().toStdString() + "/";
+  ASSERT_EQ(::symlink((d + "gone/r.pdf").c_str(), (d + "dangling.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink((d + "loop2.pdf").c_str(), (d + "loop1.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink((d + "loop1.pdf").c_str(), (d + "loop2.pdf").c_str()), 0);
+  const std::string longName = d + std::string(296, 'a') + ".pdf";  // 300 bytes
+  const std::string longFolder = d + std::string(300, 'b') + "/r.pdf";
+  struct Row {
+    std::string target, why;
+  };
+  const Row rows[] = {
+      {longName, "ファイル名が長すぎます。"},
+      {longFolder, "保存先のﾊﾟｽが長すぎます。"},
+      {d + "dangling.pdf", "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + d + "gone/r.pdf がありません）。"},
+      {d + "loop1.pdf", "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    WriterLog log;
+    const auto result = ComposeReportPdf(TestTable(log), kData.toStdString(), dir.path().toStdString(), r.target);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "PDF ファイル " + r.target + " に書き込めませんでした。" + r.why);
+    EXPECT_TRUE(log.calls.empty());
+  }
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"dangling.pdf", "loop1.pdf", "loop2.pdf"}));
+}
+
+// What the window tells on the way (the conversion of HH1 when the header's
+// tag is damaged and the file is read as the oldest layout; a settings file
+// it cannot use) goes to standard error, one line a notice with the
+// window's words, and the PDF is still written.
+TEST(ReportPdfProgram, NoticesGoToStandardError) {
+  QTemporaryDir dir;
+  const QString plain = dir.path() + "/plain", large = dir.path() + "/large";
+  for (const QString& folder : {plain, large}) ASSERT_TRUE(QDir().mkdir(folder));
+  QFile damaged(dir.path() + "/z0o.kl3");
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  const std::string z0o = DataLineChanged("Z00", [](std::string line) { return line.replace(0, 3, "Z0O"); });
+  damaged.write(z0o.data(), qint64(z0o.size()));
+  damaged.close();
+  // Sparse: 40 MiB that take no room.
+  const QString largeFile = large + "/VUZOVERI3.INI";
+  QFile big(largeFile);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(40 << 20));
+  big.close();
+  const QDateTime written = QFileInfo(largeFile).lastModified();
+
+  const std::string conversion =
+      "kelmu_report_pdf: 地下水位の値(HH1)が底版上から底版下からの入力と変更されました。\n"
+      "これまでの値(HH1 = 0.800)に底版厚(T3 = 0.300)を加えます\n";
+  const std::string tooLarge = "kelmu_report_pdf: ﾌｧｲﾙ " + largeFile.toStdString() +
+                               " は大きすぎます。\n\n設定ﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"
+                               "既定の設定を使い、このﾌｧｲﾙには書き込みません。\n";
+  struct Row {
+    QString data, folder;
+    std::string error;
+  };
+  const Row rows[] = {
+      {dir.path() + "/z0o.kl3", plain, conversion},
+      {kData, large, tooLarge},
+      {dir.path() + "/z0o.kl3", large, tooLarge + conversion},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(n);
+    const QString out = dir.path() + "/" + QString::number(n++) + ".pdf";
+    QProcess p;
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {r.data, r.folder, out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const std::string error = p.readAllStandardError().toStdString();
+    EXPECT_NE(error.find(r.error), std::string::npos) << error;
+    EXPECT_TRUE(QFile::exists(out));
+  }
+  EXPECT_EQ(QFileInfo(largeFile).size(), qint64(40 << 20));
+  EXPECT_EQ(QFileInfo(largeFile).lastModified(), written);
+  EXPECT_EQ(Entries(large), std::vector<std::string>{"VUZOVERI3.INI"});
 }
 
 TEST(ReportPdf, EmptyTableWritesNothing) {

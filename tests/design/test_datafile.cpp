@@ -301,7 +301,8 @@ TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
       "DA1,1,1,1,1,0.25,1,1,1,0.5," + std::string(20, ',') + "\r\n"
       "Z00,/VQ-MRL_KELMU/,7,\r\n"
       "DA2," + std::string(36, ',') + "\r\n"
-      "DA3,0.3,,,,1,\r\n";
+      "DA3,0.3,,,,1,\r\n"
+      "DA4,\r\n";
   DesignCase c = Untouched();
   const ParseResult r = ParseDesignFile(text, c);
   ASSERT_EQ(r.Status, ParseStatus::Read);
@@ -434,9 +435,10 @@ TEST(DataFileReader, DamagedFilesAreNotDataFiles) {
   }
 }
 
-// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole; one that
-// lacks a line or fields is damaged, not merged into the open case. DA4 may
-// be short (older files end it early) and DA3's reserved field may be lost.
+// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole and a DA4
+// line; one that lacks a line or fields is damaged, not merged into the open
+// case. DA4 may be short (older files end it early) and DA3's reserved field
+// may be lost.
 TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
   const std::string full = Fixture("datafile_rev7.kl3");
   auto without = [&full](const char* tag) {
@@ -466,8 +468,10 @@ TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
       {"DA3 without its reserved field", replaced("DA3", "DA3,0.6,0.3,7.7,1,"), ParseStatus::Read},
       {"cut inside DA2", full.substr(0, full.find("DA2,") + 20), ParseStatus::NotDataFile},
       {"a second, short DA1", full + "DA1,9,\r\n", ParseStatus::NotDataFile},
-      {"no DA4", without("DA4"), ParseStatus::Read},
+      {"no DA4", without("DA4"), ParseStatus::NotDataFile},
       {"DA4 of 5 fields", replaced("DA4", "DA4,0.15,0.2,200,0,0,"), ParseStatus::Read},
+      {"DA4 without fields", replaced("DA4", "DA4,"), ParseStatus::Read},
+      {"revision 6 without DA4", rev6.substr(0, rev6.find("DA4,")), ParseStatus::NotDataFile},
       {"revision 6 whole", rev6, ParseStatus::Read},
       {"revision 6 cut inside DA2", rev6.substr(0, rev6.find("DA2,") + 20), ParseStatus::NotDataFile},
   };
@@ -483,7 +487,7 @@ TEST(DataFileReader, VeryLongLineIsReadWhole) {
   for (int i = 0; i < 100000; ++i) comment += "表";
   const std::string bytes = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM," + Sjis(comment) + ",\r\nXXX," +
                             std::string(300000, ',') + "\r\nDA1," + std::string(29, ',') +
-                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\n";
+                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\nDA4,\r\n";
   DesignCase c = Untouched();
   ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
   EXPECT_EQ(c.FileComment, comment);
@@ -703,6 +707,39 @@ TEST_F(AtomicWriteTest, StaleTemporariesOfTheTargetAreRemoved) {
   ASSERT_EQ(WriteFileReplacing(target.string(), "first", Watching(outer, second)), FileIoError::None);
   EXPECT_FALSE(inner.empty());
   EXPECT_EQ(ReadBytes(target), "first");
+}
+
+// Only names of exactly the writer's own form are its temporaries, and only
+// files with no other name: a user's file that starts and ends alike, and
+// one name of a file with two, stay however old.
+TEST_F(AtomicWriteTest, OnlyTheWritersOwnStaleTemporariesAreRemoved) {
+  const fs::path target = dir_ / "a.kl3";
+  std::string used;
+  ASSERT_EQ(WriteFileReplacing(target.string(), "a", Watching(used)), FileIoError::None);
+  // ".kelmu-<hash>-": the part of a temporary's name that only the target decides.
+  const std::string name = fs::path(used).filename().string();
+  const std::string prefix = name.substr(0, name.find('-', 7) + 1);
+  ASSERT_EQ(prefix.size(), 16u) << name;
+  const std::string own = prefix + "4242-0123abcd.tmp";
+  const std::string linked = prefix + "4243-0123abcd.tmp";
+  const std::string kept[] = {
+      prefix + "my-notes.tmp", prefix + "0042-0123abcd.tmp", prefix + "42-0123ABCD.tmp",
+      prefix + "42-0123abc.tmp", prefix + "42-0123abcde.tmp", prefix + "-0123abcd.tmp",
+      prefix + "4x2-0123abcd.tmp", prefix + "42-0123abcd.tmp.tmp", linked, "notes-link",
+  };
+  for (const std::string& n : {own, linked, kept[0], kept[1], kept[2], kept[3], kept[4], kept[5],
+                               kept[6], kept[7]}) {
+    const int fd = ::open((dir_ / n).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0) << n;
+    LastWrittenAnHourAgo(fd);
+    ::close(fd);
+  }
+  ASSERT_EQ(::link((dir_ / linked).c_str(), (dir_ / "notes-link").c_str()), 0);
+
+  ASSERT_EQ(WriteFileReplacing(target.string(), "new"), FileIoError::None);
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_FALSE(fs::exists(dir_ / own));
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir_ / n)) << n;
 }
 
 TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {

@@ -220,29 +220,34 @@ class SettingsFileTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove(path_); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  CalcSettings Load() const {
+    SettingsValues settings;
+    settings.SettingsPath = path_;
+    return LoadCalcSettings(settings);
+  }
   std::string path_;
 };
 
 TEST_F(SettingsFileTest, CalcSettingsRules) {
-  CalcSettings s = LoadCalcSettings(path_);  // no file: defaults
+  CalcSettings s = Load();  // no file: defaults
   EXPECT_EQ(s.Compq, 1);
   EXPECT_FALSE(s.BondStressCheck);
   EXPECT_FALSE(s.NeedTb);
 
   Write("[ETC]\r\nCOMPQ=3\r\nNEEDTB=1\r\n[DANMEN]\r\nTo=1\r\n");
-  s = LoadCalcSettings(path_);
+  s = Load();
   EXPECT_EQ(s.Compq, 3);
   EXPECT_TRUE(s.BondStressCheck);
   EXPECT_TRUE(s.NeedTb);
 
   Write("[ETC]\r\nCOMPQ=7\r\nNEEDTB=x\r\n[DANMEN]\r\nTo=\r\n");
-  s = LoadCalcSettings(path_);
+  s = Load();
   EXPECT_EQ(s.Compq, 1);
   EXPECT_FALSE(s.NeedTb);
   EXPECT_TRUE(s.BondStressCheck);  // unreadable switch: the stricter check
 
   Write("[ETC]\r\nCOMPQ=abc\r\n[DANMEN]\r\nTo=0\r\n");
-  s = LoadCalcSettings(path_);
+  s = Load();
   EXPECT_EQ(s.Compq, 1);
   EXPECT_FALSE(s.BondStressCheck);
 }

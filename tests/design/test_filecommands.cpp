@@ -149,7 +149,7 @@ class FileCommandsTest : public ::testing::Test {
 // A small file of the revision: B = 9, every other value empty or absent.
 std::string Rev(int revision) {
   return "Z00,/VQ-MRL_KELMU/," + std::to_string(revision) + ",\r\nDA1,9," + std::string(28, ',') +
-         "\r\nDA2," + std::string(36, ',') + "\r\nDA3,,,,,1,\r\n";
+         "\r\nDA2," + std::string(36, ',') + "\r\nDA3,,,,,1,\r\nDA4,,,,0,1,\r\n";
 }
 
 // --- SaveDesignFile / LoadDesignFile ---------------------------------------
@@ -285,6 +285,7 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
   // A whole header and a damaged DA1 line: nothing of it may mix into the case.
   WriteBytes(Path("damaged.kl3"), "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,x,\r\nDA1,abc,,,\r\n" +
                                       Rev(7).substr(Rev(7).find("DA2")));
+  WriteBytes(Path("noda4.kl3"), Rev(7).substr(0, Rev(7).find("DA4")));
   const std::string notData = " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Path("none.kl3"),
@@ -293,6 +294,7 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("empty.kl3"), "ﾌｧｲﾙ " + Path("empty.kl3") + notData},
       {Path("bad.kl3"), "ﾌｧｲﾙ " + Path("bad.kl3") + notData},
       {Path("damaged.kl3"), "ﾌｧｲﾙ " + Path("damaged.kl3") + notData},
+      {Path("noda4.kl3"), "ﾌｧｲﾙ " + Path("noda4.kl3") + notData},
       {Path("big.kl3"), "ﾌｧｲﾙ " + Path("big.kl3") + notData},
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},

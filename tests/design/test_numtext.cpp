@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMaxDouble = std::numeric_limits<double>::max();
 
 // ---- leading-number rule -------------------------------------------------
 
@@ -36,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{"", 0.0}, ValueCase{"abc", 0.0}, ValueCase{" 2.5 ", 2.5},
                       ValueCase{"2.5abc", 2.5}, ValueCase{"1D3", 1000.0}, ValueCase{"1d3", 1000.0},
                       ValueCase{"2E-2", 0.02}, ValueCase{"2e+2", 200.0}, ValueCase{"-0", 0.0},
-                      ValueCase{"1e400", 0.0}, ValueCase{"-1e400", 0.0}, ValueCase{"1e-400", 0.0},
+                      ValueCase{"1e400", kMaxDouble}, ValueCase{"-1e400", -kMaxDouble},
+                      ValueCase{"0.1e310", kMaxDouble}, ValueCase{"1e-400", 0.0},
+                      ValueCase{"-1e-400", 0.0}, ValueCase{"1000e-327", 0.0},
                       ValueCase{"1,5", 1.0}, ValueCase{"+.5", 0.5}, ValueCase{".", 0.0},
                       ValueCase{"1e", 1.0}, ValueCase{"1e+", 1.0}, ValueCase{"1e-x", 1.0},
                       ValueCase{"1.2.3", 1.2}, ValueCase{"1.", 1.0}, ValueCase{"-.25", -0.25},
@@ -184,6 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{2.5, "(0.00)", "(2.50)"},
         // not finite
         PatternCase{kInf, "###0.000", ""}, PatternCase{kNaN, "0", ""}));
+
+// A box shows the largest double, and a number beyond it, as a text that
+// reads back as a number that large, never as an empty box's 0: its first 15
+// digits cut, 1.79769313486231 x 10^308.
+TEST(FormatPattern, LargestDoubleReadsBackLarge) {
+  const std::string shown = "179769313486231" + std::string(294, '0');
+  for (const std::string& text : {std::string("1.7976931348623157E+308"), "1" + std::string(400, '0')}) {
+    SCOPED_TRACE(text.substr(0, 30));
+    const std::string box = FormatPattern(NumericValue(text), "######0");
+    EXPECT_EQ(box, shown);
+    EXPECT_EQ(NumericValue(box), 1.79769313486231e308);
+    EXPECT_EQ(FormatPattern(NumericValue(box), "#####0.000"), shown + ".000");
+  }
+}
 
 TEST(FormatPattern, ShowsRoundValueResultsUnchanged) {
   // A value rounded to the decimals shown prints those digits.

@@ -1,9 +1,11 @@
+#include "design/options.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +41,10 @@ class SettingsTest : public ::testing::Test {
   }
   static std::string Get(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::error_code ec;
+    std::string bytes(fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0, '\0');
+    f.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
   }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
@@ -361,6 +366,81 @@ TEST_F(SettingsTest, StartupNormalisesCodesAndKeepsListsAsRead) {
   EXPECT_EQ(v.PrintOffsetX, "12");
   EXPECT_EQ(v.PrintOffsetY, "0");
   EXPECT_EQ(v.RoundIntermediates, -1);
+}
+
+// A settings file far larger than any real one (24 MiB of sections here) is
+// neither read nor written: start-up learns that at once, every key has its
+// default, the writes of start-up and exit go to the held copy, and a write
+// by path is refused. A file of exactly the limit is still read.
+TEST_F(SettingsTest, FileBeyondTheLimitIsNeitherReadNorWritten) {
+  std::string bytes = "[Marume]\r\nCar=12\r\n[Print]\r\nX=\r\n";
+  const std::string block = "[Section]\r\n" + std::string(1000, 'k') + "=v\r\n";
+  while (bytes.size() < (24u << 20)) bytes += block;
+  Put(path_, bytes);
+
+  const auto start = std::chrono::steady_clock::now();
+  SettingsValues v;
+  EXPECT_FALSE(LoadStartupSettings(path_, v));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(v.RoundingCodes[1], 41);
+  EXPECT_EQ(v.PrintOffsetX, "0");
+  EXPECT_EQ(ReadSetting(path_, "Marume", "Car", "41"), "41");
+  EXPECT_FALSE(WriteSetting(path_, "Marume", "Car", "13"));
+  ASSERT_TRUE(v.Held.has_value());
+  EXPECT_TRUE(WriteSetting(v, "FORM", "TOP", "90"));
+  EXPECT_EQ(ReadSetting(v, "FORM", "TOP", "0"), "90");
+  EXPECT_TRUE(Get(path_) == bytes);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"VUZOVERI3.INI"});
+
+  std::string atLimit = "[Marume]\r\nCar=12\r\n;";
+  atLimit += std::string(kMaxSettingsFileBytes - atLimit.size(), 'c');
+  Put(path_, atLimit);
+  SettingsValues read;
+  EXPECT_TRUE(LoadStartupSettings(path_, read));
+  EXPECT_FALSE(read.Held.has_value());
+  EXPECT_EQ(read.RoundingCodes[1], 12);
+}
+
+// Start-up's reading on held bytes gives what it gives on the file, and the
+// held bytes end as the file does after its write-backs, while the file
+// itself, present or not, is never touched.
+TEST_F(SettingsTest, HeldSettingsReadAsTheFileAndTouchNothing) {
+  const std::string original =
+      kSample + "\r\n[Marume]\r\nK_H=043\r\n[Hyojun]\r\nJK_T=6,10,\r\n[Print]\r\nX=\r\nY=7\r\n"
+                "[Qarvel]\r\nMarue=1\r\n[ETC]\r\nCOMPQ=3\r\n";
+  for (const std::optional<std::string>& file : {std::optional<std::string>(original), std::optional<std::string>()}) {
+    SCOPED_TRACE(file ? "a file" : "no file");
+    const fs::path windowDir = dir_ / "window";
+    const fs::path heldDir = dir_ / "held";
+    fs::create_directories(windowDir);
+    fs::create_directories(heldDir);
+    const std::string windowFile = (windowDir / "VUZOVERI3.INI").string();
+    const std::string heldFile = (heldDir / "VUZOVERI3.INI").string();
+    if (file) {
+      Put(windowFile, *file);
+      Put(heldFile, *file);
+    }
+    SettingsValues window, held;
+    held.Held = file.value_or("");
+    ASSERT_TRUE(LoadStartupSettings(windowFile, window));
+    ASSERT_TRUE(LoadStartupSettings(heldFile, held));
+    EXPECT_EQ(held.RoundingCodes, window.RoundingCodes);
+    EXPECT_EQ(held.VehicleClasses, window.VehicleClasses);
+    EXPECT_EQ(held.VehicleLoads, window.VehicleLoads);
+    EXPECT_EQ(held.HyojunKH, window.HyojunKH);
+    EXPECT_EQ(held.PrintOffsetX, window.PrintOffsetX);
+    EXPECT_EQ(held.PrintOffsetY, window.PrintOffsetY);
+    EXPECT_EQ(held.RoundIntermediates, window.RoundIntermediates);
+    EXPECT_EQ(*held.Held, Get(windowFile));
+    EXPECT_EQ(LoadCalcSettings(held).Compq, file ? 3 : 1);
+    EXPECT_EQ(ReadSetting(held, "NAMES", "SEKIS", ""), ReadSetting(windowFile, "NAMES", "SEKIS", ""));
+    if (file)
+      EXPECT_EQ(Get(heldFile), *file);
+    else
+      EXPECT_FALSE(fs::exists(heldFile));
+    fs::remove_all(windowDir);
+    fs::remove_all(heldDir);
+  }
 }
 
 TEST_F(SettingsTest, VehicleClassesRoundHalfToEvenAndStopAtTwenty) {

@@ -31,8 +31,10 @@
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "design/datafile.h"
+#include "design/filecommands.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
@@ -304,6 +306,84 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "7500");
   EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(win_->x() * 15));
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
+}
+
+// A settings file far larger than any real one is not read: start-up says
+// so and runs on the defaults, and neither start-up nor exit writes that
+// file.
+TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
+  const std::string path = SettingsPath();
+  const std::string head = "[Marume]\r\nCar=43\r\n";
+  {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head.data(), qint64(head.size()));
+    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  Start();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
+  EXPECT_EQ(hook_.shown[0].text,
+            QString::fromStdString("ﾌｧｲﾙ " + path + " は大きすぎます。\r\r設定ﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"
+                                   "既定の設定を使い、このﾌｧｲﾙには書き込みません。"));
+  EXPECT_EQ(App().Settings.RoundingCodes[1], 41);
+  win_->resize(700, 500);
+  QApplication::processEvents();
+  ASSERT_TRUE(win_->close());
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, off_t(40 << 20));
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  std::string start;
+  EXPECT_EQ(ReadFirstLine(path, start), true);
+  EXPECT_EQ(start, "[Marume]");
+}
+
+// A data file is checked as the boxes show it: the largest double as φ is
+// shown as a number that large and refused as φ = 1E+308 is, and a revision
+// 7 file without its DA4 line is refused as damaged and changes nothing.
+TEST_F(Program, OpenedFilesAreTakenAsTheBoxesShowThem) {
+  Start();
+  QTemporaryDir dir;
+  auto write = [&](const char* name, const std::string& bytes) {
+    QFile f(dir.filePath(QString::fromUtf8(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+    return f.fileName().toStdString();
+  };
+  FillCase();
+  DesignCase c = App().Case;
+  win_->CollectDesignData(c);
+  const std::string whole = FormatDesignFile(c);
+  const std::string noDa4 = write("noda4.kl3", whole.substr(0, whole.find("DA4,")));
+  c.DesignInputs[Phi] = "1.7976931348623157E+308";
+  const std::string largest = write("phi.kl3", FormatDesignFile(c));
+
+  hook_.files = {largest};
+  win_->mnu1_Click(CmdOpen);
+  EXPECT_TRUE(hook_.shown.empty());
+  EXPECT_EQ(Text(26).toStdString(), "179769313486231" + std::string(294, '0'));
+  win_->CalculateButton()->click();
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_TRUE(hook_.shown[0].text.startsWith(
+      QStringLiteral("内部摩擦角 φ = 1.79769313486231E+308 では土圧係数を計算できません。")))
+      << hook_.shown[0].text.toStdString();
+
+  hook_.shown.clear();
+  const QString title = win_->windowTitle();
+  hook_.files = {noDa4};
+  win_->mnu1_Click(CmdOpen);
+  ASSERT_EQ(hook_.shown.size(), 1u);
+  EXPECT_EQ(hook_.shown[0].text.toStdString(), NotDataFileText(noDa4));
+  EXPECT_EQ(win_->windowTitle(), title);
+  EXPECT_EQ(App().State.CurrentFilePath, largest);
+  EXPECT_EQ(App().State.Modified, 0);
+  EXPECT_EQ(App().Case.DesignInputs[Phi], "1.79769313486231E+308");
 }
 
 TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
