@@ -72,7 +72,9 @@ TEST(CaseAsWindowHolds, OptionalInputsAreTickedOnlyWhenPositive) {
       SetInput(c, qs1, r.given);
     const DesignCase held = CaseAsWindowHolds(c);
     EXPECT_EQ(r.field ? held.*r.field : held.Value(qs1), r.held);
-    if (r.tick) EXPECT_EQ(OptionsAsWindowHolds(c).*r.tick, r.ticked);
+    if (r.tick) {
+      EXPECT_EQ(OptionsAsWindowHolds(c).*r.tick, r.ticked);
+    }
   }
 }
 
