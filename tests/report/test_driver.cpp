@@ -18,6 +18,21 @@ class QuietHooks : public ReportRunHooks {
   bool cancel = false;
 };
 
+// One print run of the test table: the report goes to a recording printer.
+struct PrintRun {
+  WriterLog log;
+  ReportSectionTable table = TestTable(log);
+  RunData d;
+  PageDocument doc;
+  QuietHooks hooks;
+  RecordingPrinter printer;
+  PrintRun() { d.Report.PreviewMode = 0; }
+  ReportRunResult Run() {
+    auto data = d.Data();
+    return PrintReport(table, data, doc, hooks, &printer);
+  }
+};
+
 std::vector<std::vector<std::string>> OnePerPage(std::initializer_list<const char*> markers) {
   std::vector<std::vector<std::string>> out;
   for (const char* m : markers) out.push_back({m});
@@ -39,35 +54,28 @@ class DriverOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(DriverOrder, PagesInOrderOneBreakBetweenPages) {
   const OrderCase& oc = GetParam();
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.Case.ArbitraryDepth = oc.depth;
-  d.Case.F = oc.f;
-  d.Report.PrintSectionFlags = {};
-  for (auto s : oc.sections) d.Report.PrintSectionFlags[size_t(s)] = 1;
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  auto data = d.Data();
-  const auto r = PrintReport(table, data, doc, hooks, &printer);
+  PrintRun run;
+  run.d.Case.ArbitraryDepth = oc.depth;
+  run.d.Case.F = oc.f;
+  run.d.Report.PrintSectionFlags = {};
+  for (auto s : oc.sections) run.d.Report.PrintSectionFlags[size_t(s)] = 1;
+  const auto r = run.Run();
   ASSERT_EQ(r.status, ReportRunStatus::Done) << r.message;
-  EXPECT_EQ(d.Report.PageCount, oc.pageCount);
-  EXPECT_EQ(d.Report.PageCount, RulePageCount(d.Report.PrintSectionFlags, oc.depth));
-  EXPECT_EQ(d.Report.MeterStep, oc.meterStep);
-  ASSERT_EQ(printer.jobs.size(), oc.summary ? 2u : 1u);
+  EXPECT_EQ(run.d.Report.PageCount, oc.pageCount);
+  EXPECT_EQ(run.d.Report.PageCount, RulePageCount(run.d.Report.PrintSectionFlags, oc.depth));
+  EXPECT_EQ(run.d.Report.MeterStep, oc.meterStep);
+  ASSERT_EQ(run.printer.jobs.size(), oc.summary ? 2u : 1u);
   // Each page holds exactly its own marker: no empty page, none doubled.
-  EXPECT_EQ(PageMarkers(printer.jobs[0]), oc.mainPages);
-  EXPECT_EQ(printer.jobs[0].orientation, Orientation::Portrait);
+  EXPECT_EQ(PageMarkers(run.printer.jobs[0]), oc.mainPages);
+  EXPECT_EQ(run.printer.jobs[0].orientation, Orientation::Portrait);
   if (oc.summary) {
-    EXPECT_EQ(printer.jobs[1].orientation, Orientation::Landscape);
-    ASSERT_EQ(printer.jobs[1].pages.size(), 1u);
-    EXPECT_EQ(printer.jobs[1].pages[0].FindText("応力度の検討").size(), 1u);
+    EXPECT_EQ(run.printer.jobs[1].orientation, Orientation::Landscape);
+    ASSERT_EQ(run.printer.jobs[1].pages.size(), 1u);
+    EXPECT_EQ(run.printer.jobs[1].pages[0].FindText("応力度の検討").size(), 1u);
   }
-  EXPECT_EQ(log.summaryCalls, oc.summary ? 1 : 0);
-  EXPECT_FALSE(doc.IsOpen());
-  EXPECT_EQ(doc.GetOrientation(), Orientation::Portrait);
+  EXPECT_EQ(run.log.summaryCalls, oc.summary ? 1 : 0);
+  EXPECT_FALSE(run.doc.IsOpen());
+  EXPECT_EQ(run.doc.GetOrientation(), Orientation::Portrait);
 }
 
 std::vector<std::vector<std::string>> AllPages(bool depth, bool f) {
@@ -121,20 +129,13 @@ TEST(DriverHeadings, RenumberedAndFixed) {
       {{SecUplift, SecSectionCheck}, 1, {"　§１　浮上に対する検討", "　§２　断面の計算"}},
   };
   for (const auto& c : cases) {
-    WriterLog log;
-    const auto table = TestTable(log);
-    RunData d;
-    d.Report.PrintSectionFlags = {};
-    for (auto s : c.sections) d.Report.PrintSectionFlags[size_t(s)] = 1;
-    d.Report.RenumberSections = c.renumber;
-    d.Report.SectionCounter = 41;  // left from an earlier run
-    d.Report.PreviewMode = 0;
-    PageDocument doc;
-    QuietHooks hooks;
-    RecordingPrinter printer;
-    auto data = d.Data();
-    ASSERT_TRUE(PrintReport(table, data, doc, hooks, &printer).Ok());
-    EXPECT_EQ(Headings(printer.jobs.at(0)), c.headings);
+    PrintRun run;
+    run.d.Report.PrintSectionFlags = {};
+    for (auto s : c.sections) run.d.Report.PrintSectionFlags[size_t(s)] = 1;
+    run.d.Report.RenumberSections = c.renumber;
+    run.d.Report.SectionCounter = 41;  // left from an earlier run
+    ASSERT_TRUE(run.Run().Ok());
+    EXPECT_EQ(Headings(run.printer.jobs.at(0)), c.headings);
   }
 }
 
@@ -170,67 +171,46 @@ TEST(Headings, DialogCaptions) {
 }
 
 TEST(DriverPrint, MeterSequenceAndFinalWait) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.Case.ArbitraryDepth = 0;
-  d.Select({SecConditions, SecLoads, SecSectionCheck});
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  auto data = d.Data();
-  ASSERT_TRUE(PrintReport(table, data, doc, hooks, &printer).Ok());
+  PrintRun run;
+  run.d.Case.ArbitraryDepth = 0;
+  run.d.Select({SecConditions, SecLoads, SecSectionCheck});
+  ASSERT_TRUE(run.Run().Ok());
   // 2 + 2 + 7 = 11 pages, 100 \ 11 = 9 per page of the main report; the
   // summary adds nothing, the end sets 100.
-  EXPECT_EQ(d.Report.PageCount, 11);
-  EXPECT_EQ(d.Report.MeterStep, 9);
-  EXPECT_EQ(hooks.meter, (std::vector<int>{0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 100}));
-  EXPECT_EQ(hooks.waits, std::vector<int>{2});
-  ASSERT_EQ(printer.jobs.size(), 2u);
-  EXPECT_EQ(printer.jobs[0].pages.size(), 10u);
+  EXPECT_EQ(run.d.Report.PageCount, 11);
+  EXPECT_EQ(run.d.Report.MeterStep, 9);
+  EXPECT_EQ(run.hooks.meter, (std::vector<int>{0, 9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 100}));
+  EXPECT_EQ(run.hooks.waits, std::vector<int>{2});
+  ASSERT_EQ(run.printer.jobs.size(), 2u);
+  EXPECT_EQ(run.printer.jobs[0].pages.size(), 10u);
   // The report and its summary are one request (one PDF file).
-  EXPECT_EQ(printer.requests, "BPPE");
+  EXPECT_EQ(run.printer.requests, "BPPE");
 }
 
 TEST(DriverPrint, CancelStopsAtPageBoundaryNothingPrintedNoSummary) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.SelectAll();
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  log.after = [&](const std::string& m) {
-    if (m == "S2-1") hooks.cancel = true;  // Cancel clicked while page 3 was composed
+  PrintRun run;
+  run.d.SelectAll();
+  run.log.after = [&](const std::string& m) {
+    if (m == "S2-1") run.hooks.cancel = true;  // Cancel clicked while page 3 was composed
   };
-  auto data = d.Data();
-  const auto r = PrintReport(table, data, doc, hooks, &printer);
+  const auto r = run.Run();
   EXPECT_EQ(r.status, ReportRunStatus::Cancelled);
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"S1-1", "S1-2", "S2-1"}));
-  EXPECT_TRUE(printer.jobs.empty());
-  EXPECT_EQ(log.summaryCalls, 0);
-  EXPECT_FALSE(doc.IsOpen());
-  EXPECT_TRUE(hooks.waits.empty());
-  EXPECT_NE(hooks.meter.back(), 100);
+  EXPECT_EQ(run.log.calls, (std::vector<std::string>{"S1-1", "S1-2", "S2-1"}));
+  EXPECT_TRUE(run.printer.jobs.empty());
+  EXPECT_EQ(run.log.summaryCalls, 0);
+  EXPECT_FALSE(run.doc.IsOpen());
+  EXPECT_TRUE(run.hooks.waits.empty());
+  EXPECT_NE(run.hooks.meter.back(), 100);
 }
 
 TEST(DriverPrint, CancelWhileMainReportPrintsComposesNoSummary) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.Select({SecUplift, SecSectionCheck});
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  printer.onPrint = [&] { hooks.cancel = true; };
-  auto data = d.Data();
-  EXPECT_EQ(PrintReport(table, data, doc, hooks, &printer).status, ReportRunStatus::Cancelled);
-  EXPECT_EQ(printer.jobs.size(), 1u);
-  EXPECT_EQ(log.summaryCalls, 0);
-  EXPECT_EQ(printer.requests, "BPA");  // a PDF of the request is not written
+  PrintRun run;
+  run.d.Select({SecUplift, SecSectionCheck});
+  run.printer.onPrint = [&] { run.hooks.cancel = true; };
+  EXPECT_EQ(run.Run().status, ReportRunStatus::Cancelled);
+  EXPECT_EQ(run.printer.jobs.size(), 1u);
+  EXPECT_EQ(run.log.summaryCalls, 0);
+  EXPECT_EQ(run.printer.requests, "BPA");  // a PDF of the request is not written
 }
 
 // A printer that refuses the report, or a request whose one file cannot be
@@ -250,47 +230,33 @@ TEST(DriverPrint, PrinterRefusalIsReportedAndStopsTheRun) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    WriterLog log;
-    const auto table = TestTable(log);
-    RunData d;
-    d.Select({SecUplift, SecSectionCheck});
-    d.Report.PreviewMode = 0;
-    PageDocument doc;
-    QuietHooks hooks;
-    RecordingPrinter printer;
-    printer.fail = row.fail;
-    printer.endFails = row.endFails;
-    auto data = d.Data();
-    const auto r = PrintReport(table, data, doc, hooks, &printer);
+    PrintRun run;
+    run.d.Select({SecUplift, SecSectionCheck});
+    run.printer.fail = row.fail;
+    run.printer.endFails = row.endFails;
+    const auto r = run.Run();
     EXPECT_EQ(r.status, ReportRunStatus::PrintFailed);
     EXPECT_EQ(r.message, row.message);
-    EXPECT_EQ(log.summaryCalls, row.summaries);
-    EXPECT_EQ(printer.requests, row.requests);
-    EXPECT_TRUE(std::find(hooks.meter.begin(), hooks.meter.end(), 100) == hooks.meter.end());
-    EXPECT_TRUE(hooks.waits.empty());
+    EXPECT_EQ(run.log.summaryCalls, row.summaries);
+    EXPECT_EQ(run.printer.requests, row.requests);
+    EXPECT_TRUE(std::find(run.hooks.meter.begin(), run.hooks.meter.end(), 100) == run.hooks.meter.end());
+    EXPECT_TRUE(run.hooks.waits.empty());
   }
 }
 
 TEST(DriverErrors, WriterExceptionAbandonsTheRun) {
-  WriterLog log;
-  const auto table = TestTable(log);
-  RunData d;
-  d.SelectAll();
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  log.after = [](const std::string& m) {
+  PrintRun run;
+  run.d.SelectAll();
+  run.log.after = [](const std::string& m) {
     if (m == "S6-6") throw std::runtime_error("diagram failed");
   };
-  auto data = d.Data();
-  const auto r = PrintReport(table, data, doc, hooks, &printer);
+  const auto r = run.Run();
   EXPECT_EQ(r.status, ReportRunStatus::Failed);
   EXPECT_EQ(r.message, "diagram failed");
-  EXPECT_TRUE(printer.jobs.empty());
-  EXPECT_EQ(log.summaryCalls, 0);
-  EXPECT_FALSE(doc.IsOpen());
-  EXPECT_EQ(doc.GetOrientation(), Orientation::Portrait);
+  EXPECT_TRUE(run.printer.jobs.empty());
+  EXPECT_EQ(run.log.summaryCalls, 0);
+  EXPECT_FALSE(run.doc.IsOpen());
+  EXPECT_EQ(run.doc.GetOrientation(), Orientation::Portrait);
 }
 
 TEST(DriverErrors, NothingToComposeNeverDividesByZero) {
@@ -364,26 +330,21 @@ TEST(DriverPreview, UnwritableWorkFolderFailsWithMessage) {
 }
 
 TEST(DriverRun, PrintOffsetsReachTheWriters) {
-  ReportSectionTable table;
+  PrintRun run;
   double seenX = -1, seenY = -1;
-  table.push_back({{SecConditions},
-                   [&](const ReportContext&) {
-                     return std::vector<PageWriter>{[&](ReportContext& ctx) {
-                       seenX = ctx.PrintOffsetX;
-                       seenY = ctx.PrintOffsetY;
-                     }};
-                   },
-                   {}});
-  RunData d;
-  d.Settings.PrintOffsetX = "2.5mm";
-  d.Settings.PrintOffsetY = "-3";
-  d.Select({SecConditions});
-  d.Report.PreviewMode = 0;
-  PageDocument doc;
-  QuietHooks hooks;
-  RecordingPrinter printer;
-  auto data = d.Data();
-  ASSERT_TRUE(PrintReport(table, data, doc, hooks, &printer).Ok());
+  // One section whose one page looks at the offsets.
+  run.table = {{{SecConditions},
+                [&](const ReportContext&) {
+                  return std::vector<PageWriter>{[&](ReportContext& ctx) {
+                    seenX = ctx.PrintOffsetX;
+                    seenY = ctx.PrintOffsetY;
+                  }};
+                },
+                {}}};
+  run.d.Settings.PrintOffsetX = "2.5mm";
+  run.d.Settings.PrintOffsetY = "-3";
+  run.d.Select({SecConditions});
+  ASSERT_TRUE(run.Run().Ok());
   EXPECT_EQ(seenX, 2.5);
   EXPECT_EQ(seenY, -3);
 }
