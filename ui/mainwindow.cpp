@@ -702,8 +702,8 @@ void MainWindow::CheckToggled(int chk, bool on) {
 void MainWindow::CollectDesignData(DesignCase& c) { kelmu::CollectDesignData(w_, c); }
 
 void MainWindow::ShowDesignData(const DesignCase& c) {
-  ++textsShown_;
   kelmu::ShowDesignData(w_, c, app_.Settings);
+  RevisitFocusedBox();
 }
 
 void MainWindow::SetWindowTitle(std::string_view title) { setWindowTitle(Q(title)); }
@@ -718,7 +718,6 @@ void MainWindow::ClearVerdictLines() {
 }
 
 void MainWindow::ClearInputs() {
-  ++textsShown_;
   for (InputBox* b : w_.txt)
     if (b) b->setText(QString());
   ClearVerdictLines();
@@ -792,7 +791,6 @@ void MainWindow::mnu1_Click(int index) {
   if (saving_) return;
   FileSession s = Session();
   WorkingState& st = app_.State;
-  const int shown = textsShown_;
   switch (index) {
     case 0: {
       CollectDesignData(app_.Case);
@@ -884,7 +882,6 @@ void MainWindow::mnu1_Click(int index) {
     default:
       break;
   }
-  if (textsShown_ != shown) RevisitFocusedBox();
 }
 
 void MainWindow::BlockInput(bool block) {

@@ -129,8 +129,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The lent focus is back in the window, elsewhere than in the box that
   // lent it: that box is left now.
   void EndLentFocus();
-  // After New or Open replaced the texts: the box that has the focus is
-  // visited anew, so typing replaces its new text.
+  // After the case is shown in the boxes (New, Open): the box that has the
+  // focus is visited anew, so typing replaces its new text.
   void RevisitFocusedBox();
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
@@ -155,7 +155,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   int lender_ = -1;           // the box whose focus a menu, message box or dialog holds
   bool lenderChanged_ = false;  // its text changed since it lent the focus
-  int textsShown_ = 0;        // counts the times the boxes were filled or cleared
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   bool exitAsked_ = false;
