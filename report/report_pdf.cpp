@@ -75,10 +75,10 @@ std::string TargetProblem(const std::string& path) {
   const std::string cannot = "PDF ファイル " + path + " に書き込めませんでした。";
   std::error_code ec;
   const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   struct stat st {};
   const bool seen = ::lstat(path.c_str(), &st) == 0;
   if (!seen && errno == ENAMETOOLONG) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     const bool nameTooLong = target.filename().string().size() > std::size_t(nameMax > 0 ? nameMax : NAME_MAX);
     return cannot + (nameTooLong ? "ファイル名が長すぎます。" : "保存先のﾊﾟｽが長すぎます。");
@@ -92,7 +92,6 @@ std::string TargetProblem(const std::string& path) {
     if (why == ELOOP) return cannot + "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
   }
   if (fs::is_directory(target, ec)) return cannot + "保存先はﾌｫﾙﾀﾞです。";
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
   if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
     return cannot + std::string(WriteErrorReason(e));
