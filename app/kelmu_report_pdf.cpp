@@ -1,6 +1,7 @@
 // Composes the report of a data file with the settings of a folder and
 // writes it to a PDF: the portrait pages, then the landscape summary page.
-// A case the input window would refuse to print is refused with its message.
+// A case the input window would refuse to print is refused with its message;
+// for an incomplete case each lacking input follows, as the file gives it.
 //   kelmu_report_pdf <data file> <settings folder> <output.pdf>
 #include <QGuiApplication>
 #include <cstdio>
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
   };
   for (const std::string& notice : out.notices) say(notice);
   if (!out.ok) {
-    say(out.message);
+    std::string message = out.message;
+    for (const std::string& line : out.incompleteInputs) message += "\r" + line;
+    say(message);
     return 1;
   }
   std::printf("%d pages%s written to %s\n", out.pages, out.summary ? " (last: summary)" : "", argv[3]);

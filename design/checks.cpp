@@ -8,19 +8,20 @@
 
 namespace kelmu {
 
-int16_t CheckInputsComplete(const DesignCase& c) {
-  for (int i : {B, HH, T1, T2, T3})
-    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
-  for (int i : {X1, H0, m}) {
-    if (TrimBlanks(c.DesignInputs[i]).empty()) return 1;
-    if (!(c.Value(static_cast<DesignInputIndex>(i)) >= 0)) return 1;
-  }
-  for (int i : {GammaSc, GammaT, GammaWs, GammaW})
-    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
-  for (int i : {SigmaSa, TauOa, n})
-    if (!(c.Value(static_cast<DesignInputIndex>(i)) > 0)) return 1;
-  return 0;
+std::vector<DesignInputIndex> IncompleteInputs(const DesignCase& c) {
+  std::vector<DesignInputIndex> lacking;
+  const auto positive = [&](DesignInputIndex i) {
+    if (!(c.Value(i) > 0)) lacking.push_back(i);
+  };
+  for (DesignInputIndex i : {B, HH, T1, T2, T3}) positive(i);
+  for (DesignInputIndex i : {X1, H0, m})
+    if (TrimBlanks(c.DesignInputs[i]).empty() || !(c.Value(i) >= 0)) lacking.push_back(i);
+  for (DesignInputIndex i : {GammaSc, GammaT, GammaWs, GammaW}) positive(i);
+  for (DesignInputIndex i : {SigmaSa, TauOa, n}) positive(i);
+  return lacking;
 }
+
+int16_t CheckInputsComplete(const DesignCase& c) { return IncompleteInputs(c).empty() ? 0 : 1; }
 
 std::string CheckCoefficientsComputable(const DesignCase& c, const CalcOptions& options) {
   const double phi = c.Value(Phi);

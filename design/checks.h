@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "design/case.h"
 #include "design/options.h"
@@ -10,6 +11,10 @@
 namespace kelmu {
 
 inline constexpr const char* kIncompleteInputsMessage = "すべてのデータを入力してください";
+
+// The required inputs the case lacks, in the order of the design inputs: a
+// value not above 0, or for X1, H0 and m an empty text or a value below 0.
+std::vector<DesignInputIndex> IncompleteInputs(const DesignCase& c);
 
 // 0 when the required inputs are present, 1 otherwise.
 int16_t CheckInputsComplete(const DesignCase& c);

@@ -6,11 +6,6 @@ namespace kelmu {
 
 namespace {
 
-constexpr int BoxOf(DesignInputIndex input) {
-  for (const auto& link : kInputBoxLinks)
-    if (link.input == input) return link.box;
-  return -1;
-}
 static_assert(BoxOf(qs1) == kQs1Box);
 constexpr int kHHBox = BoxOf(HH);
 

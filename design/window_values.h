@@ -32,6 +32,50 @@ inline constexpr std::array<InputBoxLink, 24> kInputBoxLinks = {{
     {n, 29, "######0"},          {Fa, 24, "#####0.000"},     {Phi, 26, "######0"},
 }};
 
+// The box of a design input; -1 for one without a box.
+constexpr int BoxOf(DesignInputIndex input) {
+  for (const auto& link : kInputBoxLinks)
+    if (link.input == input) return link.box;
+  return -1;
+}
+
+// The caption of each box as the window shows it (for a switched box, its
+// check box's text), blanks included: they line the captions up. "" for the
+// missing box 25.
+inline constexpr std::array<const char*, kWindowBoxCount> kBoxLabels = {
+    "水路の幅(m)   ：B",               // 0
+    "水路の高さ(m) ：HH",              // 1
+    "側壁天端幅(m) ：T1",              // 2
+    "側壁下端幅(m) ：T2",              // 3
+    "底版厚(m)     ：T3",              // 4
+    "ハンチ(m)   :T4",                 // 5
+    "ﾌｰﾁﾝｸﾞ(m)   :Tb",                 // 6
+    "ステップ幅 (m)：X1",              // 7
+    "盛土高 (m)    ：H0 ",             // 8
+    "盛土法勾配    ：1：m",            // 9
+    "地下水位 (m)  ：HH1",             // 10
+    "内水位(m)：F",                    // 11
+    "鉄筋ｺﾝｸﾘｰﾄ   ：γsc",              // 12
+    "土砂（湿潤土）：γt ",             // 13
+    "土砂（水中土）：γws",             // 14
+    "水　 　　　 　：γw",              // 15
+    "設計基準強度 ：σck",              // 16
+    "許容圧縮応力 ：σca",              // 17
+    "許容ｾﾝ断応力 ：τa",               // 18
+    "自動車荷重 ：T- ",                // 19
+    "群集荷重 (KN/m2)      ：qm",      // 20
+    "雪荷重(圧雪) (KN/m2)：qs1",       // 21
+    "凍上圧 (KN/m)      ：P",          // 22
+    "許容基礎地盤支持力度(kNm2)：qa",  // 23
+    "浮上に対する安全率     ：Fa",     // 24
+    "",                                // 25
+    "土の内部摩擦角(ﾟ)      ：φ",      // 26
+    "許容引張応力(N/mm2)  ：σsa",      // 27
+    "許容付着応力 ：τoa",              // 28
+    "ヤング係数比         ：n",        // 29
+    "雪荷重(積雪) (KN/m2)：qs2",       // 30
+};
+
 // The boxes of the switched inputs and of qa.
 inline constexpr int kT4Box = 5, kTbBox = 6, kFBox = 11, kQs1Box = 21, kPBox = 22, kQaBox = 23,
                      kQs2Box = 30;

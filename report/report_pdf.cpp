@@ -98,6 +98,41 @@ std::string TargetProblem(const std::string& path) {
   return {};
 }
 
+// A box's caption without the blanks that line the captions up.
+std::string CaptionText(std::string_view caption) {
+  constexpr std::string_view kWideBlank = "\u3000";
+  std::string text;
+  std::size_t blanks = 0;  // bytes of the run of blanks at the end of `text`
+  for (std::size_t i = 0; i < caption.size();) {
+    const bool wide = caption.substr(i).starts_with(kWideBlank);
+    const std::size_t step = wide ? kWideBlank.size() : 1;
+    if (wide || caption[i] == ' ') {
+      blanks += step;
+    } else {
+      if (caption.substr(i).starts_with("：") || caption[i] == ':') text.resize(text.size() - blanks);
+      blanks = 0;
+    }
+    text += caption.substr(i, step);
+    i += step;
+  }
+  text.resize(text.size() - blanks);
+  return text;
+}
+
+// One line for an input the window finds lacking: its caption, the text of
+// the data file and what the window makes of it.
+std::string IncompleteInputLine(DesignInputIndex input, const DesignCase& read, const WindowValues& shown) {
+  const int box = BoxOf(input);
+  const std::string name = CaptionText(kBoxLabels[size_t(box)]);
+  const std::string_view text = TrimBlanks(read.DesignInputs[input]);
+  if (text.empty()) return name + " が空です。";
+  const std::string named = name + " = " + std::string(text);
+  const double value = NumericValue(text);
+  if (value == 0) return named + " は未入力と同じです。";
+  if (value < 0) return named + " は負の値です。";
+  return named + " は入力欄で " + shown.box[size_t(box)] + " と表示され、0 になります。";
+}
+
 // Keeps every ended document of a "print" run.
 class CollectingSink : public ReportPrintSink {
  public:
@@ -164,6 +199,11 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   std::string refused = CheckInputsForCalculation(c, options, settings);
   if (refused.empty()) refused = CheckArbitraryDepth(c);
   if (!refused.empty()) {
+    if (refused == kIncompleteInputsMessage) {
+      const WindowValues shown = WindowValuesOf(read);
+      for (DesignInputIndex input : IncompleteInputs(c))
+        out.incompleteInputs.push_back(IncompleteInputLine(input, read, shown));
+    }
     out.message = refused;
     return out;
   }

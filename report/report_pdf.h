@@ -19,6 +19,9 @@ bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
 struct ReportPdfOutcome {
   bool ok = false;
   std::string message;  // why not
+  // When the window would refuse the case as incomplete: each input it
+  // lacks, named by its caption with the text the data file gives it.
+  std::vector<std::string> incompleteInputs;
   // Told on the way, whether or not the PDF is written: why the settings
   // are the defaults, and the window's notices while it opens the file.
   std::vector<std::string> notices;
@@ -34,7 +37,8 @@ struct ReportPdfOutcome {
 // check points is usable), composes the report with fixed § numbers and
 // writes the PDF.
 // Nothing is written when no section has writers, nor when the window would
-// refuse to print the case: the message is then the window's own. A data file
+// refuse to print the case: the message is then the window's own (for an
+// incomplete case the inputs are named besides). A data file
 // or target that cannot be used is refused with one message per cause, the
 // window's where it has one; the target is looked at before composing.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,

@@ -30,6 +30,7 @@
 #include "design/quickcheck.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
+#include "design/window_values.h"
 #include "report/report_ui.h"
 #include "report/toolbar_icons.h"
 #include "ui/boxrules.h"
@@ -52,9 +53,9 @@ void Place(QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(width), TwipsToPx(height));
 }
 
-// A caption at the left of a box, vertically centred on it.
-QLabel* Caption(QWidget* parent, const char* text, int y, int boxX) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
+// The caption of a box at its left, vertically centred on it.
+QLabel* Caption(QWidget* parent, int box, int y, int boxX) {
+  auto* l = new QLabel(QString::fromUtf8(kBoxLabels[box]), parent);
   Place(l, 120, y, boxX - 120 - 30, 300);
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return l;
@@ -256,47 +257,39 @@ void MainWindow::BuildInputWindow() {
 
   // The channel.
   QGroupBox* fra0 = group("水路の形状", 120, 240, 3180, 2385);
-  const char* fra0Captions[] = {"水路の幅(m)   ：B", "水路の高さ(m) ：HH", "側壁天端幅(m) ：T1",
-                                "側壁下端幅(m) ：T2", "底版厚(m)     ：T3"};
   const int fra0X[] = {2130, 2136, 2136, 2136, 2136};
-  for (int i = 0; i < 5; ++i) Caption(fra0, fra0Captions[i], 210 + 300 * i, fra0X[i]);
-  w_.chk4 = check("ハンチ(m)   :T4", fra0, 120, 1720, 2415, 255);
-  w_.chk5 = check("ﾌｰﾁﾝｸﾞ(m)   :Tb", fra0, 120, 2040, 2295, 255);
+  for (int i = 0; i < 5; ++i) Caption(fra0, i, 210 + 300 * i, fra0X[i]);
+  w_.chk4 = check(kBoxLabels[kT4Box], fra0, 120, 1720, 2415, 255);
+  w_.chk5 = check(kBoxLabels[kTbBox], fra0, 120, 2040, 2295, 255);
   for (int i = 0; i < 5; ++i) box(i, fra0, fra0X[i], 210 + 300 * i);
   box(5, fra0, 2136, 1710);
   box(6, fra0, 2135, 2010);
 
   // Beside the channel.
   QGroupBox* fra1 = group("水路外形状", 120, 2760, 3180, 2316);
-  const char* fra1Captions[] = {"ステップ幅 (m)：X1", "盛土高 (m)    ：H0 ", "盛土法勾配    ：1：m",
-                                "地下水位 (m)  ：HH1"};
-  for (int i = 0; i < 4; ++i) Caption(fra1, fra1Captions[i], 216 + 300 * i, 2136);
+  for (int i = 0; i < 4; ++i) Caption(fra1, 7 + i, 216 + 300 * i, 2136);
   auto* image1 = new QLabel(fra1);
   image1->setObjectName(QStringLiteral("Image1"));
   Place(image1, 165, 1455, 765, 750);
   image1->setPixmap(EmbankmentPicture(TwipsToPx(765), TwipsToPx(750)));
-  w_.chk1 = check("内水位(m)：F", fra1, 1080, 1500, 1875, 228);
+  w_.chk1 = check(kBoxLabels[kFBox], fra1, 1080, 1500, 1875, 228);
   for (int i = 0; i < 4; ++i) box(7 + i, fra1, 2136, 216 + 300 * i);
   box(11, fra1, 2136, 1776);
 
   // Unit weights.
   QGroupBox* fra3 = group("単位重量（KN/m3）", 120, 5160, 3180, 1512);
-  const char* fra3Captions[] = {"鉄筋ｺﾝｸﾘｰﾄ   ：γsc", "土砂（湿潤土）：γt ", "土砂（水中土）：γws",
-                                "水　 　　　 　：γw"};
-  for (int i = 0; i < 4; ++i) Caption(fra3, fra3Captions[i], 216 + 300 * i, 2136);
+  for (int i = 0; i < 4; ++i) Caption(fra3, 12 + i, 216 + 300 * i, 2136);
   for (int i = 0; i < 4; ++i) box(12 + i, fra3, 2136, 216 + 300 * i);
 
   // Concrete.
   QGroupBox* fra4 = group("コンクリート条件(N/mm2)", 3360, 240, 4380, 1485);
-  const char* fra4Captions[] = {"設計基準強度 ：σck", "許容圧縮応力 ：σca", "許容ｾﾝ断応力 ：τa",
-                                "許容付着応力 ：τoa"};
   const int fra4Boxes[] = {16, 17, 18, 28};
-  for (int i = 0; i < 4; ++i) Caption(fra4, fra4Captions[i], 210 + 300 * i, 3330);
+  for (int i = 0; i < 4; ++i) Caption(fra4, fra4Boxes[i], 210 + 300 * i, 3330);
   for (int i = 0; i < 4; ++i) box(fra4Boxes[i], fra4, 3330, 210 + 300 * i);
 
   // Loads and the rest.
   QGroupBox* fra2 = group("荷重条件・その他", 3360, 1800, 4365, 3330);
-  Caption(fra2, "自動車荷重 ：T- ", 210, 1800);
+  Caption(fra2, 19, 210, 1800);
   lblVehicleFrame_ = new QLabel(fra2);
   lblVehicleFrame_->setObjectName(QStringLiteral("lbl_s_32"));
   lblVehicleFrame_->setFrameShape(QFrame::Box);
@@ -306,18 +299,18 @@ void MainWindow::BuildInputWindow() {
   w_.lblVehicle->setAttribute(Qt::WA_TranslucentBackground);
   w_.lblVehicle->setAlignment(Qt::AlignRight | Qt::AlignTop);
   Place(w_.lblVehicle, 2670, 270, 1455, 285);
-  Caption(fra2, "群集荷重 (KN/m2)      ：qm", 525, 3360);
-  w_.chk3 = check("雪荷重(圧雪) (KN/m2)：qs1", fra2, 120, 825, 3615, 240);
-  w_.chk6 = check("雪荷重(積雪) (KN/m2)：qs2", fra2, 120, 1155, 3495, 240);
-  w_.chk2 = check("凍上圧 (KN/m)      ：P", fra2, 120, 1485, 3495, 240);
+  Caption(fra2, 20, 525, 3360);
+  w_.chk3 = check(kBoxLabels[kQs1Box], fra2, 120, 825, 3615, 240);
+  w_.chk6 = check(kBoxLabels[kQs2Box], fra2, 120, 1155, 3495, 240);
+  w_.chk2 = check(kBoxLabels[kPBox], fra2, 120, 1485, 3495, 240);
   w_.chkToujo23 = check("天端からH*2/3の点で検討する場合も考慮", fra2, 480, 1800, 3855, 255);
   QFont small = w_.chkToujo23->font();
   small.setPointSizeF(8.25);
   w_.chkToujo23->setFont(small);
   w_.chkToujo23->setEnabled(false);
-  Caption(fra2, "許容基礎地盤支持力度(kNm2)：qa", 2040, 3360);
-  Caption(fra2, "浮上に対する安全率     ：Fa", 2340, 3360);
-  Caption(fra2, "土の内部摩擦角(ﾟ)      ：φ", 2640, 3360);
+  Caption(fra2, kQaBox, 2040, 3360);
+  Caption(fra2, 24, 2340, 3360);
+  Caption(fra2, 26, 2640, 3360);
   box(19, fra2, 1800, 210);
   box(20, fra2, 3360, 525);
   box(21, fra2, 3360, 825);
@@ -337,8 +330,8 @@ void MainWindow::BuildInputWindow() {
 
   // Reinforcement.
   QGroupBox* fra5 = group("鉄筋条件", 7800, 2640, 4395, 975);
-  Caption(fra5, "許容引張応力(N/mm2)  ：σsa", 210, 3120);
-  Caption(fra5, "ヤング係数比         ：n", 570, 3120);
+  Caption(fra5, 27, 210, 3120);
+  Caption(fra5, 29, 570, 3120);
   box(27, fra5, 3120, 210, 1065);
   box(29, fra5, 3120, 570);
 

@@ -114,6 +114,43 @@ TEST(ReportPdf, CaseTheWindowWouldNotPrintIsRefused) {
   }
 }
 
+// An incomplete case keeps the window's message and names each lacking
+// input by its caption with the file's text: a value the box's digits show
+// as 0 (HH 0.0004 as "0.000", n 0.4 as "0", γw 0.04 as "0.0"), an empty one,
+// a 0 or a text read as 0 (an empty box), a negative one.
+TEST(ReportPdf, IncompleteCaseNamesEachLackingInput) {
+  struct Row {
+    std::vector<std::pair<DesignInputIndex, const char*>> texts;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {{{HH, "0.0004"}}, {"水路の高さ(m)：HH = 0.0004 は入力欄で 0.000 と表示され、0 になります。"}},
+      {{{n, "0.4"}}, {"ヤング係数比：n = 0.4 は入力欄で 0 と表示され、0 になります。"}},
+      {{{GammaW, "0.04"}}, {"水：γw = 0.04 は入力欄で 0.0 と表示され、0 になります。"}},
+      {{{T2, ""}}, {"側壁下端幅(m)：T2 が空です。"}},
+      {{{B, "0"}}, {"水路の幅(m)：B = 0 は未入力と同じです。"}},
+      {{{TauOa, "abc"}}, {"許容付着応力：τoa = abc は未入力と同じです。"}},
+      {{{X1, "-1"}}, {"ステップ幅 (m)：X1 = -1 は負の値です。"}},
+      {{{n, "0.4"}, {HH, " 0.0004 "}},
+       {"水路の高さ(m)：HH = 0.0004 は入力欄で 0.000 と表示され、0 になります。",
+        "ヤング係数比：n = 0.4 は入力欄で 0 と表示され、0 になります。"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lines.front());
+    QTemporaryDir dir;
+    const QString data = DataFileChanged(dir, [&](DesignCase& c) {
+      for (const auto& [input, text] : r.texts) c.DesignInputs[input] = text;
+    });
+    ASSERT_FALSE(data.isEmpty());
+    WriterLog log;
+    const std::string out = (dir.path() + "/r.pdf").toStdString();
+    const auto result = ComposeReportPdf(TestTable(log), data.toStdString(), dir.path().toStdString(), out);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "すべてのデータを入力してください");
+    EXPECT_EQ(result.incompleteInputs, r.lines);
+  }
+}
+
 // HH + T3/2 = 1.65: the extra check point below it is refused, as Print does.
 TEST(ReportPdf, ExtraDepthBelowTheWallFootIsRefused) {
   QTemporaryDir dir;
@@ -129,20 +166,36 @@ TEST(ReportPdf, ExtraDepthBelowTheWallFootIsRefused) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
+// The window's message, line by line; after the incomplete-inputs message
+// the inputs it is about.
 TEST(ReportPdfProgram, RefusalIsTheWindowMessage) {
-  QTemporaryDir dir;
-  const QString data = DataFileWith(dir, Phi, "95");
-  ASSERT_FALSE(data.isEmpty());
-  const QString out = dir.path() + "/report.pdf";
-  QProcess p;
-  p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), out});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 1);
-  const QString error = QString::fromUtf8(p.readAllStandardError());
-  EXPECT_TRUE(error.contains(QStringLiteral("内部摩擦角 φ = 95 では土圧係数を計算できません。\n"
-                                            "0 以上 90 未満の値を入力してください。")))
-      << error.toStdString();
-  EXPECT_FALSE(QFile::exists(out));
+  struct Row {
+    DesignInputIndex input;
+    const char* text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {Phi, "95",
+       "kelmu_report_pdf: 内部摩擦角 φ = 95 では土圧係数を計算できません。\n"
+       "0 以上 90 未満の値を入力してください。\n"},
+      {HH, "0.0004",
+       "kelmu_report_pdf: すべてのデータを入力してください\n"
+       "水路の高さ(m)：HH = 0.0004 は入力欄で 0.000 と表示され、0 になります。\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    QTemporaryDir dir;
+    const QString data = DataFileWith(dir, r.input, r.text);
+    ASSERT_FALSE(data.isEmpty());
+    const QString out = dir.path() + "/report.pdf";
+    QProcess p;
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(r.error))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
 }
 
 TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {

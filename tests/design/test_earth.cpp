@@ -272,6 +272,21 @@ TEST(Checks, InputsComplete) {
   EXPECT_EQ(CheckInputsComplete(c), 1);
 }
 
+// Every input the check refuses is named, in the order of the design inputs,
+// not only the first.
+TEST(Checks, IncompleteInputsNamesEachOne) {
+  DesignCase c = TypicalCase();
+  EXPECT_TRUE(IncompleteInputs(c).empty());
+  c.DesignInputs[n] = "abc";
+  c.DesignInputs[HH] = "0";
+  c.DesignInputs[X1] = "";
+  c.DesignInputs[H0] = "0";  // 0 is an input here
+  c.DesignInputs[GammaWs] = "-0.1";
+  c.DesignInputs[HH1] = "";  // not required
+  EXPECT_EQ(IncompleteInputs(c), (std::vector<DesignInputIndex>{HH, X1, GammaWs, n}));
+  EXPECT_EQ(CheckInputsComplete(c), 1);
+}
+
 TEST(Checks, FrictionAngleOutsideRangeIsRefusedByName) {
   DesignCase c = TypicalCase();
   CalcOptions coulomb;
