@@ -117,9 +117,12 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
   // The title names the file that Save will write, whatever was just written.
   const std::string& current = s.State.CurrentFilePath;
   s.Ui.SetWindowTitle(WindowTitle(s.State.TitleSuffix, current, current.empty()));
+  // The file holds the case as collected above, and no event has run since:
+  // it counts as saved now. The wait lets events through, so what the user
+  // changes during it marks the case again and stays marked.
+  s.State.Modified = 0;
   s.Ui.WaitSeconds(2);
   busy.Release();
-  s.State.Modified = 0;
   return true;
 }
 
@@ -173,20 +176,27 @@ bool LoadDesignFile(FileSession& s, const std::string& path) {
 
 bool PromptSaveChanges(FileSession& s) {
   s.State.SaveCancelled = 0;
-  if (s.State.Modified != -1) return true;
   std::string text = "このデータは変更されています。";
   text += kCr;
   text += kCr;
   text += "現在の変更内容を保存しますか？";
-  const MessageAnswer answer =
-      s.Ui.ShowMessage(text, kProgramTitle, MessageButtons::YesNoCancel, MessageIcon::Question);
-  if (answer == MessageAnswer::Yes) {
+  // A change typed during the save's wait is asked about as well, before the
+  // calling command throws the case away.
+  while (s.State.Modified == -1) {
+    const MessageAnswer answer =
+        s.Ui.ShowMessage(text, kProgramTitle, MessageButtons::YesNoCancel, MessageIcon::Question);
+    if (answer == MessageAnswer::No) break;
+    if (answer != MessageAnswer::Yes) {
+      s.State.SaveCancelled = -1;
+      break;
+    }
     s.Ui.CollectDesignData(s.Case);
     s.State.CommandCode = CmdSaveAs;
     // Not saved after Yes: stop the command rather than lose the changes.
-    if (!SaveDesignFileAs(s)) s.State.SaveCancelled = -1;
-  } else if (answer != MessageAnswer::No) {
-    s.State.SaveCancelled = -1;
+    if (!SaveDesignFileAs(s)) {
+      s.State.SaveCancelled = -1;
+      break;
+    }
   }
   return s.State.SaveCancelled != -1;
 }

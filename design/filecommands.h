@@ -78,9 +78,10 @@ std::string NotDataFileText(const std::string& path);
 inline constexpr std::string_view kOlderVersionFileText = "本システムはVer.3ファイルにのみ対応しております。";
 
 // Collects the window and writes the case to `path`. On success sets
-// CurrentFilePath (not under CmdSaveBasic), the title and Modified := 0, and
-// returns true. On failure tells the user, keeps the old file, and changes
-// neither CurrentFilePath, the title nor Modified.
+// CurrentFilePath (not under CmdSaveBasic), the title and Modified := 0, then
+// waits two seconds with events running (a change made meanwhile stays
+// marked), and returns true. On failure tells the user, keeps the old file,
+// and changes neither CurrentFilePath, the title nor Modified.
 bool SaveDesignFile(FileSession& s, const std::string& path);
 
 // Reads `path` into the case and the window. On success sets the title,
@@ -89,7 +90,8 @@ bool SaveDesignFile(FileSession& s, const std::string& path);
 // revision or not a data file, tells the user and changes nothing at all.
 bool LoadDesignFile(FileSession& s, const std::string& path);
 
-// Asks whether to save a modified case. Sets State.SaveCancelled to -1 and
+// Asks whether to save a modified case, again while the case is modified
+// after a save (changed during its wait). Sets State.SaveCancelled to -1 and
 // returns false when the calling command must stop: Cancel, or Yes followed by
 // a Save As that did not save.
 bool PromptSaveChanges(FileSession& s);

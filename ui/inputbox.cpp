@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <utility>
 
 #include "ui/fullwidth.h"
 
@@ -48,7 +49,14 @@ QColor InputBox::Background() const { return palette().color(QPalette::Inactive,
 
 void InputBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (events_.BoxFocusReturns(index_)) return;
+  const bool lent = std::exchange(lent_, false);
+  if (events_.BoxFocusReturns(index_)) {
+    if (lent && lentAnchor_ == lentCursor_)
+      setCursorPosition(lentCursor_);
+    else if (lent)
+      setSelection(lentAnchor_, lentCursor_ - lentAnchor_);
+    return;
+  }
   // The click that brought the focus places the cursor when it is pressed;
   // its release selects all again unless the user dragged a selection.
   clickFocus_ = e->reason() == Qt::MouseFocusReason;
@@ -69,12 +77,24 @@ void InputBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void InputBox::focusOutEvent(QFocusEvent* e) {
+  const bool lend = IsBorrowReason(e->reason()) && isVisible();
+  // Only the first of the lend's focus changes sees the box as the user left
+  // it (a menu opened from the keyboard takes the focus twice).
+  if (lend && !lent_) {
+    lent_ = true;
+    lentCursor_ = cursorPosition();
+    lentAnchor_ = !hasSelectedText()           ? lentCursor_
+                  : selectionStart() == lentCursor_ ? selectionEnd()
+                                                    : selectionStart();
+  }
   QLineEdit::focusOutEvent(e);
   clickFocus_ = false;
-  if (IsBorrowReason(e->reason()) && isVisible())
+  if (lend) {
     events_.BoxLentFocus(index_);
-  else
+  } else {
+    lent_ = false;
     events_.BoxLostFocus(index_);
+  }
 }
 
 bool InputBox::event(QEvent* e) {

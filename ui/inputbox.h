@@ -13,8 +13,8 @@ class InputBoxEvents {
  public:
   virtual ~InputBoxEvents() = default;
   // The focus arrives in the box. True when it only comes back to the box
-  // that lent it, with the box as it was: not a new visit, and the box keeps
-  // its cursor and selection.
+  // that lent it, with nothing done meanwhile: not a new visit, and the box
+  // gets back the cursor and selection it lent the focus with.
   virtual bool BoxFocusReturns(int box) = 0;
   // A new visit: the box's text is trimmed and selected already.
   virtual void BoxGotFocus(int box) = 0;
@@ -58,6 +58,11 @@ class InputBox : public QLineEdit {
   InputBoxEvents& events_;
   bool inKey_ = false;
   bool clickFocus_ = false;  // the focus came with a click not yet released
+  // The cursor and selection when the box lent the focus; Qt drops the
+  // selection when the menu bar takes the keys.
+  bool lent_ = false;
+  int lentAnchor_ = 0;
+  int lentCursor_ = 0;
 };
 
 // Colours of a switched-on and a switched-off box.

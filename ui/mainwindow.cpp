@@ -489,7 +489,7 @@ bool MainWindow::BoxFocusReturns(int box) {
     return false;
   }
   lender_ = -1;
-  return !lenderChanged_;
+  return !lenderRevisit_;
 }
 
 void MainWindow::BoxGotFocus(int box) {
@@ -499,8 +499,12 @@ void MainWindow::BoxGotFocus(int box) {
 }
 
 void MainWindow::BoxLentFocus(int box) {
-  lender_ = box;
-  lenderChanged_ = false;
+  // A lend that goes on (the menu bar, then its menu) keeps what it learnt.
+  if (lender_ != box) {
+    lender_ = box;
+    lenderRevisit_ = false;
+  }
+  if (commands_ > 0) lenderRevisit_ = true;
 }
 
 void MainWindow::EndLentFocus() {
@@ -565,7 +569,7 @@ void MainWindow::BoxEdited(int) {
 }
 
 void MainWindow::BoxChanged(int box) {
-  if (box == lender_) lenderChanged_ = true;
+  if (box == lender_) lenderRevisit_ = true;
   if (box == 11) InnerWaterCheck();
 }
 
@@ -630,21 +634,6 @@ void MainWindow::ScrollIntoView(int box) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (saving_ && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        return true;
-      default:
-        break;
-    }
-  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     const bool formula = watched == w_.opt1[0] || watched == w_.opt1[1];
@@ -780,8 +769,18 @@ void MainWindow::cmd_s_Click() {
 // ---------------------------------------------------------------------------
 // Menus and toolbar
 
+MainWindow::CommandRun::CommandRun(MainWindow& w) : w_(w) {
+  ++w_.commands_;
+  // A menu gives the focus back before its command runs.
+  if (w_.lender_ >= 0)
+    w_.lenderRevisit_ = true;
+  else
+    w_.RevisitFocusedBox();
+}
+
 void MainWindow::mnu1_Click(int index) {
   if (saving_) return;
+  const CommandRun command(*this);
   FileSession s = Session();
   WorkingState& st = app_.State;
   switch (index) {
@@ -804,11 +803,13 @@ void MainWindow::mnu1_Click(int index) {
       if (PromptSaveChanges(s)) OpenDesignFile(s);
       break;
     case 6:
-      BlockInput(true);
+      // What is typed during the save's wait goes on into the boxes and
+      // marks the case; no other command starts meanwhile.
+      saving_ = true;
       CollectDesignData(app_.Case);
       st.CommandCode = CmdSave;
       SaveDesignFileInPlace(s);
-      BlockInput(false);
+      saving_ = false;
       break;
     case 8:
       CollectDesignData(app_.Case);
@@ -877,17 +878,6 @@ void MainWindow::mnu1_Click(int index) {
   }
 }
 
-void MainWindow::BlockInput(bool block) {
-  // Disabling the window would disable its dialogs and move the focus out of
-  // the box being typed in; its input is held back instead.
-  if (block == saving_) return;
-  saving_ = block;
-  if (block)
-    qApp->installEventFilter(this);
-  else
-    qApp->removeEventFilter(this);
-}
-
 void MainWindow::PrintOrPreview(int index) {
   WorkingState& st = app_.State;
   SetBusyCursor(true);
@@ -942,6 +932,7 @@ void MainWindow::PrintOrPreview(int index) {
 
 void MainWindow::mnu2_Click(int index) {
   if (saving_) return;
+  const CommandRun command(*this);
   const QString programFolder = QCoreApplication::applicationDirPath();
   QtDesktopOpener desktop;
   switch (index) {

@@ -129,14 +129,25 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The lent focus is back in the window, elsewhere than in the box that
   // lent it: that box is left now.
   void EndLentFocus();
-  // After the case is shown in the boxes (New, Open): the box that has the
-  // focus is visited anew, so typing replaces its new text.
+  // The box that has the focus is visited anew, so typing replaces its text
+  // (after a command starts, and after New or Open replaced the text).
   void RevisitFocusedBox();
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
   void PrintOrPreview(int index);
-  // Holds back the user's input to the window while Save runs.
-  void BlockInput(bool block);
+  // A File or Help command runs while one lives. The box the command finds
+  // the focus in is visited anew, at once or, when the focus is lent, when it
+  // comes back; so is a box that lends the focus while the command runs.
+  class CommandRun {
+   public:
+    explicit CommandRun(MainWindow& w);
+    ~CommandRun() { --w_.commands_; }
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+   private:
+    MainWindow& w_;
+  };
 
   AppState& app_;
   MessageHook& hook_;
@@ -154,11 +165,14 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   std::map<int, QAction*> fileActions_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   int lender_ = -1;           // the box whose focus a menu, message box or dialog holds
-  bool lenderChanged_ = false;  // its text changed since it lent the focus
+  // Its return is a new visit: its text changed, or a command ran, since it
+  // lent the focus.
+  bool lenderRevisit_ = false;
+  int commands_ = 0;          // File or Help commands running
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
-  bool exitAsked_ = false;
-  bool saving_ = false;    // File > Exit has asked and is closing
+  bool exitAsked_ = false;    // File > Exit has asked and is closing
+  bool saving_ = false;       // Save runs: no other command starts
 };
 
 }  // namespace kelmu

@@ -76,7 +76,9 @@ class FakeHook : public MessageHook {
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
   }
   void Beep() override { ++beeps; }
-  void Wait(int) override {}
+  void Wait(int) override {
+    if (onWait) onWait();
+  }
   // Every file dialog is recorded and answered from `files`, cancelled once
   // they run out.
   bool ChooseFile(const FileDialogRequest& request, std::optional<std::string>& out) override {
@@ -91,6 +93,7 @@ class FakeHook : public MessageHook {
   }
   std::function<void()> onChooseFile;
   std::function<void()> onShow;
+  std::function<void()> onWait;  // events of a save's wait
   std::vector<FileDialogRequest> dialogs;
   std::deque<std::optional<std::string>> files;
 };
@@ -133,6 +136,10 @@ class Program : public ::testing::Test {
     QApplication::processEvents();
   }
   QString Text(int box) { return Box(box)->text(); }
+  // Keys to whatever has the focus.
+  void TypeHere(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+  }
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
   // Fills every required box with a small, hand-checked case.
   void FillCase(const std::vector<std::pair<int, const char*>>& extra = {}) {
@@ -867,9 +874,6 @@ class LentFocus : public Program {
     hook_.onChooseFile = nullptr;
     BackToTheWindow();
   }
-  void TypeHere(const char* text) {
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
-  }
   void Click(int box) {
     QTest::mouseClick(Box(box), Qt::LeftButton, Qt::NoModifier, Box(box)->rect().center());
     QApplication::processEvents();
@@ -1004,6 +1008,105 @@ TEST_F(LentFocus, BackInTheSameBoxTheCursorStays) {
   EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
   TypeHere("2");
   EXPECT_EQ(Text(2).toStdString(), "0.215");
+}
+
+// The menus from the keyboard: Alt+letter opens one, a letter chooses in it,
+// Esc closes it and then leaves the menu bar. Whatever happened, typing
+// replaces B's text: a menu closed without a command gives B back as it was,
+// a command visits it anew.
+class KeyboardMenus : public LentFocus {
+ protected:
+  // Keys as the user types them: to the open menu, else to the focus.
+  void Keys(const std::vector<QKeyCombination>& keys) {
+    for (const QKeyCombination k : keys) {
+      QWidget* to = QApplication::activePopupWidget();
+      if (!to) to = QApplication::focusWidget();
+      ASSERT_TRUE(to);
+      QTest::keyClick(to, k.key(), k.keyboardModifiers());
+      QApplication::processEvents();
+    }
+  }
+  // The next modal window of the program is closed with Esc.
+  static void EscapeTheDialog() {
+    WhenModal([](QWidget* w) {
+      QApplication::processEvents();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+  }
+};
+
+TEST_F(KeyboardMenus, TypingAfterAMenuReplacesTheBoxsText) {
+  Start();
+  FillCase();
+  for (int k = 1; k <= 12; ++k) App().Case.SectionTable[k] = RebarSpec{13, 250, 7};
+  const QString current = DesignFile(kPlainDesign);
+  App().State.CurrentFilePath = current.toStdString();
+  win_->Seams().printerCheck = [] { return true; };
+  win_->Seams().printRangeDialog = [this](ReportRequest&, QWidget*) { LendTheFocus(); };
+  win_->Seams().sectionDialog = [this](const SectionDialogContext&, QWidget*) { LendTheFocus(); };
+  constexpr auto Alt = Qt::AltModifier;
+  struct Row {
+    const char* what;
+    std::vector<QKeyCombination> keys;
+    std::function<void()> before;
+  };
+  const Row rows[] = {
+      {"File menu, Esc, Esc", {Alt | Qt::Key_F, Qt::Key_Escape, Qt::Key_Escape}, {}},
+      {"Save", {Alt | Qt::Key_F, Qt::Key_S}, {}},
+      {"basic file, OK",
+       {Alt | Qt::Key_F, Qt::Key_B},
+       [this] {
+         hook_.answers = {MsgAnswer::Ok};
+         hook_.onShow = [this] { LendTheFocus(); };
+       }},
+      {"reinforcement input, Esc", {Alt | Qt::Key_F, Qt::Key_D}, {}},
+      {"print, Cancel", {Alt | Qt::Key_F, Qt::Key_P}, {}},
+      {"file information, Esc", {Alt | Qt::Key_F, Qt::Key_I}, [] { EscapeTheDialog(); }},
+      {"Help menu, Esc, Esc", {Alt | Qt::Key_H, Qt::Key_Escape, Qt::Key_Escape}, {}},
+      {"version information, Esc", {Alt | Qt::Key_H, Qt::Key_A}, [] { EscapeTheDialog(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Box(0)->setText(QStringLiteral("1.200"));
+    Focus(1);
+    Click(0);
+    ASSERT_EQ(Box(0)->selectedText().toStdString(), "1.200");
+    if (r.before) r.before();
+    Keys(r.keys);
+    hook_.onShow = nullptr;
+    BackToTheWindow();
+    ASSERT_TRUE(HasFocus(Box(0)));
+    TypeHere("2");
+    EXPECT_EQ(Text(0).toStdString(), "2");
+  }
+}
+
+// A menu closed without a command gives the box back exactly: the cursor and
+// a part selection stay as the user left them.
+TEST_F(KeyboardMenus, AMenuClosedWithoutACommandLeavesTheBoxAsItWas) {
+  Start();
+  struct Row {
+    const char* what;
+    int start, length;  // the selection, from its anchor; length 0: the cursor
+  };
+  const Row rows[] = {{"cursor", 2, 0}, {"part selected forward", 1, 2}, {"part selected back", 4, -3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Box(2)->setText(QStringLiteral("0.150"));
+    Focus(2);
+    if (r.length == 0) {
+      Box(2)->setCursorPosition(r.start);
+    } else {
+      Box(2)->setSelection(r.start, r.length);
+    }
+    const QString selected = Box(2)->selectedText();
+    const int cursor = Box(2)->cursorPosition();
+    Keys({Qt::AltModifier | Qt::Key_F, Qt::Key_Escape, Qt::Key_Escape});
+    ASSERT_TRUE(HasFocus(Box(2)));
+    EXPECT_EQ(Box(2)->selectedText(), selected);
+    EXPECT_EQ(Box(2)->cursorPosition(), cursor);
+    EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+  }
 }
 
 // --- Check boxes and options -----------------------------------------------
@@ -1267,6 +1370,72 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
   EXPECT_TRUE(HasFocus(Box(2)));
   EXPECT_EQ(Text(2), QStringLiteral("0.1234"));
   EXPECT_EQ(App().Case.DesignInputs[T1], "0.1234");
+}
+
+// A key typed during a save's wait reaches the box and leaves the case marked
+// modified, in every way a save runs: closing the window then asks.
+TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
+  Start();
+  const std::string saved = data_.filePath(QStringLiteral("saved.kl3")).toStdString();
+  struct Row {
+    const char* what;
+    std::function<void()> save;
+    std::deque<MsgAnswer> answers;
+    int prompts;  // save prompts shown
+  };
+  const Row rows[] = {
+      {"Save", [this] { win_->mnu1_Click(CmdSave); }, {}, 0},
+      {"Save As", [this] { win_->mnu1_Click(CmdSaveAs); }, {}, 0},
+      {"basic file", [this] { win_->mnu1_Click(CmdSaveBasic); }, {MsgAnswer::Ok}, 0},
+      // Asked again after the save, Cancel keeps the window's case.
+      {"Yes before New", [this] { win_->mnu1_Click(CmdNew); }, {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
+      {"Yes before closing", [this] { EXPECT_FALSE(win_->close()); },
+       {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
+  };
+  const QString question = QStringLiteral("このデータは変更されています。\r\r現在の変更内容を保存しますか？");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    FillCase();
+    Type(0, "1.2");
+    Key(Qt::Key_Return);
+    App().State.CurrentFilePath = saved;
+    App().State.Modified = -1;
+    {
+      QFile f(QString::fromStdString(saved));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(kPlainDesign);
+    }
+    Focus(0);
+    hook_.files = {saved};
+    hook_.answers = r.answers;
+    hook_.shown.clear();
+    hook_.onWait = [this] {
+      hook_.onWait = nullptr;
+      ASSERT_TRUE(HasFocus(Box(0)));
+      Box(0)->selectAll();
+      TypeHere("3");
+      Key(Qt::Key_Return);
+    };
+    r.save();
+    EXPECT_FALSE(hook_.onWait) << "no wait";
+    hook_.onWait = nullptr;
+    EXPECT_EQ(Text(0).toStdString(), "3.000");
+    EXPECT_EQ(App().State.Modified, -1);
+    int prompts = 0;
+    for (const auto& m : hook_.shown) prompts += m.text == question;
+    EXPECT_EQ(prompts, r.prompts);
+    EXPECT_TRUE(win_->isVisible());
+    hook_.answers = {MsgAnswer::Cancel};
+    hook_.shown.clear();
+    if (win_->close()) {
+      ADD_FAILURE() << "closed without a question";
+      win_->show();
+      QApplication::setActiveWindow(win_);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(win_));
+    }
+    ASSERT_EQ(hook_.shown.size(), 1u);
+    EXPECT_EQ(hook_.shown[0].text, question);
+  }
 }
 
 // --- Print and preview -------------------------------------------------------
