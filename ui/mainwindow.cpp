@@ -854,7 +854,7 @@ void MainWindow::mnu1_Click(int index) {
       break;
     }
     case 15: {
-      frmSetting dialog(app_.Settings.SettingsPath, this);
+      frmSetting dialog(app_.Settings, this);
       dialog.exec();
       break;
     }
@@ -961,7 +961,7 @@ void MainWindow::mnu2_Click(int index) {
     case 8:
       app_.State.CommandCode = CmdVersion;
       {
-        frmver dialog(app_.Settings.SettingsPath, desktop, this);
+        frmver dialog(app_.Settings, desktop, this);
         dialog.exec();
       }
       break;

@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -43,6 +45,7 @@
 #include "report/report_ui.h"
 #include "ui/boxrules.h"
 #include "ui/frmda.h"
+#include "ui/frmsetting.h"
 #include "ui/mainwindow.h"
 #include "ui/sketch.h"
 #include "ui/startup.h"
@@ -134,6 +137,13 @@ class Program : public ::testing::Test {
   }
   QString Text(int box) { return Box(box)->text(); }
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
+  // A settings file far larger than any real one, starting with `head`.
+  void WriteTooLargeSettings(const std::string& head) {
+    QFile f(QString::fromStdString(SettingsPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head.data(), qint64(head.size()));
+    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
+  }
   // Fills every required box with a small, hand-checked case.
   void FillCase(const std::vector<std::pair<int, const char*>>& extra = {}) {
     const std::vector<std::pair<int, const char*>> base = {
@@ -313,13 +323,7 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
 // file.
 TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
   const std::string path = SettingsPath();
-  const std::string head = "[Marume]\r\nCar=43\r\n";
-  {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(head.data(), qint64(head.size()));
-    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteTooLargeSettings("[Marume]\r\nCar=43\r\n"));
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   Start();
@@ -1281,6 +1285,7 @@ struct DialogSeen {
   bool previewButton = false;
   bool printButton = false;
   int16_t codeAfterLoad = -1;
+  bool bondStress = false;
 };
 
 class PrintRequests : public Program {
@@ -1296,6 +1301,7 @@ class PrintRequests : public Program {
       seen_.commandCode = req.State.CommandCode;
       seen_.sectionTableInvalid = req.State.SectionTableInvalid;
       seen_.depth = req.Data.Case.ArbitraryDepth;
+      seen_.bondStress = req.Data.Calc.BondStressCheck;
       seen_.hourglass = QApplication::overrideCursor() &&
                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       EXPECT_EQ(&req.State, &App().State);
@@ -1512,6 +1518,69 @@ TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), win_);
   EXPECT_TRUE(HasFocus(Box(2)));
+}
+
+// With a settings file too large to read, a dialog's choice is held with
+// the settings of the window and the report for the rest of the run, each OK
+// says so, and the file is never written.
+TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
+  ASSERT_NO_FATAL_FAILURE(WriteTooLargeSettings("[DANMEN]\r\nTo=0\r\n"));
+  const QFileInfo before(QString::fromStdString(SettingsPath()));
+  StartWithSeams();
+  win_->Seams().sectionDialog = nullptr;  // the real reinforcement dialog
+  FillCase();
+  UsableSectionTable();
+  std::vector<QString> told;
+  auto tell = [&told] {
+    WhenModalIs<QMessageBox>([&told](QMessageBox* box) {
+      told.push_back(box->text());
+      box->accept();
+    });
+  };
+
+  WhenModalIs<frmSetting>([&tell](frmSetting* d) {
+    d->CheckBox()->setChecked(true);
+    tell();
+    d->OkButton()->click();
+  });
+  win_->mnu1_Click(15);
+  WhenModalIs<frmda>([&tell](frmda* d) {
+    d->cmb1->setCurrentIndex(3);
+    d->txt1->setText(QStringLiteral("200"));
+    d->txt2->setText(QStringLiteral("7"));
+    tell();
+    d->cmd1[0]->click();
+  });
+  win_->mnu1_Click(CmdSectionInput);
+  ASSERT_EQ(told.size(), 2u);
+  const QString held = QStringLiteral("この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\n\n") +
+                       QString::fromStdString(SettingsPath());
+  EXPECT_EQ(told[0], held);
+  EXPECT_EQ(told[1], held);
+
+  // The dialogs open again with what was chosen.
+  bool ticked = false;
+  WhenModalIs<frmSetting>([&ticked](frmSetting* d) {
+    ticked = d->CheckBox()->isChecked();
+    d->OkButton()->click();
+  });
+  win_->mnu1_Click(15);
+  EXPECT_TRUE(ticked);
+  QStringList standard;
+  WhenModalIs<frmda>([&standard](frmda* d) {
+    standard = {d->cmb1->currentText(), d->txt1->text(), d->txt2->text()};
+    d->cmd1[1]->click();
+  });
+  win_->mnu1_Click(CmdSectionInput);
+  EXPECT_EQ(standard, QStringList({"D19", "200", "7"}));
+
+  win_->mnu1_Click(CmdPrint);
+  EXPECT_EQ(seen_.calls, 1);
+  EXPECT_TRUE(seen_.bondStress);
+
+  const QFileInfo after(QString::fromStdString(SettingsPath()));
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.lastModified(), before.lastModified());
 }
 
 }  // namespace
