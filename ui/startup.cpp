@@ -8,12 +8,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QRegion>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTranslator>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "design/datafile.h"
@@ -94,6 +98,43 @@ std::string InstanceLockPath(const std::string& settingsFolder) {
                            : QDir::tempPath() + QStringLiteral("/kelmu-") +
                                  Q(NumberText(double(::getuid()))) + QLatin1Char('-') + key;
   return (path + QStringLiteral(".lock")).toStdString();
+}
+
+QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas) {
+  QRegion outside(window);
+  for (const QRect& area : areas) outside -= area;
+  if (outside.isEmpty() || areas.isEmpty()) return window;
+
+  // The screen that shows most of the window; when none shows any of it,
+  // the one closest to it (in 64 bits: a placement may be far away).
+  auto shown = [&window](const QRect& area) {
+    const QRect common = area.intersected(window);
+    return common.isEmpty() ? qint64(0) : qint64(common.width()) * common.height();
+  };
+  auto gap = [&window](const QRect& area) {
+    const qint64 dx = std::max({qint64(0), qint64(area.left()) - window.right(),
+                                qint64(window.left()) - area.right()});
+    const qint64 dy = std::max({qint64(0), qint64(area.top()) - window.bottom(),
+                                qint64(window.top()) - area.bottom()});
+    return dx * dx + dy * dy;
+  };
+  const QRect area =
+      *std::min_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) {
+        if (shown(a) != shown(b)) return shown(a) > shown(b);
+        return gap(a) < gap(b);
+      });
+
+  QRect placed(window.topLeft(), QSize(std::min(window.width(), area.width()),
+                                       std::min(window.height(), area.height())));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.left() + area.width() - placed.width()));
+  placed.moveTop(std::clamp(placed.top(), area.top(), area.top() + area.height() - placed.height()));
+  return placed;
+}
+
+QList<QRect> AvailableScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
 }
 
 bool InstallJapaneseFonts() {

@@ -14,12 +14,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -316,6 +318,48 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "7500");
   EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(win_->x() * 15));
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
+}
+
+// Two screens side by side: A with a panel along its bottom, B smaller.
+TEST(Placement, AWindowOutOfSightIsBroughtOntoTheNearestScreen) {
+  const QList<QRect> areas = {QRect(0, 0, 1280, 1000), QRect(1280, 0, 1024, 768)};
+  struct Row {
+    const char* what;
+    QRect window;
+    QRect placed;
+  };
+  const Row rows[] = {
+      {"within A", QRect(100, 50, 800, 500), QRect(100, 50, 800, 500)},
+      {"across both screens", QRect(1000, 100, 600, 400), QRect(1000, 100, 600, 400)},
+      {"right of B", QRect(3000, 100, 800, 500), QRect(1504, 100, 800, 500)},
+      {"above and left of A", QRect(-2000, -500, 800, 500), QRect(0, 0, 800, 500)},
+      {"through B's bottom edge", QRect(1500, 700, 400, 200), QRect(1500, 568, 400, 200)},
+      {"larger than any screen", QRect(0, 0, 66666, 66666), QRect(0, 0, 1280, 1000)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(PlacementOnScreen(r.window, areas), r.placed);
+  }
+  EXPECT_EQ(PlacementOnScreen(QRect(-5000, 0, 10, 10), {}), QRect(-5000, 0, 10, 10));
+}
+
+// Far off the screen and far too wide: the window opens within the screen,
+// and that placement is the one written back at exit.
+TEST_F(Program, AStoredPlacementOutOfSightOpensOnTheScreen) {
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "LEFT", "-90000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "TOP", "150000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "WIDTH", "1500000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "HEIGHT", "4500"));
+  Start();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect expected(area.left(), area.bottom() + 1 - 300, area.width(), 300);
+  EXPECT_EQ(win_->geometry().size(), expected.size());
+  EXPECT_EQ(win_->pos(), expected.topLeft());
+  ASSERT_TRUE(win_->close());
+  EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(expected.left() * 15));
+  EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(expected.top() * 15));
+  EXPECT_EQ(Setting("FORM", "WIDTH"), std::to_string(expected.width() * 15));
+  EXPECT_EQ(Setting("FORM", "HEIGHT"), "4500");
 }
 
 // A settings file far larger than any real one is not read: start-up says
