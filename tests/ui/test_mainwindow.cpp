@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -250,6 +253,49 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
   ASSERT_EQ(otherHook.shown.size(), 1u);
   EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
+}
+
+// Another login or a remote display of the same user has its own runtime
+// folder but the same settings: its program is refused all the same. A lock
+// left by a program that ended without releasing it refuses nothing.
+TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
+  const char* const name = "XDG_RUNTIME_DIR";
+  struct Restore {
+    const char* name;
+    std::optional<std::string> old;
+    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
+  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  QTemporaryDir firstRuntime, secondRuntime;
+  setenv(name, firstRuntime.path().toLocal8Bit().constData(), 1);
+  Start();
+  setenv(name, secondRuntime.path().toLocal8Bit().constData(), 1);
+  {
+    FakeHook otherHook;
+    KelmuProgram second(otherHook);
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+    ASSERT_EQ(otherHook.shown.size(), 1u);
+    EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
+  }
+  program_.reset();
+
+  // A process that takes the lock and ends at once, as a killed program would.
+  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QLockFile lock(lockPath);
+    _exit(lock.tryLock(0) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(lockPath));
+  {
+    FakeHook otherHook;
+    KelmuProgram third(otherHook);
+    EXPECT_EQ(third.Start(), KelmuProgram::Outcome::Running);
+    EXPECT_TRUE(otherHook.shown.empty());
+  }
 }
 
 // A settings folder that takes no files is not another running program: the
