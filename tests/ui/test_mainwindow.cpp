@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QPrinterInfo>
 #include <QImage>
@@ -1620,33 +1621,32 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   win_->Seams().sectionDialog = nullptr;  // the real reinforcement dialog
   FillCase();
   UsableSectionTable();
-  std::vector<QString> told;
-  auto tell = [&told] {
-    WhenModalIs<QMessageBox>([&told](QMessageBox* box) {
-      told.push_back(box->text());
+  // Every message box on the way is answered, and what it said kept.
+  std::vector<std::string> told;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&told] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told.push_back(box->text().toStdString());
       box->accept();
-    });
-  };
+    }
+  });
+  answerer.start(5);
 
-  WhenModalIs<frmSetting>([&tell](frmSetting* d) {
+  WhenModalIs<frmSetting>([](frmSetting* d) {
     d->CheckBox()->setChecked(true);
-    tell();
     d->OkButton()->click();
   });
   win_->mnu1_Click(15);
-  WhenModalIs<frmda>([&tell](frmda* d) {
+  WhenModalIs<frmda>([](frmda* d) {
     d->cmb1->setCurrentIndex(3);
     d->txt1->setText(QStringLiteral("200"));
     d->txt2->setText(QStringLiteral("7"));
-    tell();
     d->cmd1[0]->click();
   });
   win_->mnu1_Click(CmdSectionInput);
-  ASSERT_EQ(told.size(), 2u);
-  const QString held = QStringLiteral("この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\n\n") +
-                       QString::fromStdString(SettingsPath());
-  EXPECT_EQ(told[0], held);
-  EXPECT_EQ(told[1], held);
+  const std::string held =
+      "この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\n\n" + SettingsPath();
+  EXPECT_EQ(told, std::vector<std::string>({held, held}));
 
   // The dialogs open again with what was chosen.
   bool ticked = false;
@@ -1656,13 +1656,15 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   });
   win_->mnu1_Click(15);
   EXPECT_TRUE(ticked);
-  QStringList standard;
+  std::vector<std::string> standard;
   WhenModalIs<frmda>([&standard](frmda* d) {
-    standard = {d->cmb1->currentText(), d->txt1->text(), d->txt2->text()};
+    for (const QString& text : {d->cmb1->currentText(), d->txt1->text(), d->txt2->text()})
+      standard.push_back(text.toStdString());
     d->cmd1[1]->click();
   });
   win_->mnu1_Click(CmdSectionInput);
-  EXPECT_EQ(standard, QStringList({"D19", "200", "7"}));
+  EXPECT_EQ(standard, std::vector<std::string>({"D19", "200", "7"}));
+  EXPECT_EQ(told.size(), 2u);  // nothing new to tell
 
   win_->mnu1_Click(CmdPrint);
   EXPECT_EQ(seen_.calls, 1);
