@@ -60,4 +60,7 @@ bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out);
 // That the settings file is too large to be read, and what follows.
 std::string SettingsFileTooLargeText(const std::string& settingsPath);
 
+// That a choice made with held settings lasts for this run only.
+std::string SettingsHeldForThisRunText(const std::string& settingsPath);
+
 }  // namespace kelmu

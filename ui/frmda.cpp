@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "design/numtext.h"
-#include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "design/stress.h"
 #include "report/report_ui.h"
 #include "ui/frmda_grid.h"
@@ -191,10 +191,10 @@ void frmda::FormLoad() {
 
   for (int r = 1; r <= kGridRows; ++r) ss1_LeaveCell(kSizeColumn, r, kPitchColumn, r);
 
-  const std::string& path = ctx_.Settings.SettingsPath;
-  txt1->setText(Q(ReadSetting(path, "DANMEN", "PITCH", "150")));
-  txt2->setText(Q(ReadSetting(path, "DANMEN", "KABURI", "5")));
-  cmb1->setCurrentIndex(StandardBarIndex(ReadSetting(path, "DANMEN", "TEKKIN", "0")));
+  const SettingsValues& settings = ctx_.Settings;
+  txt1->setText(Q(ReadSetting(settings, "DANMEN", "PITCH", "150")));
+  txt2->setText(Q(ReadSetting(settings, "DANMEN", "KABURI", "5")));
+  cmb1->setCurrentIndex(StandardBarIndex(ReadSetting(settings, "DANMEN", "TEKKIN", "0")));
 
   ss1->SetActiveCell(kSizeColumn, 1);
 }
@@ -333,15 +333,16 @@ void frmda::cmd1_Click(int index) {
   }
   c.ArbitraryDepth = NumericValue(Std(Text1->text()));
 
-  const std::string& path = ctx_.Settings.SettingsPath;
+  SettingsValues& settings = ctx_.Settings;
   const std::string pitchText = Std(txt1->text());
   const std::string coverText = Std(txt2->text());
-  bool written = WriteSetting(path, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
-  written = WriteSetting(path, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150") && written;
-  written = WriteSetting(path, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5") && written;
   // The reinforcement is kept in the case all the same; only the standard
-  // values are not remembered for the next time.
-  if (!written) ShowSettingsNotWritten(this, path);
+  // values may not be remembered for the next time.
+  WriteDialogSettings(this, settings, [&] {
+    bool written = WriteSetting(settings, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
+    written = WriteSetting(settings, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150") && written;
+    return WriteSetting(settings, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5") && written;
+  });
   accept();
 }
 

@@ -31,7 +31,7 @@ class SectionGrid;
 struct SectionDialogContext {
   DesignCase& Case;              // SectionTable, ArbitraryDepth, the design inputs
   WorkingState& State;           // Modified
-  const SettingsValues& Settings;  // SettingsPath, rounding switch
+  SettingsValues& Settings;      // the standard values, rounding switch
   EngineResults& Results;        // refreshed by every engine run of the dialog
   const CalcOptions& Options;    // the window's option buttons and check boxes
   const CalcSettings& Calc;      // switches of the settings file

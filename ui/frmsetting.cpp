@@ -8,7 +8,7 @@
 
 #include "design/datafile.h"
 #include "design/options.h"
-#include "design/settings_file.h"
+#include "design/settings_values.h"
 #include "report/report_ui.h"
 #include "ui/qtfileui.h"
 
@@ -39,8 +39,8 @@ class CaptionClick : public QObject {
 
 }  // namespace
 
-frmSetting::frmSetting(std::string settingsPath, QWidget* parent)
-    : QDialog(parent), settingsPath_(std::move(settingsPath)) {
+frmSetting::frmSetting(SettingsValues& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
   setObjectName(QStringLiteral("frmSetting"));
   setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -71,13 +71,12 @@ frmSetting::frmSetting(std::string settingsPath, QWidget* parent)
 
   setFixedSize(Px(3510), Px(1575));
 
-  chkToacheck_->setChecked(BondStressOn(ReadSetting(settingsPath_, "DANMEN", "To", "0")));
+  chkToacheck_->setChecked(BondStressOn(ReadSetting(settings_, "DANMEN", "To", "0")));
 }
 
 bool frmSetting::Close() {
   const char* value = chkToacheck_->isChecked() ? "1" : "0";
-  if (!WriteSetting(settingsPath_, "DANMEN", "To", value)) {
-    ShowSettingsNotWritten(this, settingsPath_);
+  if (!WriteDialogSettings(this, settings_, [&] { return WriteSetting(settings_, "DANMEN", "To", value); })) {
     done(QDialog::Rejected);
     return false;
   }

@@ -1,9 +1,9 @@
 // Options: whether report §7 prints the bond-stress check ([DANMEN] To).
 #pragma once
 
-#include <string>
-
 #include <QDialog>
+
+#include "design/case.h"
 
 class QCheckBox;
 class QPushButton;
@@ -13,14 +13,15 @@ namespace kelmu {
 class frmSetting : public QDialog {
   Q_OBJECT
  public:
-  frmSetting(std::string settingsPath, QWidget* parent = nullptr);
+  // Reads and writes the program's own settings, which the report reads.
+  frmSetting(SettingsValues& settings, QWidget* parent = nullptr);
 
   QCheckBox* CheckBox() const { return chkToacheck_; }
   QPushButton* OkButton() const { return cmdClose_; }
 
-  // cmdClose_Click: writes To and closes. False when the settings file could
-  // not be written (the user is told; the dialog closes all the same, since
-  // it has no other way out).
+  // cmdClose_Click: writes To and closes. False when the settings could not
+  // be written (the user is told, as when they are held for this run only;
+  // the dialog closes all the same, since it has no other way out).
   bool Close();
 
   // Only OK closes the dialog, as it has no close box.
@@ -30,7 +31,7 @@ class frmSetting : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  std::string settingsPath_;
+  SettingsValues& settings_;
   QCheckBox* chkToacheck_;
   QPushButton* cmdClose_;
 };

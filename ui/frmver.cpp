@@ -53,8 +53,8 @@ void VersionIcon::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-frmver::frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent)
-    : QDialog(parent), settingsPath_(std::move(settingsPath)), desktop_(desktop) {
+frmver::frmver(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent)
+    : QDialog(parent), settings_(settings), desktop_(desktop) {
   setObjectName(QStringLiteral("frmver"));
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -69,7 +69,7 @@ frmver::frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent
   ima_v_->setGeometry(Px(480), Px(480), Px(480), Px(480));
   connect(ima_v_, &VersionIcon::pressed, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-            if (IsSettingsGesture(button, modifiers)) OpenSettingsFile(desktop_, settingsPath_);
+            if (IsSettingsGesture(button, modifiers)) OpenSettingsFile(desktop_, settings_.SettingsPath);
           });
 
   auto label = [this](int index, const QString& text, int x, int y, const QFont& font) {

@@ -2,11 +2,10 @@
 // file in the program the desktop associates with it.
 #pragma once
 
-#include <string>
-
 #include <QDialog>
 #include <QLabel>
 
+#include "design/case.h"
 #include "ui/desktop.h"
 
 class QPushButton;
@@ -37,7 +36,7 @@ class VersionIcon : public QLabel {
 class frmver : public QDialog {
   Q_OBJECT
  public:
-  frmver(std::string settingsPath, DesktopOpener& desktop, QWidget* parent = nullptr);
+  frmver(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent = nullptr);
 
   VersionIcon* Icon() const { return ima_v_; }
   QLabel* VersionLabel() const { return lbl_v_[3]; }
@@ -49,7 +48,7 @@ class frmver : public QDialog {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::string settingsPath_;
+  const SettingsValues& settings_;
   DesktopOpener& desktop_;
   VersionIcon* ima_v_;
   QLabel* lbl_v_[5] = {};

@@ -41,6 +41,7 @@
 #include "ui/frmver.h"
 #include "ui/printercheck.h"
 #include "ui/sketch.h"
+#include "ui/startup.h"
 #include "ui/qtext.h"
 
 namespace kelmu {
@@ -848,7 +849,7 @@ void MainWindow::mnu1_Click(int index) {
       break;
     }
     case 15: {
-      frmSetting dialog(app_.Settings.SettingsPath, this);
+      frmSetting dialog(app_.Settings, this);
       dialog.exec();
       break;
     }
@@ -945,7 +946,7 @@ void MainWindow::mnu2_Click(int index) {
     case 8:
       app_.State.CommandCode = CmdVersion;
       {
-        frmver dialog(app_.Settings.SettingsPath, desktop, this);
+        frmver dialog(app_.Settings, desktop, this);
         dialog.exec();
       }
       break;
@@ -977,8 +978,13 @@ void MainWindow::tb_ButtonClick(const QString& key) {
 // Placement and closing
 
 void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw) {
-  resize(std::max(1, widthTw / 15), std::max(1, heightTw / 15));
-  move(leftTw / 15, topTw / 15);
+  // A monitor since removed, or a size edited by hand, must not keep the
+  // window out of sight at every start.
+  const QRect placed = PlacementOnScreen(
+      QRect(leftTw / 15, topTw / 15, std::max(1, widthTw / 15), std::max(1, heightTw / 15)),
+      AvailableScreenAreas());
+  resize(placed.size());
+  move(placed.topLeft());
   RememberNormalPlacement();
 }
 

@@ -76,7 +76,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   QPrinter& Printer();
   // The window placement written at exit.
   void WritePlacement();
-  // Applies the stored placement and state (start-up).
+  // Applies the stored placement and state (start-up); a placement out of
+  // sight is brought onto the nearest screen.
   void ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw);
   void ApplyWindowState(const std::string& state);
 

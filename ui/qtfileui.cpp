@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "design/numtext.h"
+#include "design/settings_values.h"
 #include "report/layout.h"
 #include "ui/qtext.h"
 
@@ -29,9 +30,18 @@ MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string
       ExecMessageBox(parent, ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
 }
 
-void ShowSettingsNotWritten(QWidget* parent, const std::string& settingsPath) {
-  ShowMessageBox(parent, "設定ファイルに書き込めませんでした。\r\r" + settingsPath, kProgramTitle,
-                 MessageButtons::Ok, MessageIcon::Exclamation);
+bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
+                         const std::function<bool()>& write) {
+  const std::optional<std::string> heldBefore = settings.Held;
+  const bool written = write();
+  std::string text;
+  if (!written)
+    text = "設定ファイルに書き込めませんでした。\r\r" + settings.SettingsPath;
+  else if (settings.Held && settings.Held != heldBefore)
+    text = SettingsHeldForThisRunText(settings.SettingsPath);
+  if (!text.empty())
+    ShowMessageBox(parent, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+  return written;
 }
 
 QStringList NameFilters(const std::vector<DialogFilter>& filter) {

@@ -3,6 +3,7 @@
 // derives from QtFileUi and fills them in.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,15 @@ namespace kelmu {
 MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageButtons buttons, MessageIcon icon);
 
-// The settings file could not be written: a warning that names it.
-void ShowSettingsNotWritten(QWidget* parent, const std::string& settingsPath);
+struct SettingsValues;
+
+// Runs a dialog's writes of its settings (`write`: false when one failed)
+// and tells the user what became of them: a warning that names the settings
+// file when they could not be written, a notice that they last for this run
+// only when they changed held settings, nothing when they went to the file.
+// The result of `write`.
+bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
+                         const std::function<bool()>& write);
 
 // The Qt name filters of a dialog filter list ("desc(*.kl3)", ...).
 QStringList NameFilters(const std::vector<DialogFilter>& filter);

@@ -8,13 +8,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QRegion>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTranslator>
 #include <unistd.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -60,10 +63,16 @@ QByteArray FolderKey(const std::string& folder) {
   return QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
 }
 
-// Where the lock may go: the settings folder serves only when the runtime
-// folder takes no lock file.
-std::vector<QString> LockCandidates(const std::string& settingsFolder) {
-  return {Q(InstanceLockPath(settingsFolder)), Q(SettingsFileIn(settingsFolder)) + QStringLiteral(".lock")};
+std::string LockPathFor(const std::string& settingsFolder, bool folderTakesFiles) {
+  if (folderTakesFiles) return SettingsFileIn(settingsFolder) + ".lock";
+  const QString key = QString::fromLatin1(FolderKey(settingsFolder));
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  // The shared temporary folder, where others write too, only by the user's name.
+  const QString path = !runtime.isEmpty()
+                           ? runtime + QStringLiteral("/kelmu-") + key
+                           : QDir::tempPath() + QStringLiteral("/kelmu-") +
+                                 Q(NumberText(double(::getuid()))) + QLatin1Char('-') + key;
+  return (path + QStringLiteral(".lock")).toStdString();
 }
 
 }  // namespace
@@ -86,14 +95,44 @@ std::string SettingsFolderUnwritableText(const std::string& folder) {
 }
 
 std::string InstanceLockPath(const std::string& settingsFolder) {
-  const QString key = QString::fromLatin1(FolderKey(settingsFolder));
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  // The shared temporary folder, where others write too, only by the user's name.
-  const QString path = !runtime.isEmpty()
-                           ? runtime + QStringLiteral("/kelmu-") + key
-                           : QDir::tempPath() + QStringLiteral("/kelmu-") +
-                                 Q(NumberText(double(::getuid()))) + QLatin1Char('-') + key;
-  return (path + QStringLiteral(".lock")).toStdString();
+  return LockPathFor(settingsFolder, FolderTakesFiles(settingsFolder));
+}
+
+QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas) {
+  QRegion outside(window);
+  for (const QRect& area : areas) outside -= area;
+  if (outside.isEmpty() || areas.isEmpty()) return window;
+
+  // The screen that shows most of the window; when none shows any of it,
+  // the one closest to it (in 64 bits: a placement may be far away).
+  auto shown = [&window](const QRect& area) {
+    const QRect common = area.intersected(window);
+    return common.isEmpty() ? qint64(0) : qint64(common.width()) * common.height();
+  };
+  auto gap = [&window](const QRect& area) {
+    const qint64 dx = std::max({qint64(0), qint64(area.left()) - window.right(),
+                                qint64(window.left()) - area.right()});
+    const qint64 dy = std::max({qint64(0), qint64(area.top()) - window.bottom(),
+                                qint64(window.top()) - area.bottom()});
+    return dx * dx + dy * dy;
+  };
+  const QRect area =
+      *std::min_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) {
+        if (shown(a) != shown(b)) return shown(a) > shown(b);
+        return gap(a) < gap(b);
+      });
+
+  QRect placed(window.topLeft(), QSize(std::min(window.width(), area.width()),
+                                       std::min(window.height(), area.height())));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.left() + area.width() - placed.width()));
+  placed.moveTop(std::clamp(placed.top(), area.top(), area.top() + area.height() - placed.height()));
+  return placed;
+}
+
+QList<QRect> AvailableScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
 }
 
 bool InstallJapaneseFonts() {
@@ -146,24 +185,23 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   app_.DataFolder = ProgramDataFolder();
 
   // Before anything is read or written: one running program per settings
-  // folder. Only a lock held by another program refuses the start; where one
-  // place takes no lock file the next is tried.
-  for (const QString& path : LockCandidates(app_.SettingsFolder)) {
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-      lock_ = std::move(lock);
-      break;
-    }
-    if (lock->error() == QLockFile::LockFailedError) {
-      hook_.Beep();
-      hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
-                 MsgButtons::Ok);
-      return Outcome::AlreadyRunning;
-    }
+  // folder. The lock records the host and the process, so that one left by
+  // a program that ended without releasing it is taken over; a running
+  // program holds it however long it runs.
+  const bool folderTakesFiles = FolderTakesFiles(app_.SettingsFolder);
+  auto lock = std::make_unique<QLockFile>(Q(LockPathFor(app_.SettingsFolder, folderTakesFiles)));
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    lock_ = std::move(lock);
+  } else if (lock->error() == QLockFile::LockFailedError) {
+    hook_.Beep();
+    hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
+               MsgButtons::Ok);
+    return Outcome::AlreadyRunning;
   }
-  // The program still runs, and says that its settings will not be kept.
-  if (!FolderTakesFiles(app_.SettingsFolder))
+  // A lock that cannot be made at all is not another program: the program
+  // runs without one. It also says that its settings will not be kept.
+  if (!folderTakesFiles)
     hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle),
                Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MsgButtons::Ok);
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <QList>
 #include <QLockFile>
+#include <QRect>
 
 class QCoreApplication;
 
@@ -22,11 +24,21 @@ inline constexpr const char* kAlreadyRunningMessage = "すでに起動してい�
 // without keeping its settings.
 std::string SettingsFolderUnwritableText(const std::string& folder);
 
-// The lock against a second program for a settings folder: in the user's
-// runtime folder, apart from the settings folder, so that it can be made
-// whatever that folder allows; one per settings folder, so that programs
-// with different settings folders run side by side.
+// The lock against a second program for a settings folder: beside the
+// settings file, where every session of the user finds it (another login, a
+// remote display with its own runtime folder); in the user's runtime folder,
+// named after the settings folder, only when the settings folder takes no
+// files. One per settings folder, so that programs with different settings
+// folders run side by side.
 std::string InstanceLockPath(const std::string& settingsFolder);
+
+// Where a window placed at `window` (pixels) is to go so that it can be
+// seen: where it is when it lies within the available areas of the screens;
+// else made no larger than the area of the nearest screen and moved into it.
+// Unchanged when there are no areas.
+QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas);
+// The available areas of the screens, as PlacementOnScreen takes them.
+QList<QRect> AvailableScreenAreas();
 
 // Maps the window's Japanese font names to the IPA fonts. False when the IPA
 // fonts are missing (Japanese text would show as boxes).

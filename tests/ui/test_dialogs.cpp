@@ -55,6 +55,13 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// Settings kept in the file at `path`.
+SettingsValues SettingsAt(const std::string& path) {
+  SettingsValues settings;
+  settings.SettingsPath = path;
+  return settings;
+}
+
 }  // namespace
 
 // ---- comment rules ----
@@ -203,7 +210,8 @@ TEST(OptionsDialog, ReadsToTickedForAnyValueButZero) {
     if (r.to) {
       ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", r.to));
     }
-    frmSetting dlg(ini);
+    SettingsValues settings = SettingsAt(ini);
+    frmSetting dlg(settings);
     EXPECT_EQ(dlg.CheckBox()->isChecked(), r.ticked);
   }
 }
@@ -212,8 +220,9 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   QTemporaryDir dir;
   const std::string ini = dir.filePath("VUZOVERI3.INI").toStdString();
   WriteFile(QString::fromStdString(ini), "[DANMEN]\r\nTEKKIN=13\r\n");
+  SettingsValues settings = SettingsAt(ini);
   {
-    frmSetting dlg(ini);
+    frmSetting dlg(settings);
     EXPECT_FALSE(dlg.CheckBox()->isChecked());
     dlg.show();
     dlg.OkButton()->click();
@@ -222,13 +231,13 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   }
   ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", "-1"));
   {
-    frmSetting dlg(ini);
+    frmSetting dlg(settings);
     dlg.show();
     dlg.OkButton()->click();
     EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "1");
   }
   {
-    frmSetting dlg(ini);
+    frmSetting dlg(settings);
     dlg.show();
     QTest::mouseClick(dlg.findChild<QWidget*>("chkToacheckCaption"), Qt::LeftButton);
     EXPECT_FALSE(dlg.CheckBox()->isChecked());
@@ -240,7 +249,8 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
 
 TEST(OptionsDialog, EscapeDoesNotCloseIt) {
   QTemporaryDir dir;
-  frmSetting dlg(dir.filePath("VUZOVERI3.INI").toStdString());
+  SettingsValues settings = SettingsAt(dir.filePath("VUZOVERI3.INI").toStdString());
+  frmSetting dlg(settings);
   dlg.show();
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_TRUE(dlg.isVisible());
@@ -248,8 +258,8 @@ TEST(OptionsDialog, EscapeDoesNotCloseIt) {
 
 TEST(OptionsDialog, UnwritableSettingsFileIsReported) {
   QTemporaryDir dir;
-  const std::string ini = dir.filePath("no/such/folder/VUZOVERI3.INI").toStdString();
-  frmSetting dlg(ini);
+  SettingsValues settings = SettingsAt(dir.filePath("no/such/folder/VUZOVERI3.INI").toStdString());
+  frmSetting dlg(settings);
   dlg.show();
   QString shown;
   WhenModal([&](QWidget* w) {
@@ -270,7 +280,8 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
   const QString ini = dir.filePath("VUZOVERI3.INI");
   WriteFile(ini, "[FORM]\r\n");
   FakeDesktop desktop;
-  frmver dlg(ini.toStdString(), desktop);
+  const SettingsValues settings = SettingsAt(ini.toStdString());
+  frmver dlg(settings, desktop);
   dlg.show();
   EXPECT_EQ(dlg.VersionLabel()->text(), "Version 3.11");
   // The platform this program is built for, not the one of old.
@@ -293,7 +304,8 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
 // report.
 TEST(VersionDialog, ProgramNameInMincho) {
   FakeDesktop desktop;
-  frmver dlg("", desktop);
+  const SettingsValues settings;
+  frmver dlg(settings, desktop);
   auto* name = dlg.findChild<QLabel*>(QStringLiteral("lbl_v_1"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text(), QString::fromUtf8("ケルマ"));

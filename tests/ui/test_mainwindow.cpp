@@ -4,24 +4,30 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QPrinterInfo>
 #include <QImage>
@@ -32,6 +38,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -43,6 +51,7 @@
 #include "report/report_ui.h"
 #include "ui/boxrules.h"
 #include "ui/frmda.h"
+#include "ui/frmsetting.h"
 #include "ui/mainwindow.h"
 #include "ui/sketch.h"
 #include "ui/startup.h"
@@ -141,6 +150,13 @@ class Program : public ::testing::Test {
     QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
   }
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
+  // A settings file far larger than any real one, starting with `head`.
+  void WriteTooLargeSettings(const std::string& head) {
+    QFile f(QString::fromStdString(SettingsPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head.data(), qint64(head.size()));
+    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
+  }
   // Fills every required box with a small, hand-checked case.
   void FillCase(const std::vector<std::pair<int, const char*>>& extra = {}) {
     const std::vector<std::pair<int, const char*>> base = {
@@ -247,6 +263,49 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
   EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
 }
 
+// Another login or a remote display of the same user has its own runtime
+// folder but the same settings: its program is refused all the same. A lock
+// left by a program that ended without releasing it refuses nothing.
+TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
+  const char* const name = "XDG_RUNTIME_DIR";
+  struct Restore {
+    const char* name;
+    std::optional<std::string> old;
+    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
+  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  QTemporaryDir firstRuntime, secondRuntime;
+  setenv(name, firstRuntime.path().toLocal8Bit().constData(), 1);
+  Start();
+  setenv(name, secondRuntime.path().toLocal8Bit().constData(), 1);
+  {
+    FakeHook otherHook;
+    KelmuProgram second(otherHook);
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+    ASSERT_EQ(otherHook.shown.size(), 1u);
+    EXPECT_EQ(otherHook.shown[0].text, QStringLiteral("すでに起動しています"));
+  }
+  program_.reset();
+
+  // A process that takes the lock and ends at once, as a killed program would.
+  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QLockFile lock(lockPath);
+    _exit(lock.tryLock(0) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFile::exists(lockPath));
+  {
+    FakeHook otherHook;
+    KelmuProgram third(otherHook);
+    EXPECT_EQ(third.Start(), KelmuProgram::Outcome::Running);
+    EXPECT_TRUE(otherHook.shown.empty());
+  }
+}
+
 // A settings folder that takes no files is not another running program: the
 // user is told which folder and why, and the program starts.
 TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
@@ -315,18 +374,54 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
 }
 
+// Two screens side by side: A with a panel along its bottom, B smaller.
+TEST(Placement, AWindowOutOfSightIsBroughtOntoTheNearestScreen) {
+  const QList<QRect> areas = {QRect(0, 0, 1280, 1000), QRect(1280, 0, 1024, 768)};
+  struct Row {
+    const char* what;
+    QRect window;
+    QRect placed;
+  };
+  const Row rows[] = {
+      {"within A", QRect(100, 50, 800, 500), QRect(100, 50, 800, 500)},
+      {"across both screens", QRect(1000, 100, 600, 400), QRect(1000, 100, 600, 400)},
+      {"right of B", QRect(3000, 100, 800, 500), QRect(1504, 100, 800, 500)},
+      {"above and left of A", QRect(-2000, -500, 800, 500), QRect(0, 0, 800, 500)},
+      {"through B's bottom edge", QRect(1500, 700, 400, 200), QRect(1500, 568, 400, 200)},
+      {"larger than any screen", QRect(0, 0, 66666, 66666), QRect(0, 0, 1280, 1000)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(PlacementOnScreen(r.window, areas), r.placed);
+  }
+  EXPECT_EQ(PlacementOnScreen(QRect(-5000, 0, 10, 10), {}), QRect(-5000, 0, 10, 10));
+}
+
+// Far off the screen and far too wide: the window opens within the screen,
+// and that placement is the one written back at exit.
+TEST_F(Program, AStoredPlacementOutOfSightOpensOnTheScreen) {
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "LEFT", "-90000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "TOP", "150000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "WIDTH", "1500000"));
+  ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "HEIGHT", "4500"));
+  Start();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect expected(area.left(), area.bottom() + 1 - 300, area.width(), 300);
+  EXPECT_EQ(win_->geometry().size(), expected.size());
+  EXPECT_EQ(win_->pos(), expected.topLeft());
+  ASSERT_TRUE(win_->close());
+  EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(expected.left() * 15));
+  EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(expected.top() * 15));
+  EXPECT_EQ(Setting("FORM", "WIDTH"), std::to_string(expected.width() * 15));
+  EXPECT_EQ(Setting("FORM", "HEIGHT"), "4500");
+}
+
 // A settings file far larger than any real one is not read: start-up says
 // so and runs on the defaults, and neither start-up nor exit writes that
 // file.
 TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
   const std::string path = SettingsPath();
-  const std::string head = "[Marume]\r\nCar=43\r\n";
-  {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(head.data(), qint64(head.size()));
-    ASSERT_TRUE(f.resize(40 << 20));  // sparse: 40 MiB that take no room
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteTooLargeSettings("[Marume]\r\nCar=43\r\n"));
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   Start();
@@ -1450,6 +1545,7 @@ struct DialogSeen {
   bool previewButton = false;
   bool printButton = false;
   int16_t codeAfterLoad = -1;
+  bool bondStress = false;
 };
 
 class PrintRequests : public Program {
@@ -1465,6 +1561,7 @@ class PrintRequests : public Program {
       seen_.commandCode = req.State.CommandCode;
       seen_.sectionTableInvalid = req.State.SectionTableInvalid;
       seen_.depth = req.Data.Case.ArbitraryDepth;
+      seen_.bondStress = req.Data.Calc.BondStressCheck;
       seen_.hourglass = QApplication::overrideCursor() &&
                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       EXPECT_EQ(&req.State, &App().State);
@@ -1681,6 +1778,70 @@ TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), win_);
   EXPECT_TRUE(HasFocus(Box(2)));
+}
+
+// With a settings file too large to read, a dialog's choice is held with
+// the settings of the window and the report for the rest of the run, each OK
+// says so, and the file is never written.
+TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
+  ASSERT_NO_FATAL_FAILURE(WriteTooLargeSettings("[DANMEN]\r\nTo=0\r\n"));
+  const QFileInfo before(QString::fromStdString(SettingsPath()));
+  StartWithSeams();
+  win_->Seams().sectionDialog = nullptr;  // the real reinforcement dialog
+  FillCase();
+  UsableSectionTable();
+  // Every message box on the way is answered, and what it said kept.
+  std::vector<std::string> told;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&told] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told.push_back(box->text().toStdString());
+      box->accept();
+    }
+  });
+  answerer.start(5);
+
+  WhenModalIs<frmSetting>([](frmSetting* d) {
+    d->CheckBox()->setChecked(true);
+    d->OkButton()->click();
+  });
+  win_->mnu1_Click(15);
+  WhenModalIs<frmda>([](frmda* d) {
+    d->cmb1->setCurrentIndex(3);
+    d->txt1->setText(QStringLiteral("200"));
+    d->txt2->setText(QStringLiteral("7"));
+    d->cmd1[0]->click();
+  });
+  win_->mnu1_Click(CmdSectionInput);
+  const std::string held =
+      "この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\n\n" + SettingsPath();
+  EXPECT_EQ(told, std::vector<std::string>({held, held}));
+
+  // The dialogs open again with what was chosen.
+  bool ticked = false;
+  WhenModalIs<frmSetting>([&ticked](frmSetting* d) {
+    ticked = d->CheckBox()->isChecked();
+    d->OkButton()->click();
+  });
+  win_->mnu1_Click(15);
+  EXPECT_TRUE(ticked);
+  std::vector<std::string> standard;
+  WhenModalIs<frmda>([&standard](frmda* d) {
+    for (const QString& text : {d->cmb1->currentText(), d->txt1->text(), d->txt2->text()})
+      standard.push_back(text.toStdString());
+    d->cmd1[1]->click();
+  });
+  win_->mnu1_Click(CmdSectionInput);
+  EXPECT_EQ(standard, std::vector<std::string>({"D19", "200", "7"}));
+  EXPECT_EQ(told.size(), 2u);  // nothing new to tell
+
+  win_->mnu1_Click(CmdPrint);
+  EXPECT_EQ(seen_.calls, 1);
+  EXPECT_TRUE(seen_.bondStress);
+
+  const QFileInfo after(QString::fromStdString(SettingsPath()));
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.lastModified(), before.lastModified());
 }
 
 }  // namespace

@@ -22,4 +22,16 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
   });
 }
 
+// Runs `act` on the next modal widget of type T once it is up.
+template <typename T>
+inline void WhenModalIs(std::function<void(T*)> act) {
+  QTimer::singleShot(0, [act] {
+    if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      act(w);
+      return;
+    }
+    WhenModalIs<T>(act);
+  });
+}
+
 }  // namespace kelmu
