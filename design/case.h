@@ -111,7 +111,7 @@ struct SettingsValues {
   // Set when the settings are held in memory instead of the file at
   // SettingsPath: keys are read from these bytes and written to them only,
   // and the file is never touched (empty for a file too large to read).
-  std::optional<std::string> Held;
+  std::optional<std::string> InMemory;
   std::array<double, 21> RoundingCodes{};
   std::array<int32_t, 30> VehicleClasses{};
   std::array<double, 21> VehicleLoads{};

@@ -81,25 +81,25 @@ bool TakeOverOldSettings(const std::string& folder) {
 
 std::string ReadSetting(const SettingsValues& settings, std::string_view section,
                         std::string_view key, std::string_view defaultValue) {
-  if (settings.Held) return ReadSettingIn(*settings.Held, section, key, defaultValue);
+  if (settings.InMemory) return ReadSettingIn(*settings.InMemory, section, key, defaultValue);
   return ReadSetting(settings.SettingsPath, section, key, defaultValue);
 }
 
 bool WriteSetting(SettingsValues& settings, std::string_view section, std::string_view key,
                   std::string_view value) {
-  if (settings.Held) return WriteSettingIn(*settings.Held, section, key, value);
+  if (settings.InMemory) return WriteSettingIn(*settings.InMemory, section, key, value);
   return WriteSetting(settings.SettingsPath, section, key, value);
 }
 
 bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
   out.SettingsPath = settingsPath;
   bool tooLarge = false;
-  if (!out.Held) {
+  if (!out.InMemory) {
     // Found out once: the many reads and writes below, and every later one,
     // then keep away from the file.
     std::string bytes;
     tooLarge = ReadWholeFile(settingsPath, bytes, kMaxSettingsFileBytes) == FileIoError::TooLarge;
-    if (tooLarge) out.Held.emplace();
+    if (tooLarge) out.InMemory.emplace();
   }
 
   for (std::size_t i = 0; i < kRoundingKeys.size(); ++i) {
@@ -133,7 +133,7 @@ bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
   out.PrintOffsetY = ReadPrintOffset(out, "Y");
 
   std::error_code ec;
-  if (!out.Held && !fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
+  if (!out.InMemory && !fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
 
   out.RoundIntermediates = NumericValue(ReadSetting(out, "Qarvel", "Marue", "0")) == 1 ? -1 : 0;
   return !tooLarge;

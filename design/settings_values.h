@@ -50,7 +50,7 @@ bool WriteSetting(SettingsValues& settings, std::string_view section, std::strin
 // ("0" written when empty) and the rounding switch. Sets out.SettingsPath.
 // Writes the FORM defaults when the file still does not exist afterwards.
 // A failed write is not reported: the values read are used all the same.
-// Settings already held (out.Held) are read and written there alone. A file
+// Settings already held (out.InMemory) are read and written there alone. A file
 // larger than kMaxSettingsFileBytes is not read: the settings are then held,
 // empty, for the rest of the run, so every key has its default and nothing
 // is written to that file; false then, for the caller to say so

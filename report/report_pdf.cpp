@@ -167,7 +167,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   const std::string settingsPath = SettingsFileIn(settingsFolder);
   std::string held;
   const FileIoError settingsRead = ReadWholeFile(settingsPath, held, kMaxSettingsFileBytes);
-  settings.Held = settingsRead == FileIoError::None ? std::move(held) : std::string();
+  settings.InMemory = settingsRead == FileIoError::None ? std::move(held) : std::string();
   if (std::string notice = SettingsNotice(settingsPath, settingsRead); !notice.empty())
     out.notices.push_back(std::move(notice));
   LoadStartupSettings(settingsPath, settings);

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "report/frmprn.h"
+#include "report/print_range_dialog.h"
 #include "report/render.h"
 
 namespace kelmu {
@@ -118,7 +118,7 @@ QFont ReportDialogFont(double points, std::string_view fontName) {
 }
 
 void ShowPrintRangeDialog(ReportRequest& request, QWidget* parent) {
-  FrmPrn dialog(request, parent);
+  PrintRangeDialog dialog(request, parent);
   dialog.exec();
 }
 

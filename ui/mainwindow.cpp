@@ -35,10 +35,10 @@
 #include "report/toolbar_icons.h"
 #include "ui/boxrules.h"
 #include "ui/desktop.h"
-#include "ui/frmda.h"
-#include "ui/frminfo.h"
-#include "ui/frmsetting.h"
-#include "ui/frmver.h"
+#include "ui/reinforcement_dialog.h"
+#include "ui/file_info_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/version_dialog.h"
 #include "ui/printercheck.h"
 #include "ui/sketch.h"
 #include "ui/startup.h"
@@ -108,7 +108,7 @@ class VerdictLabel : public QLabel {
 
 MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
     : QMainWindow(parent), QtFileUi(this), app_(app), hook_(hook) {
-  setObjectName(QStringLiteral("frmkelmu"));
+  setObjectName(QStringLiteral("MainWindow"));
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPointSizeF(9.75);
   setFont(font);
@@ -181,15 +181,15 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolbar() {
-  tb_ = addToolBar(QStringLiteral("tb"));
-  tb_->setObjectName(QStringLiteral("tb"));
-  tb_->setMovable(false);
-  tb_->setFloatable(false);
-  tb_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  tb_->setIconSize(QSize(16, 16));
-  tb_->setFixedHeight(TwipsToPx(372) + 4);
+  toolBar_ = addToolBar(QStringLiteral("tb"));
+  toolBar_->setObjectName(QStringLiteral("tb"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setFixedHeight(TwipsToPx(372) + 4);
   // The dark strip p_1 under the menu bar.
-  tb_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
+  toolBar_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
   struct Button {
     const char* key;
     const char* text;
@@ -205,7 +205,7 @@ void MainWindow::BuildToolbar() {
       {"Danmen", "断面", "断面計算の入力", QStyle::SP_FileDialogDetailedView},
   };
   for (const Button& b : buttons) {
-    QAction* a = tb_->addAction(QString::fromUtf8(b.text));
+    QAction* a = toolBar_->addAction(QString::fromUtf8(b.text));
     a->setIcon(b.icon == QStyle::SP_CustomBase
                    ? PrintIcon()
                    : style()->standardIcon(b.icon));
@@ -217,14 +217,14 @@ void MainWindow::BuildToolbar() {
 }
 
 void MainWindow::BuildInputWindow() {
-  csfrm_s_ = new QScrollArea(this);
-  csfrm_s_->setObjectName(QStringLiteral("csfrm_s"));
-  csfrm_s_->setFrameShape(QFrame::NoFrame);
-  csfrm_s_->setWidgetResizable(false);
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setObjectName(QStringLiteral("csfrm_s"));
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setWidgetResizable(false);
   content_ = new QWidget;
   // The virtual area: the Calculate button plus a margin.
   content_->setFixedSize(TwipsToPx(11280 + 855 + 200), TwipsToPx(6720 + 550));
-  csfrm_s_->setWidget(content_);
+  scrollArea_->setWidget(content_);
   // Frame captions sit on the frame line, as the layout expects.
   content_->setStyleSheet(QStringLiteral(
       "QWidget { font-family: \"ＭＳ ゴシック\"; font-size: 9.75pt; }"
@@ -232,7 +232,7 @@ void MainWindow::BuildInputWindow() {
       "QGroupBox { border: 1px solid #a0a0a0; margin-top: 7px; }"
       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
       " left: 6px; padding: 0px 2px; background-color: palette(window); }"));
-  setCentralWidget(csfrm_s_);
+  setCentralWidget(scrollArea_);
 
   auto group = [this](const char* title, int x, int y, int w, int h) {
     auto* g = new QGroupBox(QString::fromUtf8(title), content_);
@@ -242,7 +242,7 @@ void MainWindow::BuildInputWindow() {
   auto box = [this](int index, QWidget* parent, int x, int y, int width = 900) {
     auto* b = new InputBox(index, *this, parent);
     Place(b, x, y, width, 300);
-    w_.txt[index] = b;
+    w_.boxes[index] = b;
     return b;
   };
   auto check = [](const char* text, QWidget* parent, int x, int y, int w, int h) {
@@ -260,8 +260,8 @@ void MainWindow::BuildInputWindow() {
   QGroupBox* fra0 = group("水路の形状", 120, 240, 3180, 2385);
   const int fra0X[] = {2130, 2136, 2136, 2136, 2136};
   for (int i = 0; i < 5; ++i) Caption(fra0, i, 210 + 300 * i, fra0X[i]);
-  w_.chk4 = check(kBoxLabels[kT4Box], fra0, 120, 1720, 2415, 255);
-  w_.chk5 = check(kBoxLabels[kTbBox], fra0, 120, 2040, 2295, 255);
+  w_.haunchCheck = check(kBoxLabels[kT4Box], fra0, 120, 1720, 2415, 255);
+  w_.footingCheck = check(kBoxLabels[kTbBox], fra0, 120, 2040, 2295, 255);
   for (int i = 0; i < 5; ++i) box(i, fra0, fra0X[i], 210 + 300 * i);
   box(5, fra0, 2136, 1710);
   box(6, fra0, 2135, 2010);
@@ -273,7 +273,7 @@ void MainWindow::BuildInputWindow() {
   image1->setObjectName(QStringLiteral("Image1"));
   Place(image1, 165, 1455, 765, 750);
   image1->setPixmap(EmbankmentPicture(TwipsToPx(765), TwipsToPx(750)));
-  w_.chk1 = check(kBoxLabels[kFBox], fra1, 1080, 1500, 1875, 228);
+  w_.innerWaterCheck = check(kBoxLabels[kFBox], fra1, 1080, 1500, 1875, 228);
   for (int i = 0; i < 4; ++i) box(7 + i, fra1, 2136, 216 + 300 * i);
   box(11, fra1, 2136, 1776);
 
@@ -291,24 +291,24 @@ void MainWindow::BuildInputWindow() {
   // Loads and the rest.
   QGroupBox* fra2 = group("荷重条件・その他", 3360, 1800, 4365, 3330);
   Caption(fra2, 19, 210, 1800);
-  lblVehicleFrame_ = new QLabel(fra2);
-  lblVehicleFrame_->setObjectName(QStringLiteral("lbl_s_32"));
-  lblVehicleFrame_->setFrameShape(QFrame::Box);
-  Place(lblVehicleFrame_, 2760, 210, 1440, 285);
-  w_.lblVehicle = new QLabel(fra2);
-  w_.lblVehicle->setObjectName(QStringLiteral("lbl_s_30"));
-  w_.lblVehicle->setAttribute(Qt::WA_TranslucentBackground);
-  w_.lblVehicle->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  Place(w_.lblVehicle, 2670, 270, 1455, 285);
+  vehicleLoadFrame_ = new QLabel(fra2);
+  vehicleLoadFrame_->setObjectName(QStringLiteral("lbl_s_32"));
+  vehicleLoadFrame_->setFrameShape(QFrame::Box);
+  Place(vehicleLoadFrame_, 2760, 210, 1440, 285);
+  w_.vehicleLoadLabel = new QLabel(fra2);
+  w_.vehicleLoadLabel->setObjectName(QStringLiteral("lbl_s_30"));
+  w_.vehicleLoadLabel->setAttribute(Qt::WA_TranslucentBackground);
+  w_.vehicleLoadLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Place(w_.vehicleLoadLabel, 2670, 270, 1455, 285);
   Caption(fra2, 20, 525, 3360);
-  w_.chk3 = check(kBoxLabels[kQs1Box], fra2, 120, 825, 3615, 240);
-  w_.chk6 = check(kBoxLabels[kQs2Box], fra2, 120, 1155, 3495, 240);
-  w_.chk2 = check(kBoxLabels[kPBox], fra2, 120, 1485, 3495, 240);
-  w_.chkToujo23 = check("天端からH*2/3の点で検討する場合も考慮", fra2, 480, 1800, 3855, 255);
-  QFont small = w_.chkToujo23->font();
+  w_.packedSnowCheck = check(kBoxLabels[kQs1Box], fra2, 120, 825, 3615, 240);
+  w_.snowCoverCheck = check(kBoxLabels[kQs2Box], fra2, 120, 1155, 3495, 240);
+  w_.frostHeaveCheck = check(kBoxLabels[kPBox], fra2, 120, 1485, 3495, 240);
+  w_.frostAtTwoThirdsCheck = check("天端からH*2/3の点で検討する場合も考慮", fra2, 480, 1800, 3855, 255);
+  QFont small = w_.frostAtTwoThirdsCheck->font();
   small.setPointSizeF(8.25);
-  w_.chkToujo23->setFont(small);
-  w_.chkToujo23->setEnabled(false);
+  w_.frostAtTwoThirdsCheck->setFont(small);
+  w_.frostAtTwoThirdsCheck->setEnabled(false);
   Caption(fra2, kQaBox, 2040, 3360);
   Caption(fra2, 24, 2340, 3360);
   Caption(fra2, 26, 2640, 3360);
@@ -326,8 +326,8 @@ void MainWindow::BuildInputWindow() {
   auto* formula = new QLabel(QStringLiteral("土圧公式"), strip);
   Place(formula, 30, 0, 900, 255);
   formula->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  w_.opt1[0] = radio("ランキン", strip, 960, 0, 1290, 255);
-  w_.opt1[1] = radio("クーロン", strip, 2520, 0, 1215, 255);
+  w_.formulaOptions[0] = radio("ランキン", strip, 960, 0, 1290, 255);
+  w_.formulaOptions[1] = radio("クーロン", strip, 2520, 0, 1215, 255);
 
   // Reinforcement.
   QGroupBox* fra5 = group("鉄筋条件", 7800, 2640, 4395, 975);
@@ -338,18 +338,18 @@ void MainWindow::BuildInputWindow() {
 
   // The full-channel case.
   QGroupBox* fra6 = group("ﾌﾙｰﾑの構造検討項目（満水時)", 7800, 3720, 4395, 1170);
-  w_.opt2[0] = radio("ケースⅡ", fra6, 600, 240, 1455, 375);
-  w_.opt2[1] = radio("ケースⅢ", fra6, 2160, 240, 1455, 375);
-  w_.lblCaseSetu = new QLabel(fra6);
-  w_.lblCaseSetu->setObjectName(QStringLiteral("lblCaseSetu"));
-  Place(w_.lblCaseSetu, 120, 720, 4095, 255);
-  w_.lblCaseSetu->setFrameShape(QFrame::Box);
-  w_.lblCaseSetu->setAlignment(Qt::AlignCenter);
-  w_.lblCaseSetu->setAutoFillBackground(true);
+  w_.caseOptions[0] = radio("ケースⅡ", fra6, 600, 240, 1455, 375);
+  w_.caseOptions[1] = radio("ケースⅢ", fra6, 2160, 240, 1455, 375);
+  w_.caseExplanation = new QLabel(fra6);
+  w_.caseExplanation->setObjectName(QStringLiteral("lblCaseSetu"));
+  Place(w_.caseExplanation, 120, 720, 4095, 255);
+  w_.caseExplanation->setFrameShape(QFrame::Box);
+  w_.caseExplanation->setAlignment(Qt::AlignCenter);
+  w_.caseExplanation->setAutoFillBackground(true);
   {
-    QPalette p = w_.lblCaseSetu->palette();
+    QPalette p = w_.caseExplanation->palette();
     p.setColor(QPalette::Window, kVerdictBackground);
-    w_.lblCaseSetu->setPalette(p);
+    w_.caseExplanation->setPalette(p);
   }
 
   // Earth-pressure settings.
@@ -366,10 +366,10 @@ void MainWindow::BuildInputWindow() {
   QLabel* lblFujoQ = nullptr;
   QLabel* lblKisoK = nullptr;
   const Row rows[] = {
-      {"浮上の検討での主動土圧計算の載荷重", 360, 4680, "0を適用", "盛土荷重を適用", &w_.optFujoQ, &lblFujoQ},
-      {"ケースⅢの際の主動土圧計算の載荷重", 720, 4680, "0を適用", "盛土荷重を適用", &w_.optCase3Q,
-       &w_.lblCase3Q},
-      {"基礎地盤支持力の検討の土圧公式", 1080, 4080, "地下水を考慮しない", "地下水を考慮する", &w_.optKisoK,
+      {"浮上の検討での主動土圧計算の載荷重", 360, 4680, "0を適用", "盛土荷重を適用", &w_.upliftLoadOptions, &lblFujoQ},
+      {"ケースⅢの際の主動土圧計算の載荷重", 720, 4680, "0を適用", "盛土荷重を適用", &w_.case3LoadOptions,
+       &w_.case3LoadLabel},
+      {"基礎地盤支持力の検討の土圧公式", 1080, 4080, "地下水を考慮しない", "地下水を考慮する", &w_.bearingWaterOptions,
        &lblKisoK},
   };
   for (const Row& r : rows) {
@@ -387,14 +387,14 @@ void MainWindow::BuildInputWindow() {
   auto* frame1 = new QWidget(content_);
   frame1->setObjectName(QStringLiteral("Frame1"));
   Place(frame1, 8160, 180, 3480, 1704);
-  pic_ = new SketchWidget(frame1);
-  pic_->setObjectName(QStringLiteral("pic"));
-  Place(pic_, 0, 120, 3372, 1596);
+  sketch_ = new SketchWidget(frame1);
+  sketch_->setObjectName(QStringLiteral("pic"));
+  Place(sketch_, 0, 120, 3372, 1596);
 
   // Calculate and the verdict lines.
-  cmd_s_ = new QPushButton(QStringLiteral("計算"), content_);
-  cmd_s_->setObjectName(QStringLiteral("cmd_s"));
-  Place(cmd_s_, 11280, 6720, 855, 495);
+  calculateButton_ = new QPushButton(QStringLiteral("計算"), content_);
+  calculateButton_->setObjectName(QStringLiteral("cmd_s"));
+  Place(calculateButton_, 11280, 6720, 855, 495);
   const char* titles[] = {"基礎地盤支持力の検討", "浮上に対する検討"};
   for (int i = 0; i < 2; ++i) {
     auto* cc = new QLabel(QString::fromUtf8(titles[i]), content_);
@@ -410,39 +410,39 @@ void MainWindow::BuildInputWindow() {
     p.setColor(QPalette::Window, kVerdictBackground);
     p.setColor(QPalette::WindowText, Qt::black);
     c->setPalette(p);
-    w_.lbl_c[i] = c;
+    w_.verdictLines[i] = c;
   }
 
   // Radio groups and their defaults.
-  std::array<std::array<QRadioButton*, 2>*, 5> pairs = {&w_.opt1, &w_.opt2, &w_.optFujoQ,
-                                                        &w_.optCase3Q, &w_.optKisoK};
+  std::array<std::array<QRadioButton*, 2>*, 5> pairs = {&w_.formulaOptions, &w_.caseOptions, &w_.upliftLoadOptions,
+                                                        &w_.case3LoadOptions, &w_.bearingWaterOptions};
   const char* names[] = {"opt1", "opt2", "optFujoQ", "optCase3Q", "optKisoK"};
   for (int g = 0; g < 5; ++g) {
-    groups_[g] = new QButtonGroup(this);
+    optionGroups_[g] = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
       (*pairs[g])[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[g])).arg(i));
-      groups_[g]->addButton((*pairs[g])[i], i);
+      optionGroups_[g]->addButton((*pairs[g])[i], i);
     }
   }
-  w_.opt1[0]->setChecked(true);
-  w_.opt2[1]->setChecked(true);
-  w_.optFujoQ[0]->setChecked(true);
-  w_.optCase3Q[0]->setChecked(true);
-  w_.optKisoK[0]->setChecked(true);
+  w_.formulaOptions[0]->setChecked(true);
+  w_.caseOptions[1]->setChecked(true);
+  w_.upliftLoadOptions[0]->setChecked(true);
+  w_.case3LoadOptions[0]->setChecked(true);
+  w_.bearingWaterOptions[0]->setChecked(true);
   ShowCaseExplanation(w_, true);
-  for (auto* r : w_.opt1) r->installEventFilter(this);
-  for (auto* r : w_.opt2) r->installEventFilter(this);
+  for (auto* r : w_.formulaOptions) r->installEventFilter(this);
+  for (auto* r : w_.caseOptions) r->installEventFilter(this);
 
   // Switched boxes start off; boxes stay above the wide check boxes.
-  for (int b : {5, 6, 11, 21, 22, 30}) w_.txt[b]->SetSwitchedOn(false);
-  w_.chk1->setObjectName(QStringLiteral("chk1"));
-  w_.chk2->setObjectName(QStringLiteral("chk2"));
-  w_.chk3->setObjectName(QStringLiteral("chk3"));
-  w_.chk4->setObjectName(QStringLiteral("chk4"));
-  w_.chk5->setObjectName(QStringLiteral("chk5"));
-  w_.chk6->setObjectName(QStringLiteral("chk6"));
-  w_.chkToujo23->setObjectName(QStringLiteral("chkToujo23"));
-  for (InputBox* b : w_.txt)
+  for (int b : {5, 6, 11, 21, 22, 30}) w_.boxes[b]->SetSwitchedOn(false);
+  w_.innerWaterCheck->setObjectName(QStringLiteral("chk1"));
+  w_.frostHeaveCheck->setObjectName(QStringLiteral("chk2"));
+  w_.packedSnowCheck->setObjectName(QStringLiteral("chk3"));
+  w_.haunchCheck->setObjectName(QStringLiteral("chk4"));
+  w_.footingCheck->setObjectName(QStringLiteral("chk5"));
+  w_.snowCoverCheck->setObjectName(QStringLiteral("chk6"));
+  w_.frostAtTwoThirdsCheck->setObjectName(QStringLiteral("chkToujo23"));
+  for (InputBox* b : w_.boxes)
     if (b) b->raise();
 
   // Tab order follows the Enter order.
@@ -450,28 +450,28 @@ void MainWindow::BuildInputWindow() {
                        16, 17, 18, 28, 19, 20, 21, 30, 22, 23, 24, 26};
   QWidget* prev = nullptr;
   for (int b : order) {
-    if (prev) setTabOrder(prev, w_.txt[b]);
-    prev = w_.txt[b];
+    if (prev) setTabOrder(prev, w_.boxes[b]);
+    prev = w_.boxes[b];
   }
-  setTabOrder(prev, w_.opt1[0]);
-  setTabOrder(w_.opt1[0], w_.txt[27]);
-  setTabOrder(w_.txt[27], w_.txt[29]);
-  setTabOrder(w_.txt[29], w_.opt2[0]);
+  setTabOrder(prev, w_.formulaOptions[0]);
+  setTabOrder(w_.formulaOptions[0], w_.boxes[27]);
+  setTabOrder(w_.boxes[27], w_.boxes[29]);
+  setTabOrder(w_.boxes[29], w_.caseOptions[0]);
 }
 
 void MainWindow::ConnectControls() {
-  QCheckBox* checks[] = {nullptr, w_.chk1, w_.chk2, w_.chk3, w_.chk4, w_.chk5, w_.chk6};
+  QCheckBox* checks[] = {nullptr, w_.innerWaterCheck, w_.frostHeaveCheck, w_.packedSnowCheck, w_.haunchCheck, w_.footingCheck, w_.snowCoverCheck};
   for (int n = 1; n <= 6; ++n)
     connect(checks[n], &QCheckBox::toggled, this, [this, n](bool on) { CheckToggled(n, on); });
-  connect(w_.chkToujo23, &QCheckBox::toggled, this, [this] { MarkModified(); });
+  connect(w_.frostAtTwoThirdsCheck, &QCheckBox::toggled, this, [this] { MarkModified(); });
   for (int g = 0; g < 5; ++g) {
-    connect(groups_[g], &QButtonGroup::idToggled, this, [this, g](int id, bool checked) {
+    connect(optionGroups_[g], &QButtonGroup::idToggled, this, [this, g](int id, bool checked) {
       if (!checked) return;
       MarkModified();
       if (g == 1) ShowCaseExplanation(w_, id == 1);
     });
   }
-  connect(cmd_s_, &QPushButton::clicked, this, [this] { cmd_s_Click(); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { Calculate(); });
   // The lent focus comes back to a control that is no input box (those see
   // the return themselves). The menu bar's keyboard mode still holds it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -496,7 +496,7 @@ bool MainWindow::BoxFocusReturns(int box) {
 void MainWindow::BoxGotFocus(int box) {
   if (focusedBox_ >= 0 && focusedBox_ != box) BoxLostFocus(focusedBox_);
   focusedBox_ = box;
-  if (pic_) pic_->HighlightSymbol(box);
+  if (sketch_) sketch_->HighlightSymbol(box);
 }
 
 void MainWindow::BoxLentFocus(int box) {
@@ -515,7 +515,7 @@ void MainWindow::EndLentFocus() {
 
 void MainWindow::RevisitFocusedBox() {
   if (!isActiveWindow()) return;  // the focus is still lent: its return decides
-  for (InputBox* b : w_.txt)
+  for (InputBox* b : w_.boxes)
     if (b && b->hasFocus()) b->Revisit();
 }
 
@@ -534,26 +534,26 @@ void MainWindow::showEvent(QShowEvent* e) {
   // so that a later first click into a box never drops a change.
   app_.StartupFlag = 0;
   app_.State.Modified = 0;
-  w_.txt[0]->setFocus(Qt::OtherFocusReason);
+  w_.boxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::BoxKeyDown(int box, int keyCode) {
   if (keyCode == 8 || keyCode == 46) MarkModified();
   const bool nav = keyCode == 13 || keyCode == 38 || keyCode == 40;
   if (nav) {
-    InputBox* b = w_.txt[box];
+    InputBox* b = w_.boxes[box];
     const QString cleaned = QString::fromStdString(CleanOnKey(box, b->text().toStdString()));
     if (cleaned != b->text()) b->setText(cleaned);
   }
   VehicleSignCheck();
   if (!nav) return false;
   BoxTicks t;
-  t.chk1 = w_.chk1->isChecked();
-  t.chk2 = w_.chk2->isChecked();
-  t.chk3 = w_.chk3->isChecked();
-  t.chk4 = w_.chk4->isChecked();
-  t.chk5 = w_.chk5->isChecked();
-  t.chk6 = w_.chk6->isChecked();
+  t.chk1 = w_.innerWaterCheck->isChecked();
+  t.chk2 = w_.frostHeaveCheck->isChecked();
+  t.chk3 = w_.packedSnowCheck->isChecked();
+  t.chk4 = w_.haunchCheck->isChecked();
+  t.chk5 = w_.footingCheck->isChecked();
+  t.chk6 = w_.snowCoverCheck->isChecked();
   FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, t));
   return true;
 }
@@ -575,16 +575,16 @@ void MainWindow::BoxChanged(int box) {
 }
 
 void MainWindow::InnerWaterCheck() {
-  InputBox* f = w_.txt[11];
+  InputBox* f = w_.boxes[11];
   if (f->text().isEmpty()) return;
   const double v = NumericValue(f->text().toStdString());
-  if (v < 0 || v >= NumericValue(w_.txt[1]->text().toStdString())) f->setText(QString());
+  if (v < 0 || v >= NumericValue(w_.boxes[1]->text().toStdString())) f->setText(QString());
 }
 
 void MainWindow::VehicleSignCheck() {
-  if (NumericValue(w_.txt[19]->text().toStdString()) < 0) {
-    w_.txt[19]->setText(QString());
-    w_.lblVehicle->setText(QString());
+  if (NumericValue(w_.boxes[19]->text().toStdString()) < 0) {
+    w_.boxes[19]->setText(QString());
+    w_.vehicleLoadLabel->setText(QString());
   }
 }
 
@@ -593,12 +593,12 @@ void MainWindow::BoxLostFocus(int box) {
   if (inLeave_) return;
   inLeave_ = true;
   DrawSketch();
-  InputBox* b = w_.txt[box];
+  InputBox* b = w_.boxes[box];
   const std::string text = b->text().toStdString();
   if (box == 19) {
     VehicleOutcome v = VehicleCheck(text, app_.Settings);
     b->setText(QString::fromStdString(v.boxText));
-    w_.lblVehicle->setText(QString::fromStdString(v.labelText));
+    w_.vehicleLoadLabel->setText(QString::fromStdString(v.labelText));
     if (v.refused && !vehiclePending_) {
       // Shown once the focus change in progress has finished.
       vehiclePending_ = true;
@@ -606,7 +606,7 @@ void MainWindow::BoxLostFocus(int box) {
       QTimer::singleShot(0, this, [this, message] {
         Message(MsgIcon::Exclamation, Q(kVehicleCaption), message);
         vehiclePending_ = false;
-        w_.txt[19]->setFocus(Qt::OtherFocusReason);
+        w_.boxes[19]->setFocus(Qt::OtherFocusReason);
       });
     }
   } else {
@@ -618,37 +618,37 @@ void MainWindow::BoxLostFocus(int box) {
 
 void MainWindow::FocusTarget(int target) {
   if (target == kFormulaOption) {
-    (w_.opt1[0]->isChecked() ? w_.opt1[0] : w_.opt1[1])->setFocus(Qt::OtherFocusReason);
+    (w_.formulaOptions[0]->isChecked() ? w_.formulaOptions[0] : w_.formulaOptions[1])->setFocus(Qt::OtherFocusReason);
   } else if (target == kCaseOption) {
-    (w_.opt2[0]->isChecked() ? w_.opt2[0] : w_.opt2[1])->setFocus(Qt::OtherFocusReason);
+    (w_.caseOptions[0]->isChecked() ? w_.caseOptions[0] : w_.caseOptions[1])->setFocus(Qt::OtherFocusReason);
   } else if (IsInputBox(target)) {
-    w_.txt[target]->setFocus(Qt::OtherFocusReason);
+    w_.boxes[target]->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void MainWindow::ScrollIntoView(int box) {
-  QWidget* b = w_.txt[box];
+  QWidget* b = w_.boxes[box];
   const int pos = b->mapTo(content_, QPoint(0, 0)).y();
-  QScrollBar* bar = csfrm_s_->verticalScrollBar();
-  if (pos + TwipsToPx(300) > bar->value() + csfrm_s_->viewport()->height())
+  QScrollBar* bar = scrollArea_->verticalScrollBar();
+  if (pos + TwipsToPx(300) > bar->value() + scrollArea_->viewport()->height())
     bar->setValue(pos - TwipsToPx(372));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
-    const bool formula = watched == w_.opt1[0] || watched == w_.opt1[1];
-    const bool caseOpt = watched == w_.opt2[0] || watched == w_.opt2[1];
+    const bool formula = watched == w_.formulaOptions[0] || watched == w_.formulaOptions[1];
+    const bool caseOpt = watched == w_.caseOptions[0] || watched == w_.caseOptions[1];
     if (formula || caseOpt) {
       const int key = k->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
         const int target = formula ? 27 : 0;
         ScrollIntoView(target);
-        w_.txt[target]->setFocus(Qt::OtherFocusReason);
+        w_.boxes[target]->setFocus(Qt::OtherFocusReason);
         return true;
       }
       if (key == Qt::Key_Up) {
-        (formula ? w_.opt1[0] : w_.opt2[0])->setFocus(Qt::OtherFocusReason);
+        (formula ? w_.formulaOptions[0] : w_.caseOptions[0])->setFocus(Qt::OtherFocusReason);
         return true;
       }
     }
@@ -661,20 +661,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::CheckToggled(int chk, bool on) {
   static const int boxOf[] = {0, 11, 22, 21, 5, 6, 30};
-  InputBox* b = w_.txt[boxOf[chk]];
+  InputBox* b = w_.boxes[boxOf[chk]];
   if (on) {
-    if (chk == 3 && TrimBlanks(w_.txt[19]->text().toStdString()).empty())
+    if (chk == 3 && TrimBlanks(w_.boxes[19]->text().toStdString()).empty())
       Message(MsgIcon::Exclamation, QStringLiteral("圧雪荷重"),
               QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
     MarkModified();
     b->SetSwitchedOn(true);
     if (app_.StartupFlag != -1) b->setFocus(Qt::OtherFocusReason);
-    if (chk == 2) w_.chkToujo23->setEnabled(true);
+    if (chk == 2) w_.frostAtTwoThirdsCheck->setEnabled(true);
   } else {
     b->SetSwitchedOn(false);
     // Switching an input off changes what a save writes.
     MarkModified();
-    if (chk == 2) w_.chkToujo23->setEnabled(false);
+    if (chk == 2) w_.frostAtTwoThirdsCheck->setEnabled(false);
   }
   if (chk == 4) DrawSketch();
 }
@@ -692,7 +692,7 @@ void MainWindow::ShowDesignData(const DesignCase& c) {
 void MainWindow::SetWindowTitle(std::string_view title) { setWindowTitle(Q(title)); }
 
 void MainWindow::ClearVerdictLines() {
-  for (QLabel* l : w_.lbl_c) {
+  for (QLabel* l : w_.verdictLines) {
     l->setText(QString());
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::black);
@@ -701,14 +701,14 @@ void MainWindow::ClearVerdictLines() {
 }
 
 void MainWindow::ClearInputs() {
-  for (InputBox* b : w_.txt)
+  for (InputBox* b : w_.boxes)
     if (b) b->setText(QString());
   ClearVerdictLines();
-  w_.lblVehicle->setText(QString());
+  w_.vehicleLoadLabel->setText(QString());
 }
 
 void MainWindow::DrawSketch() {
-  if (pic_) pic_->DrawSketch(w_.chk4->isChecked());
+  if (sketch_) sketch_->DrawSketch(w_.haunchCheck->isChecked());
 }
 
 QPrinter& MainWindow::Printer() {
@@ -748,7 +748,7 @@ void MainWindow::WaitSeconds(int seconds) { hook_.Wait(seconds); }
 // ---------------------------------------------------------------------------
 // Calculate
 
-void MainWindow::cmd_s_Click() {
+void MainWindow::Calculate() {
   if (saving_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
@@ -760,10 +760,10 @@ void MainWindow::cmd_s_Click() {
   const VerdictLine* lines[] = {&r.Bearing, &r.Uplift};
   for (int i = 0; i < 2; ++i) {
     if (lines[i]->Beep) hook_.Beep();
-    QPalette p = w_.lbl_c[i]->palette();
+    QPalette p = w_.verdictLines[i]->palette();
     p.setColor(QPalette::WindowText, lines[i]->Red ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    w_.lbl_c[i]->setPalette(p);
-    w_.lbl_c[i]->setText(Q(lines[i]->Caption));
+    w_.verdictLines[i]->setPalette(p);
+    w_.verdictLines[i]->setText(Q(lines[i]->Caption));
   }
 }
 
@@ -823,7 +823,7 @@ void MainWindow::mnu1_Click(int index) {
       SaveBasicFile(s);
       break;
     case 12: {
-      frminfo dialog(app_.Case, app_.State, this);
+      FileInfoDialog dialog(app_.Case, app_.State, this);
       dialog.exec();
       break;
     }
@@ -835,12 +835,12 @@ void MainWindow::mnu1_Click(int index) {
       if (refused.empty()) {
         st.CommandCode = CmdSectionInput;
         const CalcSettings calc = LoadCalcSettings(app_.Settings);
-        SectionDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+        ReinforcementDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
         // The dialog turns the hourglass off when it is shown.
-        if (seams_.sectionDialog)
-          seams_.sectionDialog(ctx, this);
+        if (seams_.reinforcementDialog)
+          seams_.reinforcementDialog(ctx, this);
         else
-          ShowSectionDialog(ctx, this);
+          ShowReinforcementDialog(ctx, this);
         SetBusyCursor(false);
       } else {
         SetBusyCursor(false);
@@ -849,7 +849,7 @@ void MainWindow::mnu1_Click(int index) {
       break;
     }
     case 15: {
-      frmSetting dialog(app_.Settings, this);
+      OptionsDialog dialog(app_.Settings, this);
       dialog.exec();
       break;
     }
@@ -946,7 +946,7 @@ void MainWindow::mnu2_Click(int index) {
     case 8:
       app_.State.CommandCode = CmdVersion;
       {
-        frmver dialog(app_.Settings, desktop, this);
+        VersionDialog dialog(app_.Settings, desktop, this);
         dialog.exec();
       }
       break;

@@ -1,4 +1,4 @@
-// The main window frmkelmu: menus, toolbar and the scrolling input window
+// The main window: menus, toolbar and the scrolling input window
 // with its boxes, check boxes, options, sketch, Calculate button and verdict
 // lines.
 #pragma once
@@ -33,7 +33,7 @@ namespace kelmu {
 
 class SketchWidget;
 struct ReportRequest;
-struct SectionDialogContext;
+struct ReinforcementDialogContext;
 
 // The modal steps of the commands; tests replace them so that no window
 // blocks. Empty members take the real windows.
@@ -41,7 +41,7 @@ struct CommandSeams {
   // The printer check: true when the print-range dialog is to open.
   std::function<bool()> printerCheck;
   std::function<void(ReportRequest&, QWidget*)> printRangeDialog;
-  std::function<void(const SectionDialogContext&, QWidget*)> sectionDialog;
+  std::function<void(const ReinforcementDialogContext&, QWidget*)> reinforcementDialog;
   // The default printer, null when the machine has none.
   std::function<QPrinterInfo()> defaultPrinter;
 };
@@ -53,10 +53,10 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   ~MainWindow() override;
 
   InputControls& Controls() { return w_; }
-  InputBox* Box(int index) { return w_.txt[index]; }
-  QPushButton* CalculateButton() { return cmd_s_; }
-  QScrollArea* ScrollArea() { return csfrm_s_; }
-  SketchWidget* Sketch() { return pic_; }
+  InputBox* Box(int index) { return w_.boxes[index]; }
+  QPushButton* CalculateButton() { return calculateButton_; }
+  QScrollArea* ScrollArea() { return scrollArea_; }
+  SketchWidget* Sketch() { return sketch_; }
   QAction* FileAction(int index);
   AppState& App() { return app_; }
   CommandSeams& Seams() { return seams_; }
@@ -65,7 +65,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void mnu1_Click(int index);
   void mnu2_Click(int index);
   void tb_ButtonClick(const QString& key);
-  void cmd_s_Click();
+  void Calculate();
   void ClearInputs();
   void DrawSketch();
   // The options the calculations read, from the controls.
@@ -154,15 +154,15 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   MessageHook& hook_;
   CommandSeams seams_;
   InputControls w_;
-  QScrollArea* csfrm_s_ = nullptr;
+  QScrollArea* scrollArea_ = nullptr;
   QWidget* content_ = nullptr;
-  QToolBar* tb_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
   QMenu* fileMenu_ = nullptr;
-  QPushButton* cmd_s_ = nullptr;
-  SketchWidget* pic_ = nullptr;
+  QPushButton* calculateButton_ = nullptr;
+  SketchWidget* sketch_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
-  QLabel* lblVehicleFrame_ = nullptr;
-  std::array<QButtonGroup*, 5> groups_{};
+  QLabel* vehicleLoadFrame_ = nullptr;
+  std::array<QButtonGroup*, 5> optionGroups_{};
   std::map<int, QAction*> fileActions_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   int lender_ = -1;           // the box whose focus a menu, message box or dialog holds

@@ -18,30 +18,30 @@ class InputBox;
 
 // The controls of the input window that hold design data.
 struct InputControls {
-  std::array<InputBox*, kWindowBoxCount> txt{};  // txt_s(0..30); [25] stays null
-  QCheckBox* chk1 = nullptr;  // F, box 11
-  QCheckBox* chk2 = nullptr;  // P, box 22
-  QCheckBox* chk3 = nullptr;  // qs1, box 21
-  QCheckBox* chk4 = nullptr;  // T4, box 5
-  QCheckBox* chk5 = nullptr;  // Tb, box 6
-  QCheckBox* chk6 = nullptr;  // qs2, box 30
-  QCheckBox* chkToujo23 = nullptr;
-  std::array<QRadioButton*, 2> opt1{};       // Rankine, Coulomb
-  std::array<QRadioButton*, 2> opt2{};       // case II, case III
-  std::array<QRadioButton*, 2> optFujoQ{};
-  std::array<QRadioButton*, 2> optCase3Q{};
-  std::array<QRadioButton*, 2> optKisoK{};
-  QLabel* lblVehicle = nullptr;   // lbl_s(30), the vehicle surcharge
-  QLabel* lblCaseSetu = nullptr;  // explanation of the full-channel case
-  QLabel* lblCase3Q = nullptr;
-  std::array<QLabel*, 2> lbl_c{};  // the verdict lines
+  std::array<InputBox*, kWindowBoxCount> boxes{};  // by box number 0..30; [25] stays null
+  QCheckBox* innerWaterCheck = nullptr;  // F, box 11
+  QCheckBox* frostHeaveCheck = nullptr;  // P, box 22
+  QCheckBox* packedSnowCheck = nullptr;  // qs1, box 21
+  QCheckBox* haunchCheck = nullptr;  // T4, box 5
+  QCheckBox* footingCheck = nullptr;  // Tb, box 6
+  QCheckBox* snowCoverCheck = nullptr;  // qs2, box 30
+  QCheckBox* frostAtTwoThirdsCheck = nullptr;
+  std::array<QRadioButton*, 2> formulaOptions{};  // Rankine, Coulomb
+  std::array<QRadioButton*, 2> caseOptions{};  // case II, case III
+  std::array<QRadioButton*, 2> upliftLoadOptions{};
+  std::array<QRadioButton*, 2> case3LoadOptions{};
+  std::array<QRadioButton*, 2> bearingWaterOptions{};
+  QLabel* vehicleLoadLabel = nullptr;  // the vehicle surcharge
+  QLabel* caseExplanation = nullptr;  // explanation of the full-channel case
+  QLabel* case3LoadLabel = nullptr;
+  std::array<QLabel*, 2> verdictLines{};
 };
 
 inline constexpr const char* kCaseIIText = "側壁の埋め戻し土の反力が期待できない場合";
 inline constexpr const char* kCaseIIIText = "側壁の埋め戻し土の反力が期待できる場合";
 
 // What the controls hold now.
-WindowValues HeldWindowValues(const InputControls& w);
+WindowValues ControlValues(const InputControls& w);
 
 // Window -> case: design inputs, separate inputs (not ArbitraryDepth) and
 // option flags, as CollectWindowValues reads them.

@@ -26,7 +26,7 @@ std::optional<FigureFrame> MakeFigureFrame(const DesignCase& c, double extentTwi
                  (yCm + offsetYmm / 10) * kTwipsPerCm);
 }
 
-std::optional<FigureFrame> MakeSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
+std::optional<FigureFrame> MakeCrossSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
                                                   double yCm, double offsetXmm, double offsetYmm) {
   return FrameOf(MaxOf(2 * c.Value(T2) + c.Value(B), DimHPrime(c)), extentTwips,
                  (xCm + offsetXmm * 0.1) * kTwipsPerCm, (yCm + offsetYmm * 0.1) * kTwipsPerCm);

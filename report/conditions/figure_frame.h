@@ -28,7 +28,7 @@ std::optional<FigureFrame> MakeFigureFrame(const DesignCase& c, double extentTwi
 
 // The same for the channel section alone: the larger of its outer width
 // (2·T2 + B) and its height (HH + T3) is drawn extentTwips long.
-std::optional<FigureFrame> MakeSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
+std::optional<FigureFrame> MakeCrossSectionFigureFrame(const DesignCase& c, double extentTwips, double xCm,
                                                   double yCm, double offsetXmm, double offsetYmm);
 
 // A length in metres as whole millimetres ("######0"); nullopt when it

@@ -5,7 +5,7 @@
 #include "design/earth.h"
 #include "design/numtext.h"
 #include "design/rounding.h"
-#include "report/conditions/standard_section.h"
+#include "report/conditions/standard_cross_section.h"
 #include "report/layout.h"
 
 namespace kelmu {
@@ -131,7 +131,7 @@ void Page2::Write() {
     RowsWithoutInnerWater();
   CommonRows();
   // The figure stands at its fixed place whatever the layout.
-  DrawStandardSection(layout_, ctx_.Case, ctx_.Options, ctx_.Settings, kStandardSectionXCm, kStandardSectionYCm);
+  DrawStandardSection(layout_, ctx_.Case, ctx_.Options, ctx_.Settings, kStandardCrossSectionXCm, kStandardCrossSectionYCm);
 }
 
 }  // namespace

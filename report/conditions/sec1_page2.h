@@ -12,7 +12,7 @@ namespace kelmu {
 void PrintSec1Page2(ReportContext& ctx);
 
 // Where the figure stands on the page, centimetres before the print offsets.
-inline constexpr double kStandardSectionXCm = 4.0;
-inline constexpr double kStandardSectionYCm = 23.5;
+inline constexpr double kStandardCrossSectionXCm = 4.0;
+inline constexpr double kStandardCrossSectionYCm = 23.5;
 
 }  // namespace kelmu

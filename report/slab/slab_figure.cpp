@@ -114,7 +114,7 @@ void DrawFigure(const LayoutContext& ctx, const DesignCase& c, const FigureFrame
 
 void DrawSlabSection(const LayoutContext& ctx, const DesignCase& c) {
   ctx.doc.SetFontSize(8);
-  if (const auto frame = MakeSectionFigureFrame(c, kSlabSectionExtentTwips, kOriginXCm, kOriginYCm,
+  if (const auto frame = MakeCrossSectionFigureFrame(c, kSlabCrossSectionExtentTwips, kOriginXCm, kOriginYCm,
                                                 ctx.printOffsetX, ctx.printOffsetY))
     DrawFigure(ctx, c, *frame);
   LeaveFigureState(ctx.doc);

@@ -11,7 +11,7 @@
 namespace kelmu {
 
 // The larger of the section's outer width and height is drawn this long (twips).
-inline constexpr double kSlabSectionExtentTwips = 1134.0;
+inline constexpr double kSlabCrossSectionExtentTwips = 1134.0;
 
 // Draws with the outer bottom-left corner of the slab at (4 cm, 8 cm) plus the
 // print offsets, in the font the page set. Leaves 8 pt, angle 0, a solid pen

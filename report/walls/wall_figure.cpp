@@ -129,7 +129,7 @@ void DrawFigure(const LayoutContext& ctx, const DesignCase& c, double q, const F
 
 void DrawWallLoadCaseI(const LayoutContext& ctx, const DesignCase& c, double q, double xCm, double yCm) {
   ctx.doc.SetFontSize(8);
-  if (const auto frame = MakeSectionFigureFrame(c, kWallLoadExtentTwips, xCm, yCm, ctx.printOffsetX,
+  if (const auto frame = MakeCrossSectionFigureFrame(c, kWallLoadExtentTwips, xCm, yCm, ctx.printOffsetX,
                                                 ctx.printOffsetY))
     DrawFigure(ctx, c, q, *frame);
   LeaveFigureState(ctx.doc);

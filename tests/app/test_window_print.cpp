@@ -14,7 +14,7 @@
 
 #include "app/report_sections.h"
 #include "design/filecommands.h"
-#include "report/frmprn.h"
+#include "report/print_range_dialog.h"
 #include "report/report_pdf.h"
 #include "tests/report/pdf_pages.h"
 #include "ui/mainwindow.h"
@@ -62,7 +62,7 @@ TEST(WindowPrint, WithoutAPrinterOnePrintIsTheReportProgramsPdf) {
   win.Seams().printerCheck = [] { return true; };
   win.Seams().printRangeDialog = [](ReportRequest& req, QWidget* parent) {
     req.Wait = [](int) {};
-    FrmPrn dialog(req, parent);
+    PrintRangeDialog dialog(req, parent);
     for (int s = 0; s < kReportSectionCount; ++s) {
       QCheckBox* box = dialog.SectionBox(ReportSection(s));
       if (box->isEnabled()) box->setChecked(true);

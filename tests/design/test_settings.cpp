@@ -386,7 +386,7 @@ TEST_F(SettingsTest, FileBeyondTheLimitIsNeitherReadNorWritten) {
   EXPECT_EQ(v.PrintOffsetX, "0");
   EXPECT_EQ(ReadSetting(path_, "Marume", "Car", "41"), "41");
   EXPECT_FALSE(WriteSetting(path_, "Marume", "Car", "13"));
-  ASSERT_TRUE(v.Held.has_value());
+  ASSERT_TRUE(v.InMemory.has_value());
   EXPECT_TRUE(WriteSetting(v, "FORM", "TOP", "90"));
   EXPECT_EQ(ReadSetting(v, "FORM", "TOP", "0"), "90");
   EXPECT_TRUE(Get(path_) == bytes);
@@ -397,7 +397,7 @@ TEST_F(SettingsTest, FileBeyondTheLimitIsNeitherReadNorWritten) {
   Put(path_, atLimit);
   SettingsValues read;
   EXPECT_TRUE(LoadStartupSettings(path_, read));
-  EXPECT_FALSE(read.Held.has_value());
+  EXPECT_FALSE(read.InMemory.has_value());
   EXPECT_EQ(read.RoundingCodes[1], 12);
 }
 
@@ -421,7 +421,7 @@ TEST_F(SettingsTest, HeldSettingsReadAsTheFileAndTouchNothing) {
       Put(heldFile, *file);
     }
     SettingsValues window, held;
-    held.Held = file.value_or("");
+    held.InMemory = file.value_or("");
     ASSERT_TRUE(LoadStartupSettings(windowFile, window));
     ASSERT_TRUE(LoadStartupSettings(heldFile, held));
     EXPECT_EQ(held.RoundingCodes, window.RoundingCodes);
@@ -431,7 +431,7 @@ TEST_F(SettingsTest, HeldSettingsReadAsTheFileAndTouchNothing) {
     EXPECT_EQ(held.PrintOffsetX, window.PrintOffsetX);
     EXPECT_EQ(held.PrintOffsetY, window.PrintOffsetY);
     EXPECT_EQ(held.RoundIntermediates, window.RoundIntermediates);
-    EXPECT_EQ(*held.Held, Get(windowFile));
+    EXPECT_EQ(*held.InMemory, Get(windowFile));
     EXPECT_EQ(LoadCalcSettings(held).Compq, file ? 3 : 1);
     EXPECT_EQ(ReadSetting(held, "NAMES", "SEKIS", ""), ReadSetting(windowFile, "NAMES", "SEKIS", ""));
     if (file)

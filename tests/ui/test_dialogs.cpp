@@ -25,9 +25,9 @@
 #include "report/page_document.h"
 #include "tests/ui/when_modal.h"
 #include "ui/desktop.h"
-#include "ui/frminfo.h"
-#include "ui/frmsetting.h"
-#include "ui/frmver.h"
+#include "ui/file_info_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/version_dialog.h"
 #include "ui/qtfileui.h"
 
 using namespace kelmu;
@@ -85,15 +85,15 @@ TEST(Comment, CleanRefusesCommasLineBreaksAndOverflow) {
   for (const auto& r : rows) EXPECT_EQ(CleanComment(r.in), r.out) << r.in.toStdString();
 }
 
-class FileInfoDialog : public ::testing::Test {
+class FileInfoDialogTest : public ::testing::Test {
  protected:
   DesignCase c;
   WorkingState s;
 };
 
-TEST_F(FileInfoDialog, TypingRefusesCommaLineBreakAndOverflow) {
+TEST_F(FileInfoDialogTest, TypingRefusesCommaLineBreakAndOverflow) {
   c.FileComment = "";
-  frminfo dlg(c, s);
+  FileInfoDialog dlg(c, s);
   dlg.show();
   CommentEdit* box = dlg.CommentBox();
   box->setFocus();
@@ -109,8 +109,8 @@ TEST_F(FileInfoDialog, TypingRefusesCommaLineBreakAndOverflow) {
   EXPECT_EQ(box->toPlainText(), "z");
 }
 
-TEST_F(FileInfoDialog, PasteIsCleanedAndCutToTheRoom) {
-  frminfo dlg(c, s);
+TEST_F(FileInfoDialogTest, PasteIsCleanedAndCutToTheRoom) {
+  FileInfoDialog dlg(c, s);
   dlg.show();
   CommentEdit* box = dlg.CommentBox();
   box->setPlainText(QString(20, QChar('a')));
@@ -123,10 +123,10 @@ TEST_F(FileInfoDialog, PasteIsCleanedAndCutToTheRoom) {
   EXPECT_EQ(box->toPlainText(), "xyz");
 }
 
-TEST_F(FileInfoDialog, EnterPressesOkAndAChangeMarksModified) {
+TEST_F(FileInfoDialogTest, EnterPressesOkAndAChangeMarksModified) {
   c.FileComment = "old";
   s.Modified = 0;
-  frminfo dlg(c, s);
+  FileInfoDialog dlg(c, s);
   dlg.show();
   CommentEdit* box = dlg.CommentBox();
   box->setFocus();
@@ -139,11 +139,11 @@ TEST_F(FileInfoDialog, EnterPressesOkAndAChangeMarksModified) {
   EXPECT_EQ(s.Modified, -1);
 }
 
-TEST_F(FileInfoDialog, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
+TEST_F(FileInfoDialogTest, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
   c.FileComment = "old";
   s.Modified = 0;
   {
-    frminfo dlg(c, s);
+    FileInfoDialog dlg(c, s);
     dlg.show();
     dlg.CommentBox()->setPlainText("new");
     dlg.CancelButton()->click();
@@ -151,7 +151,7 @@ TEST_F(FileInfoDialog, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
     EXPECT_EQ(s.Modified, 0);
   }
   {
-    frminfo dlg(c, s);
+    FileInfoDialog dlg(c, s);
     dlg.show();
     dlg.OkButton()->click();
     EXPECT_EQ(c.FileComment, "old");
@@ -159,7 +159,7 @@ TEST_F(FileInfoDialog, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
   }
   // A comment from a file longer than the box allows survives an OK unedited.
   c.FileComment = std::string(30, 'q');
-  frminfo dlg(c, s);
+  FileInfoDialog dlg(c, s);
   dlg.show();
   EXPECT_EQ(dlg.CommentBox()->toPlainText().size(), kCommentMaxLength);
   dlg.OkButton()->click();
@@ -167,7 +167,7 @@ TEST_F(FileInfoDialog, CancelKeepsTheOldCommentAndUnchangedOkChangesNothing) {
   EXPECT_EQ(s.Modified, 0);
 }
 
-TEST_F(FileInfoDialog, ShowsNameAndTimeAndEmptyTimeForAMissingFile) {
+TEST_F(FileInfoDialogTest, ShowsNameAndTimeAndEmptyTimeForAMissingFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("sample.kl3");
   WriteFile(path, "Z00,x,7\r\n");
@@ -179,7 +179,7 @@ TEST_F(FileInfoDialog, ShowsNameAndTimeAndEmptyTimeForAMissingFile) {
 
   s.LoadedFileName = "sample.kl3";
   s.LoadedFilePath = path.toStdString();
-  frminfo dlg(c, s);
+  FileInfoDialog dlg(c, s);
   dlg.show();
   EXPECT_EQ(dlg.FileNameBox()->text(), "sample.kl3");
   EXPECT_EQ(dlg.TimeBox()->text(), "2024/03/05 7:08:09");
@@ -211,7 +211,7 @@ TEST(OptionsDialog, ReadsToTickedForAnyValueButZero) {
       ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", r.to));
     }
     SettingsValues settings = SettingsAt(ini);
-    frmSetting dlg(settings);
+    OptionsDialog dlg(settings);
     EXPECT_EQ(dlg.CheckBox()->isChecked(), r.ticked);
   }
 }
@@ -222,7 +222,7 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   WriteFile(QString::fromStdString(ini), "[DANMEN]\r\nTEKKIN=13\r\n");
   SettingsValues settings = SettingsAt(ini);
   {
-    frmSetting dlg(settings);
+    OptionsDialog dlg(settings);
     EXPECT_FALSE(dlg.CheckBox()->isChecked());
     dlg.show();
     dlg.OkButton()->click();
@@ -231,13 +231,13 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   }
   ASSERT_TRUE(WriteSetting(ini, "DANMEN", "To", "-1"));
   {
-    frmSetting dlg(settings);
+    OptionsDialog dlg(settings);
     dlg.show();
     dlg.OkButton()->click();
     EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "1");
   }
   {
-    frmSetting dlg(settings);
+    OptionsDialog dlg(settings);
     dlg.show();
     QTest::mouseClick(dlg.findChild<QWidget*>("chkToacheckCaption"), Qt::LeftButton);
     EXPECT_FALSE(dlg.CheckBox()->isChecked());
@@ -250,7 +250,7 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
 TEST(OptionsDialog, EscapeDoesNotCloseIt) {
   QTemporaryDir dir;
   SettingsValues settings = SettingsAt(dir.filePath("VUZOVERI3.INI").toStdString());
-  frmSetting dlg(settings);
+  OptionsDialog dlg(settings);
   dlg.show();
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_TRUE(dlg.isVisible());
@@ -259,7 +259,7 @@ TEST(OptionsDialog, EscapeDoesNotCloseIt) {
 TEST(OptionsDialog, UnwritableSettingsFileIsReported) {
   QTemporaryDir dir;
   SettingsValues settings = SettingsAt(dir.filePath("no/such/folder/VUZOVERI3.INI").toStdString());
-  frmSetting dlg(settings);
+  OptionsDialog dlg(settings);
   dlg.show();
   QString shown;
   WhenModal([&](QWidget* w) {
@@ -281,7 +281,7 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
   WriteFile(ini, "[FORM]\r\n");
   FakeDesktop desktop;
   const SettingsValues settings = SettingsAt(ini.toStdString());
-  frmver dlg(settings, desktop);
+  VersionDialog dlg(settings, desktop);
   dlg.show();
   EXPECT_EQ(dlg.VersionLabel()->text(), "Version 3.11");
   // The platform this program is built for, not the one of old.
@@ -305,7 +305,7 @@ TEST(VersionDialog, TextsAndTheSettingsGesture) {
 TEST(VersionDialog, ProgramNameInMincho) {
   FakeDesktop desktop;
   const SettingsValues settings;
-  frmver dlg(settings, desktop);
+  VersionDialog dlg(settings, desktop);
   auto* name = dlg.findChild<QLabel*>(QStringLiteral("lbl_v_1"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text(), QString::fromUtf8("ケルマ"));

@@ -46,12 +46,12 @@
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
-#include "report/frmprn.h"
+#include "report/print_range_dialog.h"
 #include "report/layout.h"
 #include "report/report_ui.h"
 #include "ui/boxrules.h"
-#include "ui/frmda.h"
-#include "ui/frmsetting.h"
+#include "ui/reinforcement_dialog.h"
+#include "ui/options_dialog.h"
 #include "ui/mainwindow.h"
 #include "ui/sketch.h"
 #include "ui/startup.h"
@@ -202,10 +202,10 @@ TEST_F(Program, StartupWithEmptyFoldersWritesKeysAndCreatesTheBasicFile) {
 // and options: it must not forget them.
 TEST_F(Program, ChangesBeforeTheFirstClickIntoABoxAskToBeSaved) {
   Start();
-  QTest::mouseClick(W().chk4, Qt::LeftButton);
-  ASSERT_TRUE(W().chk4->isChecked());
-  QTest::mouseClick(W().opt1[1], Qt::LeftButton);
-  ASSERT_TRUE(W().opt1[1]->isChecked());
+  QTest::mouseClick(W().haunchCheck, Qt::LeftButton);
+  ASSERT_TRUE(W().haunchCheck->isChecked());
+  QTest::mouseClick(W().formulaOptions[1], Qt::LeftButton);
+  ASSERT_TRUE(W().formulaOptions[1]->isChecked());
   QTest::mouseClick(Box(0), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(App().State.Modified, -1);
@@ -229,12 +229,12 @@ TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
   f.close();
   Start();
   EXPECT_EQ(Text(0), QStringLiteral("2.000"));
-  EXPECT_TRUE(W().chk4->isChecked());
+  EXPECT_TRUE(W().haunchCheck->isChecked());
   EXPECT_TRUE(Box(5)->isEnabled());
   EXPECT_EQ(Text(5), QStringLiteral("0.150"));
   EXPECT_FALSE(HasFocus(Box(5)));
-  EXPECT_TRUE(W().opt2[0]->isChecked());
-  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIText));
+  EXPECT_TRUE(W().caseOptions[0]->isChecked());
+  EXPECT_EQ(W().caseExplanation->text(), QString::fromUtf8(kCaseIIText));
   EXPECT_EQ(App().State.Modified, 0);
 }
 
@@ -634,16 +634,16 @@ TEST_F(Program, TypingMarksModifiedAndClearsTheVerdictLines) {
   Start();
   Focus(0);
   App().State.Modified = 0;
-  W().lbl_c[0]->setText(QStringLiteral("x"));
-  W().lbl_c[1]->setText(QStringLiteral("y"));
+  W().verdictLines[0]->setText(QStringLiteral("x"));
+  W().verdictLines[1]->setText(QStringLiteral("y"));
   Key(Qt::Key_Return);  // Enter alone changes nothing
   EXPECT_EQ(App().State.Modified, 0);
-  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("x"));
+  EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("x"));
   Focus(0);
   QTest::keyClick(Box(0), Qt::Key_1);
   EXPECT_EQ(App().State.Modified, -1);
-  EXPECT_TRUE(W().lbl_c[0]->text().isEmpty());
-  EXPECT_TRUE(W().lbl_c[1]->text().isEmpty());
+  EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
+  EXPECT_TRUE(W().verdictLines[1]->text().isEmpty());
   App().State.Modified = 0;
   QTest::keyClick(Box(0), Qt::Key_Backspace);
   EXPECT_EQ(App().State.Modified, -1);
@@ -709,14 +709,14 @@ TEST_F(Program, VerdictFramesStayBlack) {
   const std::set<QRgb> black{0};
   FillCase({{23, "15"}, {24, "3"}});  // both lines OUT
   win_->CalculateButton()->click();
-  for (QLabel* l : W().lbl_c) {
+  for (QLabel* l : W().verdictLines) {
     ASSERT_TRUE(l->text().endsWith(QStringLiteral("OUT")));
     EXPECT_EQ(frameColours(l), black);
     EXPECT_TRUE(hasRed(l));
   }
   App().State.Modified = 0;
   win_->mnu1_Click(CmdNew);
-  for (QLabel* l : W().lbl_c) {
+  for (QLabel* l : W().verdictLines) {
     EXPECT_TRUE(l->text().isEmpty());
     EXPECT_EQ(frameColours(l), black);
     EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
@@ -808,16 +808,16 @@ TEST_F(Program, KeysMoveTheFocusAroundTheWindow) {
   EXPECT_TRUE(HasFocus(Box(7)));
   Focus(26);
   Key(Qt::Key_Return);
-  EXPECT_TRUE(HasFocus(W().opt1[0]));
+  EXPECT_TRUE(HasFocus(W().formulaOptions[0]));
   Key(Qt::Key_Return);
   EXPECT_TRUE(HasFocus(Box(27)));
-  EXPECT_TRUE(W().opt1[0]->isChecked());  // moving on does not change the choice
+  EXPECT_TRUE(W().formulaOptions[0]->isChecked());  // moving on does not change the choice
   Focus(29);
   Key(Qt::Key_Down);
-  EXPECT_TRUE(HasFocus(W().opt2[1]));  // the selected case option
+  EXPECT_TRUE(HasFocus(W().caseOptions[1]));  // the selected case option
   Key(Qt::Key_Up);
-  EXPECT_TRUE(HasFocus(W().opt2[0]));
-  EXPECT_TRUE(W().opt2[1]->isChecked());
+  EXPECT_TRUE(HasFocus(W().caseOptions[0]));
+  EXPECT_TRUE(W().caseOptions[1]->isChecked());
   Key(Qt::Key_Return);
   EXPECT_TRUE(HasFocus(Box(0)));
 }
@@ -829,7 +829,7 @@ TEST_F(Program, EnterOnAnOptionScrollsTheBoxIntoView) {
   QScrollArea* area = win_->ScrollArea();
   Focus(26);
   Key(Qt::Key_Return);
-  ASSERT_TRUE(HasFocus(W().opt1[0]));
+  ASSERT_TRUE(HasFocus(W().formulaOptions[0]));
   area->verticalScrollBar();
   Key(Qt::Key_Return);
   ASSERT_TRUE(HasFocus(Box(27)));
@@ -844,10 +844,10 @@ TEST_F(Program, VehicleClassCheck) {
   Type(19, "25.0");
   Key(Qt::Key_Tab);
   EXPECT_EQ(Text(19), QStringLiteral("25"));
-  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("10.0(kN/m2)"));
+  EXPECT_EQ(W().vehicleLoadLabel->text(), QStringLiteral("10.0(kN/m2)"));
   Type(19, "6");
   Key(Qt::Key_Return);
-  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("3.0(kN/m2)"));
+  EXPECT_EQ(W().vehicleLoadLabel->text(), QStringLiteral("3.0(kN/m2)"));
   EXPECT_TRUE(hook_.shown.empty());
   // Not listed: the message, the box emptied and the focus back.
   Type(19, "12");
@@ -859,7 +859,7 @@ TEST_F(Program, VehicleClassCheck) {
   EXPECT_EQ(hook_.shown[0].text,
             QStringLiteral("入力可能な自動車荷重(T)は以下の通りです。\n\n6 , 10 , 14 , 20 , 25"));
   EXPECT_TRUE(Text(19).isEmpty());
-  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+  EXPECT_TRUE(W().vehicleLoadLabel->text().isEmpty());
   EXPECT_TRUE(HasFocus(Box(19)));
   // Leaving the emptied box again does not loop.
   Key(Qt::Key_Tab);
@@ -871,7 +871,7 @@ TEST_F(Program, VehicleClassCheck) {
   Type(19, "x");
   Key(Qt::Key_Tab);
   EXPECT_TRUE(Text(19).isEmpty());
-  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+  EXPECT_TRUE(W().vehicleLoadLabel->text().isEmpty());
   // A negative class goes at the next key in any box.
   Box(19)->setText(QStringLiteral("-6"));
   Focus(0);
@@ -883,7 +883,7 @@ TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
   Start();
   Type(1, "1.2");
   Key(Qt::Key_Return);
-  W().chk1->setChecked(true);
+  W().innerWaterCheck->setChecked(true);
   ASSERT_TRUE(HasFocus(Box(11)));
   QTest::keyClicks(Box(11), QStringLiteral("1.5"));
   EXPECT_TRUE(Text(11).isEmpty());  // gone as soon as the 5 was typed
@@ -907,7 +907,7 @@ TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
 TEST_F(Program, VehicleSurchargeLabelSitsInItsFrame) {
   Start();
   // lbl_s(30): 1455 x 285 at 2670, 270, right-aligned; lbl_s(32): 1440 x 285 at 2760, 210.
-  QLabel* label = W().lblVehicle;
+  QLabel* label = W().vehicleLoadLabel;
   EXPECT_EQ(label->geometry(), QRect(TwipsToPx(2670), TwipsToPx(270), TwipsToPx(1455), TwipsToPx(285)));
   EXPECT_TRUE(label->alignment() & Qt::AlignRight);
   auto* frame = label->parentWidget()->findChild<QLabel*>(QStringLiteral("lbl_s_32"));
@@ -1138,7 +1138,7 @@ TEST_F(KeyboardMenus, TypingAfterAMenuReplacesTheBoxsText) {
   App().State.CurrentFilePath = current.toStdString();
   win_->Seams().printerCheck = [] { return true; };
   win_->Seams().printRangeDialog = [this](ReportRequest&, QWidget*) { LendTheFocus(); };
-  win_->Seams().sectionDialog = [this](const SectionDialogContext&, QWidget*) { LendTheFocus(); };
+  win_->Seams().reinforcementDialog = [this](const ReinforcementDialogContext&, QWidget*) { LendTheFocus(); };
   constexpr auto Alt = Qt::AltModifier;
   struct Row {
     const char* what;
@@ -1213,8 +1213,8 @@ TEST_F(Program, CheckBoxesSwitchTheirBoxes) {
     QCheckBox* chk;
     int box;
   };
-  const Row rows[] = {{W().chk1, 11}, {W().chk2, 22}, {W().chk3, 21},
-                      {W().chk4, 5},  {W().chk5, 6},  {W().chk6, 30}};
+  const Row rows[] = {{W().innerWaterCheck, 11}, {W().frostHeaveCheck, 22}, {W().packedSnowCheck, 21},
+                      {W().haunchCheck, 5},  {W().footingCheck, 6},  {W().snowCoverCheck, 30}};
   Box(19)->setText(QStringLiteral("25"));
   Box(1)->setText(QStringLiteral("2"));
   for (const Row& r : rows) {
@@ -1240,7 +1240,7 @@ TEST_F(Program, CheckBoxesSwitchTheirBoxes) {
 
 TEST_F(Program, CompactedSnowWarnsWithoutAVehicleClass) {
   Start();
-  W().chk3->click();
+  W().packedSnowCheck->click();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("圧雪荷重"));
   EXPECT_EQ(hook_.shown[0].text, QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
@@ -1249,32 +1249,32 @@ TEST_F(Program, CompactedSnowWarnsWithoutAVehicleClass) {
 
 TEST_F(Program, FrostHeaveSwitchesTheTwoThirdsCheckBox) {
   Start();
-  EXPECT_FALSE(W().chkToujo23->isEnabled());
-  W().chk2->click();
-  EXPECT_TRUE(W().chkToujo23->isEnabled());
+  EXPECT_FALSE(W().frostAtTwoThirdsCheck->isEnabled());
+  W().frostHeaveCheck->click();
+  EXPECT_TRUE(W().frostAtTwoThirdsCheck->isEnabled());
   App().State.Modified = 0;
-  W().chkToujo23->click();
+  W().frostAtTwoThirdsCheck->click();
   EXPECT_EQ(App().State.Modified, -1);
-  W().chk2->click();
-  EXPECT_FALSE(W().chkToujo23->isEnabled());
-  EXPECT_TRUE(W().chkToujo23->isChecked());
+  W().frostHeaveCheck->click();
+  EXPECT_FALSE(W().frostAtTwoThirdsCheck->isEnabled());
+  EXPECT_TRUE(W().frostAtTwoThirdsCheck->isChecked());
 }
 
 TEST_F(Program, CaseOptionsShowTheirExplanation) {
   Start();
-  W().optCase3Q[1]->click();
+  W().case3LoadOptions[1]->click();
   App().State.Modified = 0;
-  W().opt2[0]->click();
+  W().caseOptions[0]->click();
   EXPECT_EQ(App().State.Modified, -1);
-  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIText));
-  EXPECT_FALSE(W().optCase3Q[0]->isEnabled());
-  EXPECT_FALSE(W().lblCase3Q->isEnabled());
-  W().opt2[1]->click();
-  EXPECT_EQ(W().lblCaseSetu->text(), QString::fromUtf8(kCaseIIIText));
-  EXPECT_TRUE(W().optCase3Q[1]->isEnabled());
-  EXPECT_TRUE(W().optCase3Q[1]->isChecked());
+  EXPECT_EQ(W().caseExplanation->text(), QString::fromUtf8(kCaseIIText));
+  EXPECT_FALSE(W().case3LoadOptions[0]->isEnabled());
+  EXPECT_FALSE(W().case3LoadLabel->isEnabled());
+  W().caseOptions[1]->click();
+  EXPECT_EQ(W().caseExplanation->text(), QString::fromUtf8(kCaseIIIText));
+  EXPECT_TRUE(W().case3LoadOptions[1]->isEnabled());
+  EXPECT_TRUE(W().case3LoadOptions[1]->isChecked());
   // Every option the case file stores marks the case modified.
-  for (QRadioButton* r : {W().opt1[1], W().optFujoQ[1], W().optKisoK[1], W().optCase3Q[0]}) {
+  for (QRadioButton* r : {W().formulaOptions[1], W().upliftLoadOptions[1], W().bearingWaterOptions[1], W().case3LoadOptions[0]}) {
     App().State.Modified = 0;
     r->click();
     EXPECT_EQ(App().State.Modified, -1) << r->objectName().toStdString();
@@ -1290,12 +1290,12 @@ TEST_F(Program, CollectReadsTheBoxesAndSwitches) {
   Box(11)->setText(QStringLiteral("0.4"));  // chk1 off
   Box(1)->setText(QStringLiteral("1.2"));
   Box(21)->setText(QStringLiteral("1.5"));
-  W().chk3->setChecked(true);
+  W().packedSnowCheck->setChecked(true);
   Box(21)->setText(QString());
   Box(23)->setText(QStringLiteral("150"));
-  W().opt1[1]->setChecked(true);
-  W().opt2[0]->setChecked(true);
-  W().optKisoK[1]->setChecked(true);
+  W().formulaOptions[1]->setChecked(true);
+  W().caseOptions[0]->setChecked(true);
+  W().bearingWaterOptions[1]->setChecked(true);
   DesignCase c;
   CollectDesignData(W(), c);
   EXPECT_EQ(c.DesignInputs[B], "2.5");
@@ -1308,7 +1308,7 @@ TEST_F(Program, CollectReadsTheBoxesAndSwitches) {
   EXPECT_EQ(c.Case3, 0);
   EXPECT_EQ(c.KisoK, 1);
   EXPECT_EQ(c.FujoQ, 0);
-  W().chk1->setChecked(true);
+  W().innerWaterCheck->setChecked(true);
   Box(11)->setText(QStringLiteral("0.4"));
   CollectDesignData(W(), c);
   EXPECT_EQ(c.F, 0.4);
@@ -1333,20 +1333,20 @@ TEST_F(Program, ShowFormatsTheCaseIntoTheWindow) {
   EXPECT_EQ(Text(16), QString());
   EXPECT_EQ(Text(23), QString());
   EXPECT_EQ(Text(19), QStringLiteral("14"));
-  EXPECT_EQ(W().lblVehicle->text(), QStringLiteral("7.0(kN/m2)"));
-  EXPECT_TRUE(W().chk3->isChecked());
+  EXPECT_EQ(W().vehicleLoadLabel->text(), QStringLiteral("7.0(kN/m2)"));
+  EXPECT_TRUE(W().packedSnowCheck->isChecked());
   EXPECT_EQ(Text(21), QStringLiteral("0.7"));
-  EXPECT_TRUE(W().chk2->isChecked());
+  EXPECT_TRUE(W().frostHeaveCheck->isChecked());
   EXPECT_EQ(Text(22), QStringLiteral("2.3"));  // "#####0.0" rounds half away from zero
-  EXPECT_TRUE(W().chkToujo23->isChecked());
-  EXPECT_TRUE(W().chkToujo23->isEnabled());
-  EXPECT_TRUE(W().optFujoQ[1]->isChecked());
-  EXPECT_FALSE(W().chk4->isChecked());
+  EXPECT_TRUE(W().frostAtTwoThirdsCheck->isChecked());
+  EXPECT_TRUE(W().frostAtTwoThirdsCheck->isEnabled());
+  EXPECT_TRUE(W().upliftLoadOptions[1]->isChecked());
+  EXPECT_FALSE(W().haunchCheck->isChecked());
   EXPECT_FALSE(Box(5)->isEnabled());
   // A class that is not in the table leaves the label empty.
   c.DesignInputs[TClass] = "12";
   ShowDesignData(W(), c, App().Settings);
-  EXPECT_TRUE(W().lblVehicle->text().isEmpty());
+  EXPECT_TRUE(W().vehicleLoadLabel->text().isEmpty());
 }
 
 // --- Calculate ---------------------------------------------------------------
@@ -1375,16 +1375,16 @@ TEST_F(Program, CalculateShowsTheVerdictLines) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.bearing);
     FillCase({{23, r.qa}, {24, r.fa}});
-    W().chk1->setChecked(*r.f != 0);
+    W().innerWaterCheck->setChecked(*r.f != 0);
     Box(11)->setText(QString::fromUtf8(r.f));
     hook_.beeps = 0;
     win_->CalculateButton()->click();
     EXPECT_TRUE(hook_.shown.empty());
-    EXPECT_EQ(W().lbl_c[0]->text(), QString::fromUtf8(r.bearing));
-    EXPECT_EQ(W().lbl_c[1]->text(), QString::fromUtf8(r.uplift));
-    EXPECT_EQ(W().lbl_c[0]->palette().color(QPalette::WindowText),
+    EXPECT_EQ(W().verdictLines[0]->text(), QString::fromUtf8(r.bearing));
+    EXPECT_EQ(W().verdictLines[1]->text(), QString::fromUtf8(r.uplift));
+    EXPECT_EQ(W().verdictLines[0]->palette().color(QPalette::WindowText),
               r.bearingRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    EXPECT_EQ(W().lbl_c[1]->palette().color(QPalette::WindowText),
+    EXPECT_EQ(W().verdictLines[1]->palette().color(QPalette::WindowText),
               r.upliftRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
     EXPECT_EQ(hook_.beeps, r.beeps);
   }
@@ -1393,13 +1393,13 @@ TEST_F(Program, CalculateShowsTheVerdictLines) {
 TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
   Start();
   FillCase({{15, ""}});  // no unit weight of water
-  W().lbl_c[0]->setText(QStringLiteral("before"));
+  W().verdictLines[0]->setText(QStringLiteral("before"));
   win_->CalculateButton()->click();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(hook_.shown[0].text, QStringLiteral("すべてのデータを入力してください"));
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
   EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("before"));
+  EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("before"));
   // The reinforcement input and the preview stop the same way.
   win_->mnu1_Click(CmdSectionInput);
   ASSERT_EQ(hook_.shown.size(), 2u);
@@ -1415,7 +1415,7 @@ TEST_F(Program, SurchargeThatCannotBeComputedIsRefused) {
   Start();
   App().Settings.RoundIntermediates = -1;
   FillCase({{1, "0.0001"}, {4, "0.0001"}});
-  W().lbl_c[0]->setText(QStringLiteral("before"));
+  W().verdictLines[0]->setText(QStringLiteral("before"));
   win_->CalculateButton()->click();
   win_->mnu1_Click(18);
   ASSERT_EQ(hook_.shown.size(), 2u);
@@ -1424,18 +1424,18 @@ TEST_F(Program, SurchargeThatCannotBeComputedIsRefused) {
                                          "H が 0 にならないよう HH と T3 を入力してください。"));
     EXPECT_EQ(shown.icon, MsgIcon::Exclamation);
   }
-  EXPECT_EQ(W().lbl_c[0]->text(), QStringLiteral("before"));
+  EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("before"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Program, NewClearsTheWindowAndReloadsTheBasicFile) {
   Start();
   FillCase();
-  W().lbl_c[0]->setText(QStringLiteral("x"));
+  W().verdictLines[0]->setText(QStringLiteral("x"));
   App().State.Modified = 0;
   win_->mnu1_Click(CmdNew);
   EXPECT_TRUE(Text(0).isEmpty());
-  EXPECT_TRUE(W().lbl_c[0]->text().isEmpty());
+  EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
   EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
   EXPECT_TRUE(win_->FileAction(0)->isEnabled());
 }
@@ -1568,13 +1568,13 @@ class PrintRequests : public Program {
       EXPECT_EQ(&req.Sections, &App().ReportSections);
       EXPECT_EQ(&req.Data.Case, &App().Case);
       // The real dialog, loaded but not shown: its buttons by the request.
-      FrmPrn dialog(req, parent);
+      PrintRangeDialog dialog(req, parent);
       seen_.previewButton = dialog.PreviewButton()->isVisibleTo(&dialog);
       seen_.printButton = dialog.PrintButton()->isVisibleTo(&dialog);
       seen_.codeAfterLoad = req.State.CommandCode;
     };
-    win_->Seams().sectionDialog = [this](const SectionDialogContext&, QWidget*) {
-      ++sectionDialogs_;
+    win_->Seams().reinforcementDialog = [this](const ReinforcementDialogContext&, QWidget*) {
+      ++reinforcementDialogs_;
     };
   }
   // Every check point usable.
@@ -1585,7 +1585,7 @@ class PrintRequests : public Program {
   DialogSeen seen_;
   int printerChecks_ = 0;
   bool printerAnswer_ = true;
-  int sectionDialogs_ = 0;
+  int reinforcementDialogs_ = 0;
 };
 
 TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
@@ -1697,11 +1697,11 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   }
   EXPECT_EQ(seen_.calls, 0);
   EXPECT_EQ(printerChecks_, 0);
-  EXPECT_EQ(sectionDialogs_, 0);
+  EXPECT_EQ(reinforcementDialogs_, 0);
   // A computable angle opens the reinforcement dialog.
   FillCase({{26, "30"}});
   win_->mnu1_Click(CmdSectionInput);
-  EXPECT_EQ(sectionDialogs_, 1);
+  EXPECT_EQ(reinforcementDialogs_, 1);
   EXPECT_EQ(App().State.CommandCode, CmdSectionInput);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -1724,7 +1724,7 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   win_->Seams().printRangeDialog = [&warnings](ReportRequest& req, QWidget* parent) {
     req.Wait = [](int) {};
     req.Messages.warn = [&warnings](QWidget*, const QString& t) { warnings.push_back(t); };
-    FrmPrn dialog(req, parent);
+    PrintRangeDialog dialog(req, parent);
     dialog.cmd1_Click(0);
   };
   FillCase();
@@ -1787,7 +1787,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   ASSERT_NO_FATAL_FAILURE(WriteTooLargeSettings("[DANMEN]\r\nTo=0\r\n"));
   const QFileInfo before(QString::fromStdString(SettingsPath()));
   StartWithSeams();
-  win_->Seams().sectionDialog = nullptr;  // the real reinforcement dialog
+  win_->Seams().reinforcementDialog = nullptr;  // the real reinforcement dialog
   FillCase();
   UsableSectionTable();
   // Every message box on the way is answered, and what it said kept.
@@ -1801,16 +1801,16 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   });
   answerer.start(5);
 
-  WhenModalIs<frmSetting>([](frmSetting* d) {
+  WhenModalIs<OptionsDialog>([](OptionsDialog* d) {
     d->CheckBox()->setChecked(true);
     d->OkButton()->click();
   });
   win_->mnu1_Click(15);
-  WhenModalIs<frmda>([](frmda* d) {
-    d->cmb1->setCurrentIndex(3);
-    d->txt1->setText(QStringLiteral("200"));
-    d->txt2->setText(QStringLiteral("7"));
-    d->cmd1[0]->click();
+  WhenModalIs<ReinforcementDialog>([](ReinforcementDialog* d) {
+    d->standardBar->setCurrentIndex(3);
+    d->standardPitch->setText(QStringLiteral("200"));
+    d->standardCover->setText(QStringLiteral("7"));
+    d->okButton->click();
   });
   win_->mnu1_Click(CmdSectionInput);
   const std::string held =
@@ -1819,17 +1819,17 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
 
   // The dialogs open again with what was chosen.
   bool ticked = false;
-  WhenModalIs<frmSetting>([&ticked](frmSetting* d) {
+  WhenModalIs<OptionsDialog>([&ticked](OptionsDialog* d) {
     ticked = d->CheckBox()->isChecked();
     d->OkButton()->click();
   });
   win_->mnu1_Click(15);
   EXPECT_TRUE(ticked);
   std::vector<std::string> standard;
-  WhenModalIs<frmda>([&standard](frmda* d) {
-    for (const QString& text : {d->cmb1->currentText(), d->txt1->text(), d->txt2->text()})
+  WhenModalIs<ReinforcementDialog>([&standard](ReinforcementDialog* d) {
+    for (const QString& text : {d->standardBar->currentText(), d->standardPitch->text(), d->standardCover->text()})
       standard.push_back(text.toStdString());
-    d->cmd1[1]->click();
+    d->cancelButton->click();
   });
   win_->mnu1_Click(CmdSectionInput);
   EXPECT_EQ(standard, std::vector<std::string>({"D19", "200", "7"}));

@@ -106,7 +106,7 @@ TEST_F(WallFigure, TheLargerOfOuterWidthAndHeightSetsTheScale) {
   for (const ScaleCase& k : cases) {
     Set(k.b, k.t2, k.t3, k.hh, 1.0);
     const double s = 1701 / k.extent;
-    const auto f = MakeSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, 0, 0);
+    const auto f = MakeCrossSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, 0, 0);
     ASSERT_TRUE(f) << k.name;
     EXPECT_NEAR(f->s, s, 1e-9) << k.name;
     const std::vector<LineOp> lines = Draw().Lines();
@@ -121,7 +121,7 @@ TEST_F(WallFigure, TheLargerOfOuterWidthAndHeightSetsTheScale) {
 TEST_F(WallFigure, PrintOffsetsMoveTheOrigin) {
   offsetX = 10;
   offsetY = -5;
-  const auto f = MakeSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, offsetX, offsetY);
+  const auto f = MakeCrossSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, offsetX, offsetY);
   ASSERT_TRUE(f);
   EXPECT_NEAR(f->x0, kX0 + 567, 1e-9);
   EXPECT_NEAR(f->y0, kY0 - 283.5, 1e-9);
@@ -276,7 +276,7 @@ TEST_F(WallFigure, MaskIsAWhitePolygonWithoutOutlineAfterThePressureGrid) {
 
 TEST_F(WallFigure, NothingToScaleDrawsNothingAndStillLeavesTheState) {
   Set(0, 0, 0, 0, 1.0);
-  EXPECT_FALSE(MakeSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, 0, 0));
+  EXPECT_FALSE(MakeCrossSectionFigureFrame(c, kWallLoadExtentTwips, 4, 9, 0, 0));
   doc.SetFontSize(11);
   doc.SetTextAngle(450);
   doc.SetPenStyle(PenStyle::Dash);

@@ -14,9 +14,9 @@ class QPushButton;
 
 namespace kelmu {
 
-class FrmPrn : public QDialog {
+class PrintRangeDialog : public QDialog {
  public:
-  FrmPrn(ReportRequest& request, QWidget* parent = nullptr);
+  PrintRangeDialog(ReportRequest& request, QWidget* parent = nullptr);
 
   QCheckBox* SectionBox(ReportSection s) const { return chk1_[size_t(s)]; }
   QCheckBox* RenumberBox() const { return chkNumcut_; }

@@ -10,25 +10,25 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "report/frmprev.h"
+#include "report/preview_window.h"
 #include "tests/report/window_fixture.h"
 
 namespace kelmu::testing {
 namespace {
 
-bool Enabled(const FrmPrev& p, const char* key) { return p.MenuAction(QString::fromUtf8(key))->isEnabled(); }
+bool Enabled(const PreviewWindow& p, const char* key) { return p.MenuAction(QString::fromUtf8(key))->isEnabled(); }
 
 // Shows the window and waits until its report is composed.
-void ShowComposed(FrmPrev& p) {
+void ShowComposed(PreviewWindow& p) {
   p.show();
   ASSERT_TRUE(SpinUntil([&] { return p.Composed(); }));
 }
 
-TEST(FrmPrev, StepsAcrossBothDocumentsSummaryLast) {
+TEST(PreviewWindow, StepsAcrossBothDocumentsSummaryLast) {
   WindowRig rig;
   rig.run.Case.ArbitraryDepth = 0;
   rig.run.Select({SecConditions, SecSectionCheck});  // 2 + 6 pages and the summary
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(rig.run.Report.PreviewMode, -1);
   EXPECT_EQ(p.PageTotal(), 9);
@@ -58,10 +58,10 @@ TEST(FrmPrev, StepsAcrossBothDocumentsSummaryLast) {
   p.close();
 }
 
-TEST(FrmPrev, SinglePageHasNoSteps) {
+TEST(PreviewWindow, SinglePageHasNoSteps) {
   WindowRig rig;
   rig.run.Select({SecBearing, SecUplift});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(p.PageTotal(), 1);
   EXPECT_FALSE(Enabled(p, "Back"));
@@ -73,10 +73,10 @@ TEST(FrmPrev, SinglePageHasNoSteps) {
   p.close();
 }
 
-TEST(FrmPrev, ZoomStepsBetween25And300) {
+TEST(PreviewWindow, ZoomStepsBetween25And300) {
   WindowRig rig;
   rig.run.Select({SecUplift});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(p.Zoom(), 100);
   const int width100 = p.PageArea()->pixmap().width();
@@ -96,10 +96,10 @@ TEST(FrmPrev, ZoomStepsBetween25And300) {
   p.close();
 }
 
-TEST(FrmPrev, PrintAllPrintThePageShownAndCopy) {
+TEST(PreviewWindow, PrintAllPrintThePageShownAndCopy) {
   WindowRig rig;
   rig.run.Select({SecLoads, SecSectionCheck});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   const int n = p.PageTotal();
   for (int i = 1; i < n; ++i) p.p_mnu3_Click(2);
@@ -145,10 +145,10 @@ TEST(FrmPrev, PrintAllPrintThePageShownAndCopy) {
 
 // Printing from the preview to a PDF file the user did not name prints
 // nothing and shows no failure.
-TEST(FrmPrev, ADeclinedFileIsNoFailure) {
+TEST(PreviewWindow, ADeclinedFileIsNoFailure) {
   WindowRig rig;
   rig.run.Select({SecConditions});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   rig.printer.decline = true;
   p.p_mnu1_Click(0);
@@ -159,10 +159,10 @@ TEST(FrmPrev, ADeclinedFileIsNoFailure) {
   p.close();
 }
 
-TEST(FrmPrev, CaptionsMenusToolTipsAndKeys) {
+TEST(PreviewWindow, CaptionsMenusToolTipsAndKeys) {
   WindowRig rig;
   rig.run.Select({SecConditions, SecLoads});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(p.windowTitle(), QStringLiteral("ﾌﾟﾚﾋﾞｭ-"));
   const QList<QMenuBar*> bars = p.findChildren<QMenuBar*>();
@@ -206,10 +206,10 @@ TEST(FrmPrev, CaptionsMenusToolTipsAndKeys) {
   EXPECT_FALSE(p.isVisible());
 }
 
-TEST(FrmPrev, ComposesOncePerShowingAndRemovesWorkFilesOnClose) {
+TEST(PreviewWindow, ComposesOncePerShowingAndRemovesWorkFilesOnClose) {
   WindowRig rig;
   rig.run.Select({SecUplift, SecSectionCheck});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   const QString folder = p.WorkFolder();
   ASSERT_FALSE(folder.isEmpty());
@@ -238,10 +238,10 @@ TEST(FrmPrev, ComposesOncePerShowingAndRemovesWorkFilesOnClose) {
   p.close();
 }
 
-TEST(FrmPrev, CloseWaitsForTheReportAndCommandsAreBlocked) {
+TEST(PreviewWindow, CloseWaitsForTheReportAndCommandsAreBlocked) {
   WindowRig rig;
   rig.run.Select({SecConditions, SecLoads});
-  FrmPrev* self = nullptr;
+  PreviewWindow* self = nullptr;
   bool closedEarly = false, nextBlocked = false;
   rig.log.after = [&](const std::string& m) {
     if (m != "S1-2") return;
@@ -250,7 +250,7 @@ TEST(FrmPrev, CloseWaitsForTheReportAndCommandsAreBlocked) {
     self->close();
     closedEarly = !self->isVisible();
   };
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   self = &p;
   p.show();
   ASSERT_TRUE(SpinUntil([&] { return p.Compositions() > 0 && !p.Composing() && !p.isVisible(); }));
@@ -260,13 +260,13 @@ TEST(FrmPrev, CloseWaitsForTheReportAndCommandsAreBlocked) {
   EXPECT_TRUE(p.WorkFolder().isEmpty());
 }
 
-TEST(FrmPrev, ComposeErrorClosesWithMessage) {
+TEST(PreviewWindow, ComposeErrorClosesWithMessage) {
   WindowRig rig;
   rig.run.Select({SecConditions, SecForces});
   rig.log.after = [](const std::string& m) {
     if (m == "S6-7") throw std::runtime_error("diagram failed");
   };
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   p.show();
   ASSERT_TRUE(SpinUntil([&] { return p.Compositions() > 0 && !p.Composing() && !p.isVisible(); }));
   ASSERT_EQ(rig.warnings.size(), 1u);
@@ -274,10 +274,10 @@ TEST(FrmPrev, ComposeErrorClosesWithMessage) {
   EXPECT_TRUE(p.WorkFolder().isEmpty());
 }
 
-TEST(FrmPrev, TinyWindowStaysUsable) {
+TEST(PreviewWindow, TinyWindowStaysUsable) {
   WindowRig rig;
   rig.run.Select({SecUplift});
-  FrmPrev p(rig.Request());
+  PreviewWindow p(rig.Request());
   ShowComposed(p);
   p.resize(40, 30);
   QApplication::processEvents();

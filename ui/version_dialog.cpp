@@ -1,4 +1,4 @@
-#include "ui/frmver.h"
+#include "ui/version_dialog.h"
 
 #include <algorithm>
 
@@ -53,9 +53,9 @@ void VersionIcon::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-frmver::frmver(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent)
+VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent)
     : QDialog(parent), settings_(settings), desktop_(desktop) {
-  setObjectName(QStringLiteral("frmver"));
+  setObjectName(QStringLiteral("VersionDialog"));
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -101,13 +101,13 @@ frmver::frmver(const SettingsValues& settings, DesktopOpener& desktop, QWidget* 
   setFixedSize(Px(4770), Px(2955));
 }
 
-void frmver::showEvent(QShowEvent* event) {
+void VersionDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(this);
 }
 
 // The etched separator above the button.
-void frmver::paintEvent(QPaintEvent* event) {
+void VersionDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter p(this);
   p.setPen(Qt::black);

@@ -12,9 +12,9 @@ class QPushButton;
 
 namespace kelmu {
 
-class FrmMeter : public QDialog {
+class ProgressWindow : public QDialog {
  public:
-  FrmMeter(ReportRequest& request, QWidget* parent = nullptr);
+  ProgressWindow(ReportRequest& request, QWidget* parent = nullptr);
 
   QProgressBar* Meter() const { return meter_; }
   QPushButton* CancelButton() const { return cmd_; }

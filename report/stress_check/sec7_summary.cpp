@@ -1,4 +1,4 @@
-#include "report/section/sec7_summary.h"
+#include "report/stress_check/sec7_summary.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 #include "design/numtext.h"
 #include "design/stress.h"
 #include "report/layout.h"
-#include "report/section/sec7_detail.h"
+#include "report/stress_check/sec7_detail.h"
 #include "report/typeset.h"
 
 namespace kelmu {

@@ -8,7 +8,7 @@
 
 #include "design/numtext.h"
 #include "report/render.h"
-#include "report/section/sec7_detail.h"
+#include "report/stress_check/sec7_detail.h"
 #include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {

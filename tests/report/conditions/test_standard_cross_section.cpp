@@ -4,7 +4,7 @@
 #include <optional>
 #include <variant>
 
-#include "report/conditions/standard_section.h"
+#include "report/conditions/standard_cross_section.h"
 #include "sec1_fixture.h"
 
 namespace kelmu::testing {
@@ -45,9 +45,9 @@ void ExpectPoints(const std::vector<PointTw>& got, const std::vector<PointTw>& w
   }
 }
 
-TEST(StandardSection, FrameFromHandCalculation) {
+TEST(StandardCrossSection, FrameFromHandCalculation) {
   Sec1Fixture fx;
-  const auto f = MakeStandardSectionFrame(fx.c, 4, 23.5, 0, 0);
+  const auto f = MakeStandardCrossSectionFrame(fx.c, 4, 23.5, 0, 0);
   ASSERT_TRUE(f);
   EXPECT_NEAR(f->s, 630, kTol);
   EXPECT_NEAR(f->x0, x0, kTol);
@@ -66,9 +66,9 @@ struct OutlineCase {
 };
 void PrintTo(const OutlineCase& k, std::ostream* os) { *os << k.name; }
 
-class StandardSectionOutline : public ::testing::TestWithParam<OutlineCase> {};
+class StandardCrossSectionOutline : public ::testing::TestWithParam<OutlineCase> {};
 
-TEST_P(StandardSectionOutline, PointsOfEachVariant) {
+TEST_P(StandardCrossSectionOutline, PointsOfEachVariant) {
   const OutlineCase& k = GetParam();
   Sec1Fixture fx;
   fx.options.chk4 = k.haunch;
@@ -90,7 +90,7 @@ const PointTw C1{xRo, y0}, C2{xRo, yS}, C3{xRt, yT}, C4{xRi, yT}, C5{xRi, yS}, C
     C8{xLt, yT}, C9{x0, yS}, C10{x0, y0};
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, StandardSectionOutline,
+    Variants, StandardCrossSectionOutline,
     ::testing::Values(
         OutlineCase{"Plain", false, false, {C1, C2, C3, C4, C5, C6, C7, C8, C9, C10, C1}},
         OutlineCase{"Footing",
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {xRo + tbs, y0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StandardSection, LargerExtentIsDrawn2835Twips) {
+TEST(StandardCrossSection, LargerExtentIsDrawn2835Twips) {
   // Tall and narrow: Hfig = 1.2 + 3.0 + 0.3 = 4.5 m over Wfig = 1.5 m.
   Drawn d([](Sec1Fixture& fx) {
     fx.c.DesignInputs[B] = "0.5";
@@ -122,7 +122,7 @@ TEST(StandardSection, LargerExtentIsDrawn2835Twips) {
     fx.c.DesignInputs[H0] = "1.2";
     fx.c.DesignInputs[m] = "0.5";
   });
-  const auto f = MakeStandardSectionFrame(d.fx.c, 4, 23.5, 0, 0);
+  const auto f = MakeStandardCrossSectionFrame(d.fx.c, 4, 23.5, 0, 0);
   ASSERT_TRUE(f);
   EXPECT_NEAR(f->y0 - f->yE, 2835, kTol);
   // The embankment top line runs from the crest, 2835 twips above the slab underside.
@@ -134,11 +134,11 @@ TEST(StandardSection, LargerExtentIsDrawn2835Twips) {
 
   // Wide: the fixture's 2 T2 + B + X1 + m H0 maps to 2835.
   Sec1Fixture wide;
-  const auto w = MakeStandardSectionFrame(wide.c, 4, 23.5, 0, 0);
+  const auto w = MakeStandardCrossSectionFrame(wide.c, 4, 23.5, 0, 0);
   EXPECT_NEAR((w->xRo - w->x0) + (w->xCr - w->xToe) + (w->xToe - w->xRt), 2835, kTol);
 }
 
-TEST(StandardSection, DimensionLabelTexts) {
+TEST(StandardCrossSection, DimensionLabelTexts) {
   EXPECT_EQ(DimensionLabel("B", 1.25), "B=1250");
   EXPECT_EQ(DimensionLabel("T2", 0.35), "T2=350");
   EXPECT_EQ(DimensionLabel("X1", 0.0004), "X1=0");
@@ -148,7 +148,7 @@ TEST(StandardSection, DimensionLabelTexts) {
   EXPECT_FALSE(DimensionLabel("B", 1e308));
 }
 
-TEST(StandardSection, HorizontalLabels) {
+TEST(StandardCrossSection, HorizontalLabels) {
   Drawn d;
   auto centreOf = [](const TextRun& r) { return r.x + r.width / 2; };
   const auto bottomB = d.Text("B=1500", 0), topB = d.Text("B=1500", 1);
@@ -187,7 +187,7 @@ TEST(StandardSection, HorizontalLabels) {
   for (const auto& t : d.page->Texts()) EXPECT_FLOAT_EQ(t.size, 8.0f) << t.text;
 }
 
-TEST(StandardSection, VerticalLabels) {
+TEST(StandardCrossSection, VerticalLabels) {
   Drawn d;
   // Centred on their dimension lines: a label reads upward from (x, y), so
   // its middle is at y - width / 2.
@@ -247,7 +247,7 @@ int TextIndex(const Page& page, std::string_view text, int nth = 0) {
   return -1;
 }
 
-TEST(StandardSection, DrawingOrder) {
+TEST(StandardCrossSection, DrawingOrder) {
   Drawn d;  // haunch, footing, both loads, inner water
   const Page& p = *d.page;
   std::vector<std::string> texts;
@@ -307,7 +307,7 @@ TEST(StandardSection, DrawingOrder) {
   }
 }
 
-TEST(StandardSection, TopRowAndRightColumnLines) {
+TEST(StandardCrossSection, TopRowAndRightColumnLines) {
   Drawn d;
   const double yG = y0 - 0.5 * 630;
   struct L {
@@ -338,7 +338,7 @@ TEST(StandardSection, TopRowAndRightColumnLines) {
     EXPECT_GE(LineIndex(*d.page, l.x1, l.y1, l.x2, l.y2), 0) << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2;
 }
 
-TEST(StandardSection, HaunchMarks) {
+TEST(StandardCrossSection, HaunchMarks) {
   Drawn d;
   // xT4 = xLi + B s / 3 = 2457 + 315; yT4 = yS - HH s / 2 = yS - 378.
   const double xT4 = 2772, yT4 = yS - 378;
@@ -352,13 +352,13 @@ TEST(StandardSection, HaunchMarks) {
   ExpectPoints(shapes[6].points, {{xLi, yT4 - 10}, {xLi + t4s / 3, yT4 - 10}});
 }
 
-TEST(StandardSection, GroundWaterBelowTheSlabCentreShowsH1AsZero) {
+TEST(StandardCrossSection, GroundWaterBelowTheSlabCentreShowsH1AsZero) {
   Drawn d([](Sec1Fixture& fx) { fx.c.DesignInputs[HH1] = "0.1"; });
   EXPECT_TRUE(d.Text("H1=0"));
   EXPECT_TRUE(d.Text("HH1=100"));
 }
 
-TEST(StandardSection, FootingMarksOnlyWhenTicked) {
+TEST(StandardCrossSection, FootingMarksOnlyWhenTicked) {
   auto strokesAt = [](const Page& page, double y) {
     int count = 0;
     for (const auto& l : page.Lines())
@@ -386,7 +386,7 @@ TEST(StandardSection, FootingMarksOnlyWhenTicked) {
   EXPECT_FALSE(off.Text("T4=150"));
 }
 
-TEST(StandardSection, CentreLineAndHatch) {
+TEST(StandardCrossSection, CentreLineAndHatch) {
   Drawn d;
   bool centre = false, hatch = false;
   for (const auto& s : d.page->Shapes()) {
@@ -404,7 +404,7 @@ TEST(StandardSection, CentreLineAndHatch) {
   EXPECT_TRUE(hatch);
 }
 
-TEST(StandardSection, LoadLabelsOnlyForLoads) {
+TEST(StandardCrossSection, LoadLabelsOnlyForLoads) {
   Drawn none([](Sec1Fixture& fx) {
     fx.c.DesignInputs[qm] = "0";
     fx.c.DesignInputs[TClass] = "0";
@@ -419,7 +419,7 @@ TEST(StandardSection, LoadLabelsOnlyForLoads) {
   EXPECT_EQ(Drawn().page->Lines().size() - vehicleOnly.page->Lines().size(), 14u);
 }
 
-TEST(StandardSection, OffsetsMoveTheWholeFigure) {
+TEST(StandardCrossSection, OffsetsMoveTheWholeFigure) {
   Drawn d([](Sec1Fixture& fx) {
     fx.offsetX = 10;
     fx.offsetY = -5;
@@ -429,7 +429,7 @@ TEST(StandardSection, OffsetsMoveTheWholeFigure) {
   EXPECT_NEAR(first.y, y0 - 283.5, kTol);
 }
 
-TEST(StandardSection, NoExtentToScaleDrawsNothing) {
+TEST(StandardCrossSection, NoExtentToScaleDrawsNothing) {
   Drawn zero([](Sec1Fixture& fx) {
     for (int i : {B, HH, T1, T2, T3, X1, H0, m}) fx.c.DesignInputs[i] = "0";
   });
@@ -441,7 +441,7 @@ TEST(StandardSection, NoExtentToScaleDrawsNothing) {
   EXPECT_EQ(negative.fx.doc.Rejected().Total(), 0);
 }
 
-TEST(StandardSection, EmptyEmbankment) {
+TEST(StandardCrossSection, EmptyEmbankment) {
   // X1 = H0 = 0: the crest is the right wall's top corner; nothing is rejected.
   Drawn d([](Sec1Fixture& fx) {
     fx.c.DesignInputs[X1] = "0";

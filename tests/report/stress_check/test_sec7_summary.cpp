@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/stress.h"
-#include "report/section/sec7_summary.h"
+#include "report/stress_check/sec7_summary.h"
 #include "tests/report/plain_case_fixture.h"
 
 namespace kelmu::testing {

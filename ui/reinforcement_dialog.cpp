@@ -1,4 +1,4 @@
-#include "ui/frmda.h"
+#include "ui/reinforcement_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include "design/settings_values.h"
 #include "design/stress.h"
 #include "report/report_ui.h"
-#include "ui/frmda_grid.h"
+#include "ui/reinforcement_grid.h"
 #include "ui/fullwidth.h"
 #include "ui/qtfileui.h"
 #include "ui/qtext.h"
@@ -102,15 +102,15 @@ int StandardBarIndex(const std::string& tekkin) {
   return *index;
 }
 
-frmda::frmda(const SectionDialogContext& context, QWidget* parent)
+ReinforcementDialog::ReinforcementDialog(const ReinforcementDialogContext& context, QWidget* parent)
     : QDialog(parent), ctx_(context) {
   tableAtOpen_ = ctx_.Case.SectionTable;
   depthAtOpen_ = ctx_.Case.ArbitraryDepth;
   BuildControls();
-  FormLoad();
+  LoadValues();
 }
 
-void frmda::BuildControls() {
+void ReinforcementDialog::BuildControls() {
   setWindowTitle(QStringLiteral("断面計算の入力"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -122,10 +122,10 @@ void frmda::BuildControls() {
   // dialog's size they do not fit the places the layout gives them.
   QFont small = DialogFont();
   small.setPointSizeF(9);
-  ss1 = new SectionGrid(this);
-  ss1->setFont(small);
-  ss1->setGeometry(0, 0, TwipsToPx(8052), TwipsToPx(3612));
-  ss1->setObjectName(QStringLiteral("ss1"));
+  grid = new ReinforcementGrid(this);
+  grid->setFont(small);
+  grid->setGeometry(0, 0, TwipsToPx(8052), TwipsToPx(3612));
+  grid->setObjectName(QStringLiteral("grid"));
 
   auto* pic1 = new QWidget(this);
   pic1->setGeometry(0, TwipsToPx(4005), TwipsToPx(8040), TwipsToPx(1788));
@@ -134,50 +134,50 @@ void frmda::BuildControls() {
   frame1->setFont(small);
   frame1->setGeometry(TwipsToPx(120), TwipsToPx(120), TwipsToPx(3252), TwipsToPx(1400));
   MakeLabel(frame1, QStringLiteral("鉄筋径"), 120, 360);
-  cmb1 = new QComboBox(frame1);
-  for (const char* name : kBarNames) cmb1->addItem(QString::fromLatin1(name));
-  cmb1->setGeometry(TwipsToPx(1200), TwipsToPx(300), TwipsToPx(852), TwipsToPx(300));
+  standardBar = new QComboBox(frame1);
+  for (const char* name : kBarNames) standardBar->addItem(QString::fromLatin1(name));
+  standardBar->setGeometry(TwipsToPx(1200), TwipsToPx(300), TwipsToPx(852), TwipsToPx(300));
   MakeLabel(frame1, QStringLiteral("ピッチ(mm)"), 96, 685);
-  txt1 = MakeBox(frame1, 1200, 640, 612, 290, true);
+  standardPitch = MakeBox(frame1, 1200, 640, 612, 290, true);
   MakeLabel(frame1, QStringLiteral("被り(cm)"), 120, 1000);
-  txt2 = MakeBox(frame1, 1200, 970, 612, 290, true);
-  cmd2 = MakeButton(frame1, QStringLiteral("全表示"), 2280, 850, 732, 408);
+  standardCover = MakeBox(frame1, 1200, 970, 612, 290, true);
+  fillAllButton = MakeButton(frame1, QStringLiteral("全表示"), 2280, 850, 732, 408);
 
   MakeBoxLabel(pic1, QStringLiteral("σsa"), 3480, 216, true);
   MakeBoxLabel(pic1, QStringLiteral("σca"), 4416, 216, true);
   MakeBoxLabel(pic1, QStringLiteral("τa"), 5345, 216, true);
-  lbl1[1] = MakeBoxLabel(pic1, QString(), 3480, 456, false);
-  lbl1[0] = MakeBoxLabel(pic1, QString(), 4416, 456, false);
-  lbl1[2] = MakeBoxLabel(pic1, QString(), 5345, 456, false);
+  allowableStresses[1] = MakeBoxLabel(pic1, QString(), 3480, 456, false);
+  allowableStresses[0] = MakeBoxLabel(pic1, QString(), 4416, 456, false);
+  allowableStresses[2] = MakeBoxLabel(pic1, QString(), 5345, 456, false);
 
   QLabel* depthLabel = MakeLabel(pic1, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
   QFont condensed = small;
   condensed.setLetterSpacing(QFont::PercentageSpacing, 94);
   depthLabel->setFont(condensed);
   depthLabel->adjustSize();
-  Text1 = MakeBox(pic1, 5100, 960, 672, 290, false);
-  depthValidator_ = new TypedLengthValidator(Text1, kDepthTypedLength);
-  Text1->setValidator(depthValidator_);
-  for (QLineEdit* box : {txt1, txt2, Text1}) ReadFullWidthNumbers(box);
+  extraDepth = MakeBox(pic1, 5100, 960, 672, 290, false);
+  depthValidator_ = new TypedLengthValidator(extraDepth, kDepthTypedLength);
+  extraDepth->setValidator(depthValidator_);
+  for (QLineEdit* box : {standardPitch, standardCover, extraDepth}) ReadFullWidthNumbers(box);
 
-  cmd1[0] = MakeButton(pic1, QStringLiteral("OK"), 6240, 1080, 732, 372);
-  cmd1[1] = MakeButton(pic1, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);
+  okButton = MakeButton(pic1, QStringLiteral("OK"), 6240, 1080, 732, 372);
+  cancelButton = MakeButton(pic1, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);
 
-  connect(ss1, &SectionGrid::leaveCell, this, &frmda::ss1_LeaveCell);
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  connect(cmd2, &QPushButton::clicked, this, [this] { cmd2_Click(); });
-  connect(cmd1[0], &QPushButton::clicked, this, [this] { cmd1_Click(0); });
-  connect(cmd1[1], &QPushButton::clicked, this, [this] { cmd1_Click(1); });
+  connect(grid, &ReinforcementGrid::leaveCell, this, &ReinforcementDialog::OnLeaveCell);
+  connect(extraDepth, &QLineEdit::textChanged, this, [this] { OnExtraDepthChanged(); });
+  connect(fillAllButton, &QPushButton::clicked, this, [this] { FillAllRows(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { Ok(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void frmda::FormLoad() {
+void ReinforcementDialog::LoadValues() {
   RunEngine();
-  ss1->Setup();
+  grid->Setup();
 
   const DesignCase& c = ctx_.Case;
-  lbl1[0]->setText(Q(NumberText(c.Value(SigmaCa))));
-  lbl1[1]->setText(Q(NumberText(c.Value(SigmaSa))));
-  lbl1[2]->setText(Q(NumberText(c.Value(TauA))));
+  allowableStresses[0]->setText(Q(NumberText(c.Value(SigmaCa))));
+  allowableStresses[1]->setText(Q(NumberText(c.Value(SigmaSa))));
+  allowableStresses[2]->setText(Q(NumberText(c.Value(TauA))));
 
   FillForceColumns();
   FillInputColumn(kSizeColumn, &RebarSpec::BarSize);
@@ -187,19 +187,19 @@ void frmda::FormLoad() {
   // The box starts empty, so this always runs the depth check.
   const QString depthText = Q(NumberText(c.ArbitraryDepth));
   static_cast<TypedLengthValidator*>(depthValidator_)->Expect(depthText);
-  Text1->setText(depthText);
+  extraDepth->setText(depthText);
 
-  for (int r = 1; r <= kGridRows; ++r) ss1_LeaveCell(kSizeColumn, r, kPitchColumn, r);
+  for (int r = 1; r <= kGridRows; ++r) OnLeaveCell(kSizeColumn, r, kPitchColumn, r);
 
   const SettingsValues& settings = ctx_.Settings;
-  txt1->setText(Q(ReadSetting(settings, "DANMEN", "PITCH", "150")));
-  txt2->setText(Q(ReadSetting(settings, "DANMEN", "KABURI", "5")));
-  cmb1->setCurrentIndex(StandardBarIndex(ReadSetting(settings, "DANMEN", "TEKKIN", "0")));
+  standardPitch->setText(Q(ReadSetting(settings, "DANMEN", "PITCH", "150")));
+  standardCover->setText(Q(ReadSetting(settings, "DANMEN", "KABURI", "5")));
+  standardBar->setCurrentIndex(StandardBarIndex(ReadSetting(settings, "DANMEN", "TEKKIN", "0")));
 
-  ss1->SetActiveCell(kSizeColumn, 1);
+  grid->SetActiveCell(kSizeColumn, 1);
 }
 
-void frmda::showEvent(QShowEvent* event) {
+void ReinforcementDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!centred_) {
     centred_ = true;
@@ -210,31 +210,31 @@ void frmda::showEvent(QShowEvent* event) {
     QApplication::restoreOverrideCursor();
 }
 
-void frmda::RunEngine() {
+void ReinforcementDialog::RunEngine() {
   ctx_.Results = CalcLoadsAndForces(ctx_.Case, ctx_.Options, ctx_.Calc, ctx_.Settings);
 }
 
-void frmda::FillForceColumns() {
+void ReinforcementDialog::FillForceColumns() {
   for (int r = 1; r <= kGridRows; ++r) {
     const int k = TableOrder[r - 1];
-    ss1->SetCellText(kMomentColumn, r, Q(FormatPattern(ctx_.Results.BendingMoments[k], "0.00000")));
-    ss1->SetCellText(kShearColumn, r, Q(FormatPattern(ctx_.Results.ShearForces[k], "0.000")));
+    grid->SetCellText(kMomentColumn, r, Q(FormatPattern(ctx_.Results.BendingMoments[k], "0.00000")));
+    grid->SetCellText(kShearColumn, r, Q(FormatPattern(ctx_.Results.ShearForces[k], "0.000")));
   }
 }
 
-void frmda::FillInputColumn(int col, double RebarSpec::*field) {
+void ReinforcementDialog::FillInputColumn(int col, double RebarSpec::*field) {
   for (int r = 1; r <= kGridRows; ++r) {
     const double value = ctx_.Case.SectionTable[TableOrder[r - 1]].*field;
-    ss1->SetCellText(col, r, value != 0 ? Q(NumberText(value)) : QString());
+    grid->SetCellText(col, r, value != 0 ? Q(NumberText(value)) : QString());
   }
 }
 
-void frmda::ss1_LeaveCell(int col, int row, int newCol, int newRow) {
+void ReinforcementDialog::OnLeaveCell(int col, int row, int newCol, int newRow) {
   if (col < kSizeColumn || col > kCoverColumn || row < 1 || row > kGridRows) return;
 
-  const double size = NumericValue(Std(ss1->CellText(kSizeColumn, row)));
-  const double pitch = NumericValue(Std(ss1->CellText(kPitchColumn, row)));
-  const double cover = NumericValue(Std(ss1->CellText(kCoverColumn, row)));
+  const double size = NumericValue(Std(grid->CellText(kSizeColumn, row)));
+  const double pitch = NumericValue(Std(grid->CellText(kPitchColumn, row)));
+  const double cover = NumericValue(Std(grid->CellText(kCoverColumn, row)));
   const BarEntry* bar = BarBySize(size);
   const bool sizeOk = bar != nullptr;
   const bool pitchOk = pitch > 69 && pitch < 1001;
@@ -243,110 +243,106 @@ void frmda::ss1_LeaveCell(int col, int row, int newCol, int newRow) {
   if (sizeOk && pitchOk && coverOk) {
     EvaluateRow(row, *bar, pitch, cover);
   } else {
-    if (!sizeOk) ss1->SetCellText(kSizeColumn, row, QString());
-    if (!pitchOk) ss1->SetCellText(kPitchColumn, row, QString());
-    if (!coverOk) ss1->SetCellText(kCoverColumn, row, QString());
-    for (int c = kFirstLockedColumn; c <= kVerdictColumn; ++c) ss1->SetCellText(c, row, QString());
+    if (!sizeOk) grid->SetCellText(kSizeColumn, row, QString());
+    if (!pitchOk) grid->SetCellText(kPitchColumn, row, QString());
+    if (!coverOk) grid->SetCellText(kCoverColumn, row, QString());
+    for (int c = kFirstLockedColumn; c <= kVerdictColumn; ++c) grid->SetCellText(c, row, QString());
   }
 
   if (col == kCoverColumn && newCol == kCoverColumn + 1 && newRow == row) MoveToNextRowFrom(row);
 }
 
-void frmda::MoveToNextRowFrom(int row) {
+void ReinforcementDialog::MoveToNextRowFrom(int row) {
   // After the grid has finished its own handling of this move (a mouse click
   // still selects the cell it hit), so the walk is not undone.
   QTimer::singleShot(0, this, [this, row] {
-    if (ss1->ActiveRow() != row || ss1->ActiveCol() != kCoverColumn + 1) return;
-    ss1->SetActiveCell(kSizeColumn, row == kGridRows ? 1 : row + 1);
+    if (grid->ActiveRow() != row || grid->ActiveCol() != kCoverColumn + 1) return;
+    grid->SetActiveCell(kSizeColumn, row == kGridRows ? 1 : row + 1);
   });
 }
 
-void frmda::EvaluateRow(int row, const BarEntry& bar, double pitch, double cover) {
+void ReinforcementDialog::EvaluateRow(int row, const BarEntry& bar, double pitch, double cover) {
   const int k = TableOrder[row - 1];
   const GridRowResult result =
       EvaluateGridRow(ctx_.Results.BendingMoments[k], ctx_.Results.ShearForces[k], pitch, bar.area,
                       k, cover, ctx_.Case, ctx_.Settings);
   const QColor red(255, 0, 0);
   const QColor black(0, 0, 0);
-  ss1->SetCellText(4, row, Q(result.SigmaSText));
-  ss1->SetCellText(5, row, Q(result.SigmaCText));
-  ss1->SetCellText(6, row, Q(result.TauText));
-  ss1->SetCellColor(4, row, result.SigmaSRed ? red : black);
-  ss1->SetCellColor(5, row, result.SigmaCRed ? red : black);
-  ss1->SetCellColor(6, row, result.TauRed ? red : black);
-  ss1->SetCellColor(kVerdictColumn, row, result.VerdictRed ? red : black);
-  ss1->SetCellText(kVerdictColumn, row, Q(result.VerdictText));
+  grid->SetCellText(4, row, Q(result.SigmaSText));
+  grid->SetCellText(5, row, Q(result.SigmaCText));
+  grid->SetCellText(6, row, Q(result.TauText));
+  grid->SetCellColor(4, row, result.SigmaSRed ? red : black);
+  grid->SetCellColor(5, row, result.SigmaCRed ? red : black);
+  grid->SetCellColor(6, row, result.TauRed ? red : black);
+  grid->SetCellColor(kVerdictColumn, row, result.VerdictRed ? red : black);
+  grid->SetCellText(kVerdictColumn, row, Q(result.VerdictText));
 }
 
-void frmda::Text1_Change() {
-  const double y = NumericValue(Std(Text1->text()));
+void ReinforcementDialog::OnExtraDepthChanged() {
+  const double y = NumericValue(Std(extraDepth->text()));
   const double limit = DimH(ctx_.Case);
   if (y >= 0 && y <= limit) {
     ctx_.Case.ArbitraryDepth = y;
   } else {
     ctx_.Case.ArbitraryDepth = 0;
-    if (!Text1->text().isEmpty()) {
-      Text1->setText(QString());  // runs this again on the empty box
+    if (!extraDepth->text().isEmpty()) {
+      extraDepth->setText(QString());  // runs this again on the empty box
       return;
     }
   }
   RunEngine();
   FillForceColumns();
-  ss1_LeaveCell(kSizeColumn, 3, kPitchColumn, 3);
-  ss1_LeaveCell(kSizeColumn, 9, kPitchColumn, 9);
+  OnLeaveCell(kSizeColumn, 3, kPitchColumn, 3);
+  OnLeaveCell(kSizeColumn, 9, kPitchColumn, 9);
 }
 
-void frmda::cmd2_Click() {
-  const double pitch = NumericValue(Std(txt1->text()));
+void ReinforcementDialog::FillAllRows() {
+  const double pitch = NumericValue(Std(standardPitch->text()));
   if (pitch < 70 || pitch > 1000) {
-    txt1->setText(QStringLiteral("0"));
+    standardPitch->setText(QStringLiteral("0"));
     return;
   }
-  const double cover = NumericValue(Std(txt2->text()));
+  const double cover = NumericValue(Std(standardCover->text()));
   if (cover < 1 || cover > 100) {
-    txt2->setText(QStringLiteral("0"));
+    standardCover->setText(QStringLiteral("0"));
     return;
   }
-  const QString bar = cmb1->currentText().trimmed();
+  const QString bar = standardBar->currentText().trimmed();
   const QString size = bar.right(2);
   for (int r = 1; r <= kGridRows; ++r) {
-    ss1->SetCellText(kSizeColumn, r, size);
-    ss1->SetCellText(kPitchColumn, r, Q(NumberText(pitch)));
-    ss1->SetCellText(kCoverColumn, r, Q(NumberText(cover)));
+    grid->SetCellText(kSizeColumn, r, size);
+    grid->SetCellText(kPitchColumn, r, Q(NumberText(pitch)));
+    grid->SetCellText(kCoverColumn, r, Q(NumberText(cover)));
   }
-  for (int r = 1; r <= kGridRows; ++r) ss1_LeaveCell(kSizeColumn, r, kPitchColumn, r);
+  for (int r = 1; r <= kGridRows; ++r) OnLeaveCell(kSizeColumn, r, kPitchColumn, r);
 }
 
-void frmda::cmd1_Click(int index) {
-  if (index != 0) {
-    reject();
-    return;
-  }
-  ss1->CommitOpenEditor();
+void ReinforcementDialog::Ok() {
+  grid->CommitOpenEditor();
 
   DesignCase& c = ctx_.Case;
   for (int r = 1; r <= kGridRows; ++r) {
     RebarSpec& rebar = c.SectionTable[TableOrder[r - 1]];
-    rebar.BarSize = NumericValue(Std(ss1->CellText(kSizeColumn, r)));
-    rebar.Pitch = NumericValue(Std(ss1->CellText(kPitchColumn, r)));
-    rebar.Cover = NumericValue(Std(ss1->CellText(kCoverColumn, r)));
+    rebar.BarSize = NumericValue(Std(grid->CellText(kSizeColumn, r)));
+    rebar.Pitch = NumericValue(Std(grid->CellText(kPitchColumn, r)));
+    rebar.Cover = NumericValue(Std(grid->CellText(kCoverColumn, r)));
   }
-  c.ArbitraryDepth = NumericValue(Std(Text1->text()));
+  c.ArbitraryDepth = NumericValue(Std(extraDepth->text()));
 
   SettingsValues& settings = ctx_.Settings;
-  const std::string pitchText = Std(txt1->text());
-  const std::string coverText = Std(txt2->text());
+  const std::string pitchText = Std(standardPitch->text());
+  const std::string coverText = Std(standardCover->text());
   // The reinforcement is kept in the case all the same; only the standard
   // values may not be remembered for the next time.
   WriteDialogSettings(this, settings, [&] {
-    bool written = WriteSetting(settings, "DANMEN", "TEKKIN", NumberText(cmb1->currentIndex()));
+    bool written = WriteSetting(settings, "DANMEN", "TEKKIN", NumberText(standardBar->currentIndex()));
     written = WriteSetting(settings, "DANMEN", "PITCH", StrictNumber(pitchText) ? pitchText : "150") && written;
     return WriteSetting(settings, "DANMEN", "KABURI", StrictNumber(coverText) ? coverText : "5") && written;
   });
   accept();
 }
 
-void frmda::done(int result) {
+void ReinforcementDialog::done(int result) {
   // A depth typed here is kept even on Cancel, so either way a change must
   // raise the save prompt.
   if (ctx_.Case.SectionTable != tableAtOpen_ || ctx_.Case.ArbitraryDepth != depthAtOpen_)
@@ -354,8 +350,8 @@ void frmda::done(int result) {
   QDialog::done(result);
 }
 
-int ShowSectionDialog(const SectionDialogContext& context, QWidget* parent) {
-  frmda dialog(context, parent);
+int ShowReinforcementDialog(const ReinforcementDialogContext& context, QWidget* parent) {
+  ReinforcementDialog dialog(context, parent);
   return dialog.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/frmsetting.h"
+#include "ui/options_dialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,9 +39,9 @@ class CaptionClick : public QObject {
 
 }  // namespace
 
-frmSetting::frmSetting(SettingsValues& settings, QWidget* parent)
+OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
-  setObjectName(QStringLiteral("frmSetting"));
+  setObjectName(QStringLiteral("OptionsDialog"));
   setWindowTitle(QStringLiteral("ｵﾌﾟｼｮﾝ"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -74,7 +74,7 @@ frmSetting::frmSetting(SettingsValues& settings, QWidget* parent)
   chkToacheck_->setChecked(BondStressOn(ReadSetting(settings_, "DANMEN", "To", "0")));
 }
 
-bool frmSetting::Close() {
+bool OptionsDialog::Close() {
   const char* value = chkToacheck_->isChecked() ? "1" : "0";
   if (!WriteDialogSettings(this, settings_, [&] { return WriteSetting(settings_, "DANMEN", "To", value); })) {
     done(QDialog::Rejected);
@@ -84,7 +84,7 @@ bool frmSetting::Close() {
   return true;
 }
 
-void frmSetting::showEvent(QShowEvent* event) {
+void OptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(this);
 }

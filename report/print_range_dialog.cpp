@@ -1,4 +1,4 @@
-#include "report/frmprn.h"
+#include "report/print_range_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "report/frmmeter.h"
-#include "report/frmprev.h"
+#include "report/progress_window.h"
+#include "report/preview_window.h"
 #include "report/heading.h"
 #include "report/report_ui.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr std::array<int, kReportSectionCount> kBoxTop = {300, 700, 1560, 1980, 2400, 2880, 1130};
 }  // namespace
 
-FrmPrn::FrmPrn(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
+PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
   setWindowTitle(QStringLiteral("印刷"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -77,7 +77,7 @@ FrmPrn::FrmPrn(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(
   SectionToggled();
 }
 
-void FrmPrn::showEvent(QShowEvent* e) {
+void PrintRangeDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous() && !centred_) {
     centred_ = true;
@@ -86,7 +86,7 @@ void FrmPrn::showEvent(QShowEvent* e) {
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-bool FrmPrn::eventFilter(QObject* watched, QEvent* event) {
+bool PrintRangeDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == numcutLabel_ && event->type() == QEvent::MouseButtonRelease) {
     chkNumcut_->toggle();
     return true;
@@ -94,7 +94,7 @@ bool FrmPrn::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void FrmPrn::SectionToggled() {
+void PrintRangeDialog::SectionToggled() {
   bool any = false;
   for (auto* box : chk1_) any = any || box->isChecked();
   cmd1_[0]->setEnabled(any);
@@ -102,7 +102,7 @@ void FrmPrn::SectionToggled() {
   UpdateSectionCaptions();
 }
 
-void FrmPrn::UpdateSectionCaptions() {
+void PrintRangeDialog::UpdateSectionCaptions() {
   std::array<bool, kReportSectionCount> ticked{};
   for (int i = 0; i < kReportSectionCount; ++i) ticked[size_t(i)] = chk1_[size_t(i)]->isChecked();
   const auto captions = SectionCaptions(ticked, chkNumcut_->isChecked());
@@ -110,23 +110,23 @@ void FrmPrn::UpdateSectionCaptions() {
     chk1_[size_t(i)]->setText(QString::fromStdString(captions[size_t(i)]));
 }
 
-void FrmPrn::StoreChoices() {
+void PrintRangeDialog::StoreChoices() {
   ReportState& rs = req_.Data.Report;
   for (int i = 0; i < kReportSectionCount; ++i) rs.PrintSectionFlags[size_t(i)] = chk1_[size_t(i)]->isChecked() ? 1 : 0;
   rs.RenumberSections = chkNumcut_->isChecked() ? 1 : 0;
 }
 
-void FrmPrn::cmd1_Click(int index) {
+void PrintRangeDialog::cmd1_Click(int index) {
   if (index != 0 && index != 1) return;
   if (!cmd1_[size_t(index)]->isEnabled()) return;
   StoreChoices();
   if (index == 0) {
     req_.Data.Report.PreviewMode = 0;
-    FrmMeter meter(req_, this);
+    ProgressWindow meter(req_, this);
     meter.exec();
     accept();
   } else {
-    FrmPrev preview(req_, this);
+    PreviewWindow preview(req_, this);
     preview.exec();
   }
 }

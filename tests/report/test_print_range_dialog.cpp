@@ -21,8 +21,8 @@
 
 #include <sys/stat.h>
 
-#include "report/frmmeter.h"
-#include "report/frmprn.h"
+#include "report/progress_window.h"
+#include "report/print_range_dialog.h"
 #include "report/layout.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/report/window_fixture.h"
@@ -30,20 +30,20 @@
 namespace kelmu::testing {
 namespace {
 
-FrmMeter* FindMeter() {
+ProgressWindow* FindMeter() {
   for (QWidget* w : QApplication::allWidgets())
-    if (auto* m = dynamic_cast<FrmMeter*>(w)) return m;
+    if (auto* m = dynamic_cast<ProgressWindow*>(w)) return m;
   return nullptr;
 }
 
-TEST(FrmPrn, ButtonByRequestAndEveryUsableSectionTicked) {
+TEST(PrintRangeDialog, ButtonByRequestAndEveryUsableSectionTicked) {
   for (int16_t code : {int16_t(CmdPreview), int16_t(CmdPrint)}) {
     WindowRig rig;
     rig.table.erase(rig.table.begin());  // §1 without writers
     rig.state.CommandCode = code;
     rig.run.Results.qW = 3;
     rig.run.Results.Q = 4;
-    FrmPrn dlg(rig.Request());
+    PrintRangeDialog dlg(rig.Request());
     const bool preview = code == CmdPreview;
     EXPECT_EQ(dlg.PreviewButton()->isHidden(), !preview);
     EXPECT_EQ(dlg.PrintButton()->isHidden(), preview);
@@ -61,10 +61,10 @@ TEST(FrmPrn, ButtonByRequestAndEveryUsableSectionTicked) {
   }
 }
 
-TEST(FrmPrn, CaptionsBoxOrderAndEscape) {
+TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   WindowRig rig;
   rig.state.CommandCode = CmdPrint;
-  FrmPrn dlg(rig.Request());
+  PrintRangeDialog dlg(rig.Request());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("印刷"));
   const auto frames = dlg.findChildren<QGroupBox*>();
   ASSERT_EQ(frames.size(), 1);
@@ -117,9 +117,9 @@ TEST(ReportMessages, ConfirmBoxCaptionIconAndJapaneseButtons) {
   EXPECT_EQ(cancelText, QStringLiteral("キャンセル"));
 }
 
-TEST(FrmMeter, Captions) {
+TEST(ProgressWindow, Captions) {
   WindowRig rig;
-  FrmMeter meter(rig.Request());
+  ProgressWindow meter(rig.Request());
   EXPECT_EQ(meter.windowTitle(), QStringLiteral("ケルマ"));
   EXPECT_EQ(meter.CancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
   EXPECT_TRUE(meter.CancelButton()->isDefault());
@@ -127,14 +127,14 @@ TEST(FrmMeter, Captions) {
   EXPECT_EQ(meter.Meter()->maximum(), 100);
 }
 
-TEST(FrmPrn, OpensCentredOnTheScreen) {
+TEST(PrintRangeDialog, OpensCentredOnTheScreen) {
   WindowRig rig;
   rig.state.CommandCode = CmdPrint;
   // A parent away from the centre: Qt would otherwise centre the dialog on it.
   QWidget owner;
   owner.setGeometry(0, 0, 200, 150);
   owner.show();
-  FrmPrn dlg(rig.Request(), &owner);
+  PrintRangeDialog dlg(rig.Request(), &owner);
   dlg.show();
   QApplication::processEvents();
   const QPoint screenCentre = dlg.screen()->availableGeometry().center();
@@ -144,18 +144,18 @@ TEST(FrmPrn, OpensCentredOnTheScreen) {
   dlg.close();
 }
 
-TEST(FrmPrn, InvalidSectionTableLocksSectionCheck) {
+TEST(PrintRangeDialog, InvalidSectionTableLocksSectionCheck) {
   WindowRig rig;
   rig.state.SectionTableInvalid = 1;
-  FrmPrn dlg(rig.Request());
+  PrintRangeDialog dlg(rig.Request());
   EXPECT_FALSE(dlg.SectionBox(SecSectionCheck)->isEnabled());
   EXPECT_FALSE(dlg.SectionBox(SecSectionCheck)->isChecked());
   EXPECT_TRUE(dlg.SectionBox(SecForces)->isChecked());
 }
 
-TEST(FrmPrn, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
+TEST(PrintRangeDialog, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
   WindowRig rig;
-  FrmPrn dlg(rig.Request());
+  PrintRangeDialog dlg(rig.Request());
   for (int i = 0; i < kReportSectionCount; ++i) dlg.SectionBox(ReportSection(i))->setChecked(false);
   EXPECT_FALSE(dlg.PrintButton()->isEnabled());
   EXPECT_FALSE(dlg.PreviewButton()->isEnabled());
@@ -171,11 +171,11 @@ TEST(FrmPrn, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
   EXPECT_EQ(dlg.SectionBox(SecForces)->text(), QStringLiteral("§２断面力の算定"));
 }
 
-TEST(FrmPrn, PrintRunsTheMeterStoresChoicesAndCloses) {
+TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
   WindowRig rig;
   rig.state.CommandCode = CmdPrint;
   rig.run.Report.PreviewMode = -1;  // left from an earlier preview
-  FrmPrn dlg(rig.Request());
+  PrintRangeDialog dlg(rig.Request());
   dlg.SectionBox(SecForces)->setChecked(false);
   dlg.RenumberBox()->setChecked(true);
   dlg.show();
@@ -191,14 +191,14 @@ TEST(FrmPrn, PrintRunsTheMeterStoresChoicesAndCloses) {
   EXPECT_TRUE(rig.warnings.empty());
 }
 
-TEST(FrmMeter, CancelOnlyAsksTheRunToStopAtTheNextPage) {
+TEST(ProgressWindow, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   WindowRig rig;
   rig.state.CommandCode = CmdPrint;
-  FrmPrn dlg(rig.Request());
+  PrintRangeDialog dlg(rig.Request());
   bool buttonDisabled = false, stillOpen = false;
   rig.log.after = [&](const std::string& m) {
     if (m != "S1-2") return;
-    FrmMeter* meter = FindMeter();
+    ProgressWindow* meter = FindMeter();
     ASSERT_NE(meter, nullptr);
     meter->CancelButton()->click();
     buttonDisabled = !meter->CancelButton()->isEnabled();
@@ -218,9 +218,9 @@ TEST(FrmMeter, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   EXPECT_EQ(FindMeter(), nullptr);
 }
 
-TEST(FrmMeter, CancelDuringTheFirstWaitPrintsNothing) {
+TEST(ProgressWindow, CancelDuringTheFirstWaitPrintsNothing) {
   WindowRig rig;
-  FrmMeter meter(rig.Request());
+  ProgressWindow meter(rig.Request());
   rig.request->Wait = [&](int) { meter.CancelButton()->click(); };
   meter.Run();
   EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
@@ -228,14 +228,14 @@ TEST(FrmMeter, CancelDuringTheFirstWaitPrintsNothing) {
   EXPECT_TRUE(rig.printer.jobs.empty());
 }
 
-TEST(FrmMeter, FailuresAreShownNotSwallowed) {
+TEST(ProgressWindow, FailuresAreShownNotSwallowed) {
   {
     WindowRig rig;
     rig.run.SelectAll();
     rig.log.after = [](const std::string& m) {
       if (m == "S6-6") throw std::runtime_error("diagram failed");
     };
-    FrmMeter meter(rig.Request());
+    ProgressWindow meter(rig.Request());
     meter.Run();
     EXPECT_EQ(meter.Result().status, ReportRunStatus::Failed);
     ASSERT_EQ(rig.warnings.size(), 1u);
@@ -247,7 +247,7 @@ TEST(FrmMeter, FailuresAreShownNotSwallowed) {
     WindowRig rig;
     rig.run.Select({SecUplift});
     rig.printer.fail = true;
-    FrmMeter meter(rig.Request());
+    ProgressWindow meter(rig.Request());
     meter.Run();
     EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
     ASSERT_EQ(rig.warnings.size(), 1u);
@@ -258,11 +258,11 @@ TEST(FrmMeter, FailuresAreShownNotSwallowed) {
 
 // A PDF file the user did not name: the run stops, and nothing is reported
 // as failed.
-TEST(FrmMeter, ADeclinedFileIsNoFailure) {
+TEST(ProgressWindow, ADeclinedFileIsNoFailure) {
   WindowRig rig;
   rig.run.Select({SecUplift});
   rig.printer.decline = true;
-  FrmMeter meter(rig.Request());
+  ProgressWindow meter(rig.Request());
   meter.Run();
   EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
   EXPECT_TRUE(rig.warnings.empty());
@@ -376,7 +376,7 @@ TEST(QPrinterSink, ARequestIsOnePdfFile) {
 
 // A PDF that cannot be written is the file's failure, named with its
 // reason, not the printer's.
-TEST(FrmMeter, APdfThatCannotBeWrittenNamesTheFile) {
+TEST(ProgressWindow, APdfThatCannotBeWrittenNamesTheFile) {
   WindowRig rig;
   rig.run.Select({SecUplift, SecSectionCheck});
   QTemporaryDir dir;
@@ -388,7 +388,7 @@ TEST(FrmMeter, APdfThatCannotBeWrittenNamesTheFile) {
   ReportRequest request{rig.table, rig.run.Data(), rig.state, sink};
   request.Messages.warn = [&rig](QWidget*, const QString& t) { rig.warnings.push_back(t); };
   request.Wait = [](int) {};
-  FrmMeter meter(request);
+  ProgressWindow meter(request);
   meter.Run();
   EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
   ASSERT_EQ(rig.warnings.size(), 1u);

@@ -1,4 +1,4 @@
-#include "report/conditions/standard_section.h"
+#include "report/conditions/standard_cross_section.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ Dims ReadDims(const DesignCase& c) {
 
 class Figure {
  public:
-  Figure(const LayoutContext& ctx, const Dims& d, const StandardSectionFrame& f, bool haunch, bool footing)
+  Figure(const LayoutContext& ctx, const Dims& d, const StandardCrossSectionFrame& f, bool haunch, bool footing)
       : ctx_(ctx), doc_(ctx.doc), d_(d), f_(f), haunch_(haunch), footing_(footing) {}
 
   void Line(double x1, double y1, double x2, double y2) { doc_.DrawLine(x1, y1, x2, y2); }
@@ -64,7 +64,7 @@ class Figure {
   const LayoutContext& ctx_;
   PageDocument& doc_;
   const Dims& d_;
-  const StandardSectionFrame& f_;
+  const StandardCrossSectionFrame& f_;
   bool haunch_, footing_;
 };
 
@@ -252,12 +252,12 @@ std::optional<std::string> DimensionLabel(std::string_view symbol, double metres
   return std::string(symbol) + "=" + *value;
 }
 
-std::optional<StandardSectionFrame> MakeStandardSectionFrame(const DesignCase& c, double xCm, double yCm,
+std::optional<StandardCrossSectionFrame> MakeStandardCrossSectionFrame(const DesignCase& c, double xCm, double yCm,
                                                               double offsetXmm, double offsetYmm) {
-  const auto origin = MakeFigureFrame(c, kStandardSectionExtentTwips, xCm, yCm, offsetXmm, offsetYmm);
+  const auto origin = MakeFigureFrame(c, kStandardCrossSectionExtentTwips, xCm, yCm, offsetXmm, offsetYmm);
   if (!origin) return std::nullopt;
   const Dims d = ReadDims(c);
-  StandardSectionFrame f;
+  StandardCrossSectionFrame f;
   f.s = origin->s;
   f.x0 = origin->x0;
   f.y0 = origin->y0;
@@ -282,7 +282,7 @@ std::optional<StandardSectionFrame> MakeStandardSectionFrame(const DesignCase& c
   return f;
 }
 
-std::vector<PointTw> StandardSectionOutline(const StandardSectionFrame& f, bool haunch, bool footing) {
+std::vector<PointTw> StandardCrossSectionOutline(const StandardCrossSectionFrame& f, bool haunch, bool footing) {
   const PointTw c1{f.xRo, f.y0}, c2{f.xRo, f.yS}, c3{f.xRt, f.yT}, c4{f.xRi, f.yT};
   const PointTw c5{f.xRi, f.yS}, c6{f.xLi, f.yS}, c7{f.xLi, f.yT}, c8{f.xLt, f.yT};
   const PointTw c9{f.x0, f.yS}, c10{f.x0, f.y0};
@@ -311,7 +311,7 @@ std::vector<PointTw> StandardSectionOutline(const StandardSectionFrame& f, bool 
 
 void DrawStandardSection(const LayoutContext& ctx, const DesignCase& c, const CalcOptions& options,
                          const SettingsValues& settings, double xCm, double yCm) {
-  const auto frame = MakeStandardSectionFrame(c, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
+  const auto frame = MakeStandardCrossSectionFrame(c, xCm, yCm, ctx.printOffsetX, ctx.printOffsetY);
   if (!frame) return;
   const Dims d = ReadDims(c);
   const double q = VehicleLoadOf(c.DesignInputs[TClass], settings);
@@ -320,10 +320,10 @@ void DrawStandardSection(const LayoutContext& ctx, const DesignCase& c, const Ca
   doc.SetFontSize(8);
 
   Figure fig(ctx, d, *frame, options.chk4, options.chk5);
-  const StandardSectionFrame& f = *frame;
+  const StandardCrossSectionFrame& f = *frame;
 
   doc.SetBrushStyle(BrushStyle::Transparent);
-  doc.Polygon(StandardSectionOutline(f, options.chk4, options.chk5));
+  doc.Polygon(StandardCrossSectionOutline(f, options.chk4, options.chk5));
   if (options.chk4) fig.HaunchMarkLines();
   fig.CentreLine();
   fig.BottomRows();

@@ -43,10 +43,10 @@ class CommentEdit : public QPlainTextEdit {
   bool enforcing_ = false;
 };
 
-class frminfo : public QDialog {
+class FileInfoDialog : public QDialog {
   Q_OBJECT
  public:
-  frminfo(DesignCase& designCase, WorkingState& state, QWidget* parent = nullptr);
+  FileInfoDialog(DesignCase& designCase, WorkingState& state, QWidget* parent = nullptr);
 
   // Form_Activate: fills the boxes from the state.
   void Fill();

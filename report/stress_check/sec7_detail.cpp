@@ -1,4 +1,4 @@
-#include "report/section/sec7_detail.h"
+#include "report/stress_check/sec7_detail.h"
 
 #include <string>
 

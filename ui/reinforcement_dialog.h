@@ -25,10 +25,10 @@ class QWidget;
 
 namespace kelmu {
 
-class SectionGrid;
+class ReinforcementGrid;
 
 // The state the dialog reads and writes, all owned by the caller.
-struct SectionDialogContext {
+struct ReinforcementDialogContext {
   DesignCase& Case;              // SectionTable, ArbitraryDepth, the design inputs
   WorkingState& State;           // Modified
   SettingsValues& Settings;      // the standard values, rounding switch
@@ -37,27 +37,28 @@ struct SectionDialogContext {
   const CalcSettings& Calc;      // switches of the settings file
 };
 
-class frmda : public QDialog {
+class ReinforcementDialog : public QDialog {
   Q_OBJECT
  public:
   // Builds the dialog from the shared data and runs the engine; the caller
   // shows it with exec().
-  explicit frmda(const SectionDialogContext& context, QWidget* parent = nullptr);
+  explicit ReinforcementDialog(const ReinforcementDialogContext& context, QWidget* parent = nullptr);
 
   // Leave-cell handling of the grid: checks row `row` when `col` is an input
   // column (emptying what breaks its rule, else evaluating the row) and walks
   // on from the cover cell to the next row's size cell.
-  void ss1_LeaveCell(int col, int row, int newCol, int newRow);
+  void OnLeaveCell(int col, int row, int newCol, int newRow);
 
-  // Controls, named as the dialog's layout names them.
-  SectionGrid* ss1 = nullptr;
-  QComboBox* cmb1 = nullptr;
-  QLineEdit* txt1 = nullptr;
-  QLineEdit* txt2 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QPushButton* cmd2 = nullptr;
-  std::array<QPushButton*, 2> cmd1{};  // 0 "OK", 1 "ｷｬﾝｾﾙ"
-  std::array<QLabel*, 3> lbl1{};       // 0 σca, 1 σsa, 2 τa
+  // The controls.
+  ReinforcementGrid* grid = nullptr;
+  QComboBox* standardBar = nullptr;
+  QLineEdit* standardPitch = nullptr;
+  QLineEdit* standardCover = nullptr;
+  QLineEdit* extraDepth = nullptr;
+  QPushButton* fillAllButton = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
+  std::array<QLabel*, 3> allowableStresses{};  // 0 σca, 1 σsa, 2 τa
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,17 +66,17 @@ class frmda : public QDialog {
 
  private:
   void BuildControls();
-  void FormLoad();
+  void LoadValues();
   void RunEngine();
   void FillForceColumns();
   void FillInputColumn(int col, double RebarSpec::*field);
   void EvaluateRow(int row, const BarEntry& bar, double pitch, double cover);
-  void Text1_Change();
-  void cmd2_Click();
-  void cmd1_Click(int index);
+  void OnExtraDepthChanged();
+  void FillAllRows();
+  void Ok();
   void MoveToNextRowFrom(int row);
 
-  SectionDialogContext ctx_;
+  ReinforcementDialogContext ctx_;
   QValidator* depthValidator_ = nullptr;
   std::array<RebarSpec, 13> tableAtOpen_{};
   double depthAtOpen_ = 0;
@@ -84,7 +85,7 @@ class frmda : public QDialog {
 
 // Opens the dialog modally on the given state. Returns QDialog::Accepted when
 // the user pressed OK.
-int ShowSectionDialog(const SectionDialogContext& context, QWidget* parent = nullptr);
+int ShowReinforcementDialog(const ReinforcementDialogContext& context, QWidget* parent = nullptr);
 
 // The list index for a [DANMEN] TEKKIN text: a number that rounds (half to
 // even) to 0..7, anything else 0 ("D10").

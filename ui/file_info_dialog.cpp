@@ -1,4 +1,4 @@
-#include "ui/frminfo.h"
+#include "ui/file_info_dialog.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -106,9 +106,9 @@ void CommentEdit::Enforce() {
   enforcing_ = false;
 }
 
-frminfo::frminfo(DesignCase& designCase, WorkingState& state, QWidget* parent)
+FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWidget* parent)
     : QDialog(parent), case_(designCase), state_(state) {
-  setObjectName(QStringLiteral("frminfo"));
+  setObjectName(QStringLiteral("FileInfoDialog"));
   setWindowTitle(QStringLiteral("ﾌｧｲﾙ情報"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -147,21 +147,21 @@ frminfo::frminfo(DesignCase& designCase, WorkingState& state, QWidget* parent)
   cmd_[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   cmd_[1]->setGeometry(Px(3420), Px(1740), Px(732), Px(372));
   cmd_[1]->setAutoDefault(false);
-  connect(cmd_[0], &QPushButton::clicked, this, &frminfo::Ok);
+  connect(cmd_[0], &QPushButton::clicked, this, &FileInfoDialog::Ok);
   connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(Px(4290), Px(2232));
   Fill();
 }
 
-void frminfo::Fill() {
+void FileInfoDialog::Fill() {
   txt1_[0]->setText(QString::fromStdString(state_.LoadedFileName));
   txt1_[1]->setText(ModificationTimeText(state_.LoadedFilePath));
   shown_ = CleanComment(QString::fromStdString(case_.FileComment));
   txt_->setPlainText(shown_);
 }
 
-void frminfo::showEvent(QShowEvent* event) {
+void FileInfoDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(this);
   Fill();
@@ -169,7 +169,7 @@ void frminfo::showEvent(QShowEvent* event) {
   txt_->moveCursor(QTextCursor::End);
 }
 
-void frminfo::Ok() {
+void FileInfoDialog::Ok() {
   // A comment from a file that the box cannot show whole stays as it was
   // unless the user edits it.
   if (txt_->toPlainText() == shown_) {

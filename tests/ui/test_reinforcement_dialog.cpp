@@ -22,8 +22,8 @@
 #include "design/settings_file.h"
 #include "tests/design/typical_case.h"
 #include "tests/ui/when_modal.h"
-#include "ui/frmda.h"
-#include "ui/frmda_grid.h"
+#include "ui/reinforcement_dialog.h"
+#include "ui/reinforcement_grid.h"
 
 namespace kelmu {
 namespace {
@@ -36,7 +36,7 @@ constexpr int kRowOfPoint1 = 2;
 constexpr int kRowOfPoint3 = 3;
 constexpr int kRowOfPoint6 = 9;
 
-class FrmdaTest : public ::testing::Test {
+class ReinforcementDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -47,16 +47,16 @@ class FrmdaTest : public ::testing::Test {
     for (int k = 1; k <= 12; ++k) c_.SectionTable[k] = {13, 125, 5};
   }
 
-  frmda& Open() {
-    dialog_ = std::make_unique<frmda>(
-        SectionDialogContext{c_, state_, settings_, results_, options_, calc_});
+  ReinforcementDialog& Open() {
+    dialog_ = std::make_unique<ReinforcementDialog>(
+        ReinforcementDialogContext{c_, state_, settings_, results_, options_, calc_});
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     return *dialog_;
   }
 
-  SectionGrid& Grid() { return *dialog_->ss1; }
+  ReinforcementGrid& Grid() { return *dialog_->grid; }
   QString Cell(int col, int row) { return Grid().CellText(col, row); }
 
   // Types into the active cell as a user does: the first key opens the
@@ -79,8 +79,8 @@ class FrmdaTest : public ::testing::Test {
     Type(text);
   }
   void TypeDepth(const QString& text) {
-    dialog_->Text1->setFocus();
-    QTest::keyClicks(dialog_->Text1, text);
+    dialog_->extraDepth->setFocus();
+    QTest::keyClicks(dialog_->extraDepth, text);
   }
 
   QTemporaryDir dir_;
@@ -90,7 +90,7 @@ class FrmdaTest : public ::testing::Test {
   EngineResults results_;
   CalcOptions options_;
   CalcSettings calc_;
-  std::unique_ptr<frmda> dialog_;
+  std::unique_ptr<ReinforcementDialog> dialog_;
 };
 
 // sigma_s in N/mm2 of a section by the allowable-stress formulas, worked out
@@ -111,13 +111,13 @@ double HandSigmaS(double thicknessCm, double coverCm, double pitchMm, double a1,
   return std::round(mc / (as * j * d)) / 100.0;
 }
 
-TEST_F(FrmdaTest, OpeningShowsTheTableForcesAndAllowableStresses) {
+TEST_F(ReinforcementDialogTest, OpeningShowsTheTableForcesAndAllowableStresses) {
   c_.SectionTable[3] = {16, 0, 5};  // row 3 shows point 3
-  frmda& d = Open();
+  ReinforcementDialog& d = Open();
   EXPECT_EQ(d.windowTitle(), QStringLiteral("断面計算の入力"));
-  EXPECT_EQ(d.lbl1[0]->text(), "8");
-  EXPECT_EQ(d.lbl1[1]->text(), "160");
-  EXPECT_EQ(d.lbl1[2]->text(), "0.39");
+  EXPECT_EQ(d.allowableStresses[0]->text(), "8");
+  EXPECT_EQ(d.allowableStresses[1]->text(), "160");
+  EXPECT_EQ(d.allowableStresses[2]->text(), "0.39");
   EXPECT_EQ(Cell(1, 1), "13");
   EXPECT_EQ(Cell(2, 1), "125");
   EXPECT_EQ(Cell(3, 1), "5");
@@ -130,17 +130,17 @@ TEST_F(FrmdaTest, OpeningShowsTheTableForcesAndAllowableStresses) {
   EXPECT_EQ(Cell(8, 4).toStdString(), FormatPattern(results_.ShearForces[8], "0.000"));
   EXPECT_EQ(Cell(9, 1).toStdString(), FormatPattern(results_.BendingMoments[2], "0.00000"));
   // No settings file yet: the standard values are the defaults.
-  EXPECT_EQ(d.txt1->text(), "150");
-  EXPECT_EQ(d.txt2->text(), "5");
-  EXPECT_EQ(d.cmb1->currentText(), "D10");
-  EXPECT_EQ(d.Text1->text(), "0");
+  EXPECT_EQ(d.standardPitch->text(), "150");
+  EXPECT_EQ(d.standardCover->text(), "5");
+  EXPECT_EQ(d.standardBar->currentText(), "D10");
+  EXPECT_EQ(d.extraDepth->text(), "0");
   // The extra point without a depth: zero forces and stresses, and OK.
   EXPECT_EQ(Cell(9, kRowOfPoint6), "0.00000");
   EXPECT_EQ(Cell(4, kRowOfPoint6), "0");
   EXPECT_EQ(Cell(7, kRowOfPoint6), "OK");
 }
 
-TEST_F(FrmdaTest, RowRules) {
+TEST_F(ReinforcementDialogTest, RowRules) {
   struct Case {
     const char* size;
     const char* pitch;
@@ -162,7 +162,7 @@ TEST_F(FrmdaTest, RowRules) {
     Grid().SetCellText(2, row, t.pitch);
     Grid().SetCellText(3, row, t.cover);
     Grid().SetCellText(7, row, "stale");
-    dialog_->ss1_LeaveCell(2, row, 3, row);
+    dialog_->OnLeaveCell(2, row, 3, row);
     EXPECT_EQ(Cell(1, row), t.sizeKept ? t.size : "");
     EXPECT_EQ(Cell(2, row), t.pitchKept ? t.pitch : "");
     EXPECT_EQ(Cell(3, row), t.coverKept ? t.cover : "");
@@ -174,11 +174,11 @@ TEST_F(FrmdaTest, RowRules) {
   }
   // Leaving a result column checks nothing.
   Grid().SetCellText(1, row, "11");
-  dialog_->ss1_LeaveCell(4, row, 5, row);
+  dialog_->OnLeaveCell(4, row, 5, row);
   EXPECT_EQ(Cell(1, row), "11");
 }
 
-TEST_F(FrmdaTest, TypingReplacesTheCellAndLeavingItChecksTheRow) {
+TEST_F(ReinforcementDialogTest, TypingReplacesTheCellAndLeavingItChecksTheRow) {
   Open();
   TypeInCell(1, 4, "11");
   Key(Qt::Key_Return);
@@ -193,7 +193,7 @@ TEST_F(FrmdaTest, TypingReplacesTheCellAndLeavingItChecksTheRow) {
   EXPECT_FALSE(Cell(7, 6).isEmpty());
 }
 
-TEST_F(FrmdaTest, EnterWalksSizePitchCoverThenNextRowAndWraps) {
+TEST_F(ReinforcementDialogTest, EnterWalksSizePitchCoverThenNextRowAndWraps) {
   Open();
   TypeInCell(1, 12, "16");
   Key(Qt::Key_Return);
@@ -216,14 +216,14 @@ TEST_F(FrmdaTest, EnterWalksSizePitchCoverThenNextRowAndWraps) {
   EXPECT_EQ(Grid().ActiveCol(), 1);
 }
 
-TEST_F(FrmdaTest, ExceededStressIsRedWithOut) {
+TEST_F(ReinforcementDialogTest, ExceededStressIsRedWithOut) {
   // Point 1 (row 2): wall foot, t = 100 T2 = 30 cm, D13 at 125, cover 5.
   const EngineResults forces = CalcLoadsAndForces(c_, options_, calc_, settings_);
   const double m1 = forces.BendingMoments[1];
   ASSERT_GT(m1, 1.0);
   const double sigmaS = HandSigmaS(30, 5, 125, 1.267, 15, m1);
   c_.DesignInputs[SigmaSa] = NumberText(std::floor(sigmaS) - 1);
-  frmda& d = Open();
+  ReinforcementDialog& d = Open();
   (void)d;
   EXPECT_EQ(Cell(4, kRowOfPoint1).toStdString(), FormatPattern(sigmaS, "#####0"));
   EXPECT_EQ(Grid().CellColor(4, kRowOfPoint1), QColor(255, 0, 0));
@@ -241,7 +241,7 @@ TEST_F(FrmdaTest, ExceededStressIsRedWithOut) {
   EXPECT_EQ(Grid().CellColor(4, kRowOfPoint1), QColor(0, 0, 0));
 }
 
-TEST_F(FrmdaTest, ExtraDepthInRangeIsStoredAndTheEngineRerun) {
+TEST_F(ReinforcementDialogTest, ExtraDepthInRangeIsStoredAndTheEngineRerun) {
   Open();
   ASSERT_EQ(results_.BendingMoments[3], 0.0);
   TypeDepth("\b1.2");
@@ -252,40 +252,40 @@ TEST_F(FrmdaTest, ExtraDepthInRangeIsStoredAndTheEngineRerun) {
   EXPECT_NE(Cell(4, kRowOfPoint3), "0");
 
   // HH + T3/2 = 2.15 is the deepest; 2.2 is below the slab centre line.
-  dialog_->Text1->selectAll();
+  dialog_->extraDepth->selectAll();
   TypeDepth("2.2");
-  EXPECT_EQ(dialog_->Text1->text(), "");
+  EXPECT_EQ(dialog_->extraDepth->text(), "");
   EXPECT_EQ(c_.ArbitraryDepth, 0.0);
   EXPECT_EQ(results_.BendingMoments[3], 0.0);
   EXPECT_EQ(Cell(9, kRowOfPoint3), "0.00000");
 
-  dialog_->Text1->setText("-1");
-  EXPECT_EQ(dialog_->Text1->text(), "");
+  dialog_->extraDepth->setText("-1");
+  EXPECT_EQ(dialog_->extraDepth->text(), "");
   EXPECT_EQ(c_.ArbitraryDepth, 0.0);
-  dialog_->Text1->setText("2.15");
+  dialog_->extraDepth->setText("2.15");
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 2.15);
-  dialog_->Text1->setText("abc");  // no number: stays, depth 0
-  EXPECT_EQ(dialog_->Text1->text(), "abc");
+  dialog_->extraDepth->setText("abc");  // no number: stays, depth 0
+  EXPECT_EQ(dialog_->extraDepth->text(), "abc");
   EXPECT_EQ(c_.ArbitraryDepth, 0.0);
 }
 
-TEST_F(FrmdaTest, StoredDepthBeyondTheWallIsDroppedOnOpening) {
+TEST_F(ReinforcementDialogTest, StoredDepthBeyondTheWallIsDroppedOnOpening) {
   c_.ArbitraryDepth = 3.0;
-  frmda& d = Open();
-  EXPECT_EQ(d.Text1->text(), "");
+  ReinforcementDialog& d = Open();
+  EXPECT_EQ(d.extraDepth->text(), "");
   EXPECT_EQ(c_.ArbitraryDepth, 0.0);
-  d.cmd1[1]->click();
+  d.cancelButton->click();
   EXPECT_EQ(c_.ArbitraryDepth, 0.0);
   EXPECT_EQ(state_.Modified, -1);
 }
 
-TEST_F(FrmdaTest, CancelKeepsTheDepthAndDiscardsTheGrid) {
+TEST_F(ReinforcementDialogTest, CancelKeepsTheDepthAndDiscardsTheGrid) {
   const auto tableBefore = c_.SectionTable;
-  frmda& d = Open();
+  ReinforcementDialog& d = Open();
   TypeDepth("\b0.8");
   TypeInCell(1, 1, "22");
   Key(Qt::Key_Return);
-  d.cmd1[1]->click();
+  d.cancelButton->click();
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 0.8);
   EXPECT_TRUE(c_.SectionTable == tableBefore);
@@ -294,8 +294,8 @@ TEST_F(FrmdaTest, CancelKeepsTheDepthAndDiscardsTheGrid) {
   EXPECT_EQ(ReadSetting(settings_.SettingsPath, "DANMEN", "PITCH", "none"), "none");
 }
 
-TEST_F(FrmdaTest, OkStoresTheTableTheDepthAndTheStandardValues) {
-  frmda& d = Open();
+TEST_F(ReinforcementDialogTest, OkStoresTheTableTheDepthAndTheStandardValues) {
+  ReinforcementDialog& d = Open();
   TypeInCell(1, 1, "19");  // row 1 shows point 2
   Key(Qt::Key_Return);
   Type("250");
@@ -303,10 +303,10 @@ TEST_F(FrmdaTest, OkStoresTheTableTheDepthAndTheStandardValues) {
   Grid().SetActiveCell(3, 6);  // row 6 shows point 7
   Key(Qt::Key_Delete);
   TypeDepth("\b1");
-  d.cmb1->setCurrentIndex(3);
-  d.txt1->setText("200");
-  d.txt2->setText("x");
-  d.cmd1[0]->click();
+  d.standardBar->setCurrentIndex(3);
+  d.standardPitch->setText("200");
+  d.standardCover->setText("x");
+  d.okButton->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_TRUE((c_.SectionTable[2] == RebarSpec{19, 250, 5}));
   EXPECT_TRUE((c_.SectionTable[7] == RebarSpec{13, 125, 0}));  // stored as it stands
@@ -321,9 +321,9 @@ TEST_F(FrmdaTest, OkStoresTheTableTheDepthAndTheStandardValues) {
 
 // Standard values that cannot be kept are said to be lost; the case keeps
 // the reinforcement all the same.
-TEST_F(FrmdaTest, OkWithAnUnwritableSettingsFileSaysSo) {
+TEST_F(ReinforcementDialogTest, OkWithAnUnwritableSettingsFileSaysSo) {
   settings_.SettingsPath = dir_.filePath("no/such/folder/VUZOVERI3.INI").toStdString();
-  frmda& d = Open();
+  ReinforcementDialog& d = Open();
   TypeInCell(1, 1, "19");  // row 1 shows point 2
   Key(Qt::Key_Return);
   QString shown;
@@ -333,47 +333,47 @@ TEST_F(FrmdaTest, OkWithAnUnwritableSettingsFileSaysSo) {
       box->accept();
     }
   });
-  d.cmd1[0]->click();
+  d.okButton->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(c_.SectionTable[2].BarSize, 19);
   EXPECT_TRUE(shown.startsWith(QStringLiteral("設定ファイルに書き込めませんでした。"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QString::fromStdString(settings_.SettingsPath)));
 }
 
-TEST_F(FrmdaTest, OkWithoutChangesLeavesTheDesignUnmodified) {
-  frmda& d = Open();
-  d.cmd1[0]->click();
+TEST_F(ReinforcementDialogTest, OkWithoutChangesLeavesTheDesignUnmodified) {
+  ReinforcementDialog& d = Open();
+  d.okButton->click();
   EXPECT_EQ(state_.Modified, 0);
 }
 
-TEST_F(FrmdaTest, OkCommitsAnOpenCellEditor) {
-  frmda& d = Open();
+TEST_F(ReinforcementDialogTest, OkCommitsAnOpenCellEditor) {
+  ReinforcementDialog& d = Open();
   TypeInCell(2, 1, "300");
   ASSERT_TRUE(Grid().IsEditing());
-  d.cmd1[0]->click();
+  d.okButton->click();
   EXPECT_EQ(c_.SectionTable[2].Pitch, 300);
 }
 
-TEST_F(FrmdaTest, ProgramDepthIsShownWholeTypingIsLimitedToFour) {
+TEST_F(ReinforcementDialogTest, ProgramDepthIsShownWholeTypingIsLimitedToFour) {
   c_.ArbitraryDepth = 1.125;
-  frmda& d = Open();
-  EXPECT_EQ(d.Text1->text(), "1.125");
+  ReinforcementDialog& d = Open();
+  EXPECT_EQ(d.extraDepth->text(), "1.125");
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 1.125);
-  d.Text1->setFocus();
-  d.Text1->end(false);
-  QTest::keyClicks(d.Text1, "5");
-  EXPECT_EQ(d.Text1->text(), "1.125");
-  QTest::keyClick(d.Text1, Qt::Key_Backspace);
-  EXPECT_EQ(d.Text1->text(), "1.12");
-  d.Text1->clear();
-  QTest::keyClicks(d.Text1, "1.2345");
-  EXPECT_EQ(d.Text1->text(), "1.23");
+  d.extraDepth->setFocus();
+  d.extraDepth->end(false);
+  QTest::keyClicks(d.extraDepth, "5");
+  EXPECT_EQ(d.extraDepth->text(), "1.125");
+  QTest::keyClick(d.extraDepth, Qt::Key_Backspace);
+  EXPECT_EQ(d.extraDepth->text(), "1.12");
+  d.extraDepth->clear();
+  QTest::keyClicks(d.extraDepth, "1.2345");
+  EXPECT_EQ(d.extraDepth->text(), "1.23");
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 1.23);
 }
 
 // Numbers typed with the input method on read as their ASCII forms in the
 // grid's cells, the depth box and the standard-value boxes.
-TEST_F(FrmdaTest, FullWidthNumbersAreReadAsAscii) {
+TEST_F(ReinforcementDialogTest, FullWidthNumbersAreReadAsAscii) {
   Open();
   auto commit = [](QWidget* target, const char* text) {
     QInputMethodEvent e;
@@ -396,16 +396,16 @@ TEST_F(FrmdaTest, FullWidthNumbersAreReadAsAscii) {
   EXPECT_EQ(Cell(3, 1).toStdString(), "7");
   EXPECT_FALSE(Cell(7, 1).isEmpty());
 
-  dialog_->Text1->setFocus();
-  dialog_->Text1->selectAll();
-  commit(dialog_->Text1, "１．５");
-  EXPECT_EQ(dialog_->Text1->text().toStdString(), "1.5");
+  dialog_->extraDepth->setFocus();
+  dialog_->extraDepth->selectAll();
+  commit(dialog_->extraDepth, "１．５");
+  EXPECT_EQ(dialog_->extraDepth->text().toStdString(), "1.5");
   EXPECT_DOUBLE_EQ(c_.ArbitraryDepth, 1.5);
 
-  dialog_->txt1->setFocus();
-  dialog_->txt1->selectAll();
-  commit(dialog_->txt1, "２００");
-  EXPECT_EQ(dialog_->txt1->text().toStdString(), "200");
+  dialog_->standardPitch->setFocus();
+  dialog_->standardPitch->selectAll();
+  commit(dialog_->standardPitch, "２００");
+  EXPECT_EQ(dialog_->standardPitch->text().toStdString(), "200");
 }
 
 TEST(StandardBarIndex, OutOfListOrNotANumberIsD10) {
@@ -416,30 +416,30 @@ TEST(StandardBarIndex, OutOfListOrNotANumberIsD10) {
   for (const auto& [text, index] : cases) EXPECT_EQ(StandardBarIndex(text), index) << text;
 }
 
-TEST_F(FrmdaTest, StandardValuesFromTheSettingsFile) {
+TEST_F(ReinforcementDialogTest, StandardValuesFromTheSettingsFile) {
   ASSERT_TRUE(WriteSetting(settings_.SettingsPath, "DANMEN", "TEKKIN", "12"));
   ASSERT_TRUE(WriteSetting(settings_.SettingsPath, "DANMEN", "PITCH", "250"));
-  frmda& d = Open();
-  EXPECT_EQ(d.cmb1->currentText(), "D10");
-  EXPECT_EQ(d.txt1->text(), "250");
+  ReinforcementDialog& d = Open();
+  EXPECT_EQ(d.standardBar->currentText(), "D10");
+  EXPECT_EQ(d.standardPitch->text(), "250");
 }
 
-TEST_F(FrmdaTest, ShowAllAppliesTheStandardValuesOrRefusesABadOne) {
-  frmda& d = Open();
-  d.txt1->setText("65");
-  d.cmd2->click();
-  EXPECT_EQ(d.txt1->text(), "0");
+TEST_F(ReinforcementDialogTest, ShowAllAppliesTheStandardValuesOrRefusesABadOne) {
+  ReinforcementDialog& d = Open();
+  d.standardPitch->setText("65");
+  d.fillAllButton->click();
+  EXPECT_EQ(d.standardPitch->text(), "0");
   EXPECT_EQ(Cell(2, 1), "125");
 
-  d.txt1->setText("300");
-  d.txt2->setText("101");
-  d.cmd2->click();
-  EXPECT_EQ(d.txt2->text(), "0");
+  d.standardPitch->setText("300");
+  d.standardCover->setText("101");
+  d.fillAllButton->click();
+  EXPECT_EQ(d.standardCover->text(), "0");
   EXPECT_EQ(Cell(3, 1), "5");
 
-  d.txt2->setText("7");
-  d.cmb1->setCurrentIndex(7);
-  d.cmd2->click();
+  d.standardCover->setText("7");
+  d.standardBar->setCurrentIndex(7);
+  d.fillAllButton->click();
   for (int r = 1; r <= 12; ++r) {
     EXPECT_EQ(Cell(1, r), "32");
     EXPECT_EQ(Cell(2, r), "300");
@@ -448,18 +448,18 @@ TEST_F(FrmdaTest, ShowAllAppliesTheStandardValuesOrRefusesABadOne) {
   }
 }
 
-TEST_F(FrmdaTest, DeleteEmptiesAnyCellUntilTheRowIsEvaluatedAgain) {
+TEST_F(ReinforcementDialogTest, DeleteEmptiesAnyCellUntilTheRowIsEvaluatedAgain) {
   Open();
   Grid().setFocus();
   Grid().SetActiveCell(4, 1);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Cell(4, 1), "");
   EXPECT_FALSE(Cell(7, 1).isEmpty());
-  dialog_->ss1_LeaveCell(1, 1, 2, 1);
+  dialog_->OnLeaveCell(1, 1, 2, 1);
   EXPECT_FALSE(Cell(4, 1).isEmpty());
 }
 
-TEST_F(FrmdaTest, LockedColumnsAreGreyAndNotEditable) {
+TEST_F(ReinforcementDialogTest, LockedColumnsAreGreyAndNotEditable) {
   Open();
   for (int col = 1; col <= 9; ++col) {
     const QTableWidgetItem* cell = Grid().item(0, col - 1);
@@ -474,8 +474,8 @@ TEST_F(FrmdaTest, LockedColumnsAreGreyAndNotEditable) {
   EXPECT_EQ(Grid().ActiveCol(), 5);
 }
 
-TEST_F(FrmdaTest, GridHeadersWidthsAndFont) {
-  frmda& d = Open();
+TEST_F(ReinforcementDialogTest, GridHeadersWidthsAndFont) {
+  ReinforcementDialog& d = Open();
   EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 10.5);
   const char* const rows[12] = {
       "側壁部空虚(2/3) ", "側壁部空虚      ", "側壁部空虚(任意)", "底版部空虚(端部)",
@@ -498,8 +498,8 @@ TEST_F(FrmdaTest, GridHeadersWidthsAndFont) {
 }
 
 // Shows the dialog with a mix of OK and OUT rows for a while, for a look.
-TEST_F(FrmdaTest, ShowForALook) {
-  const char* seconds = std::getenv("FRMDA_SHOW_SECONDS");
+TEST_F(ReinforcementDialogTest, ShowForALook) {
+  const char* seconds = std::getenv("REINFORCEMENT_DIALOG_SHOW_SECONDS");
   if (!seconds) GTEST_SKIP();
   c_.DesignInputs[SigmaSa] = "60";
   c_.SectionTable[4] = {16, 125, 5};

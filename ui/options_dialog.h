@@ -10,11 +10,11 @@ class QPushButton;
 
 namespace kelmu {
 
-class frmSetting : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
   // Reads and writes the program's own settings, which the report reads.
-  frmSetting(SettingsValues& settings, QWidget* parent = nullptr);
+  OptionsDialog(SettingsValues& settings, QWidget* parent = nullptr);
 
   QCheckBox* CheckBox() const { return chkToacheck_; }
   QPushButton* OkButton() const { return cmdClose_; }

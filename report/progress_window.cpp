@@ -1,4 +1,4 @@
-#include "report/frmmeter.h"
+#include "report/progress_window.h"
 
 #include "report/report_ui.h"
 
@@ -11,9 +11,9 @@
 
 namespace kelmu {
 
-class FrmMeter::Hooks : public ReportRunHooks {
+class ProgressWindow::Hooks : public ReportRunHooks {
  public:
-  explicit Hooks(FrmMeter& w) : w_(w) {}
+  explicit Hooks(ProgressWindow& w) : w_(w) {}
   void SetMeter(int value) override {
     if (!w_.cancel_) w_.meter_->setValue(value);
   }
@@ -23,10 +23,10 @@ class FrmMeter::Hooks : public ReportRunHooks {
   }
 
  private:
-  FrmMeter& w_;
+  ProgressWindow& w_;
 };
 
-FrmMeter::FrmMeter(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
+ProgressWindow::ProgressWindow(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
   setWindowTitle(QStringLiteral("ケルマ"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::CustomizeWindowHint);
@@ -49,7 +49,7 @@ FrmMeter::FrmMeter(ReportRequest& request, QWidget* parent) : QDialog(parent), r
   connect(cmd_, &QPushButton::clicked, this, [this] { cmd_Click(); });
 }
 
-void FrmMeter::cmd_Click() {
+void ProgressWindow::cmd_Click() {
   cancel_ = true;
   cmd_->setEnabled(false);
   meter_->setValue(0);
@@ -57,7 +57,7 @@ void FrmMeter::cmd_Click() {
   if (!running_ && started_) done(QDialog::Rejected);
 }
 
-void FrmMeter::Run() {
+void ProgressWindow::Run() {
   if (started_) return;
   started_ = true;
   running_ = true;
@@ -83,7 +83,7 @@ void FrmMeter::Run() {
   done(result_.Ok() ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void FrmMeter::showEvent(QShowEvent* e) {
+void ProgressWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous() && !centred_) {
     centred_ = true;
@@ -92,7 +92,7 @@ void FrmMeter::showEvent(QShowEvent* e) {
   if (!started_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] { Run(); });
 }
 
-void FrmMeter::closeEvent(QCloseEvent* e) {
+void ProgressWindow::closeEvent(QCloseEvent* e) {
   if (running_) {
     // The close box asks like Cancel; the window goes when the run returns.
     if (!cancel_) cmd_Click();
@@ -102,7 +102,7 @@ void FrmMeter::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-void FrmMeter::reject() {
+void ProgressWindow::reject() {
   if (running_) {
     if (!cancel_) cmd_Click();
     return;
@@ -110,7 +110,7 @@ void FrmMeter::reject() {
   QDialog::reject();
 }
 
-void FrmMeter::paintEvent(QPaintEvent* e) {
+void ProgressWindow::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
   QPainter p(this);
   p.setFont(ReportDialogFont(10));

@@ -1,4 +1,4 @@
-#include "report/frmprev.h"
+#include "report/preview_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ QString PreviewPageText(int page, int total) {
   return QStringLiteral(" %1 / %2 ﾍﾟｰｼﾞ").arg(page).arg(total);
 }
 
-FrmPrev::FrmPrev(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
+PreviewWindow::PreviewWindow(ReportRequest& request, QWidget* parent) : QDialog(parent), req_(request) {
   setWindowTitle(QStringLiteral("ﾌﾟﾚﾋﾞｭ-"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -140,9 +140,9 @@ FrmPrev::FrmPrev(ReportRequest& request, QWidget* parent) : QDialog(parent), req
   actions_[QStringLiteral("Close")]->setEnabled(true);
 }
 
-FrmPrev::~FrmPrev() { RemoveWorkFiles(); }
+PreviewWindow::~PreviewWindow() { RemoveWorkFiles(); }
 
-void FrmPrev::showEvent(QShowEvent* e) {
+void PreviewWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous() && !centred_) {
     centred_ = true;
@@ -155,7 +155,7 @@ void FrmPrev::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [this] { Compose(); });
 }
 
-void FrmPrev::hideEvent(QHideEvent* e) {
+void PreviewWindow::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (e->spontaneous() || composing_) return;
   // The next showing composes anew.
@@ -163,7 +163,7 @@ void FrmPrev::hideEvent(QHideEvent* e) {
   composed_ = false;
 }
 
-void FrmPrev::Compose() {
+void PreviewWindow::Compose() {
   if (composing_ || composed_) return;
   composing_ = true;
   ++compositions_;
@@ -227,34 +227,34 @@ void FrmPrev::Compose() {
   }
 }
 
-int FrmPrev::PageTotal() const {
+int PreviewWindow::PageTotal() const {
   if (!main_) return 0;
   return main_->PageCount() + (summary_ && summary_->PageCount() > 0 ? 1 : 0);
 }
 
-int FrmPrev::PageNo() const { return pageNo_; }
+int PreviewWindow::PageNo() const { return pageNo_; }
 
-bool FrmPrev::ShowingSummary() const {
+bool PreviewWindow::ShowingSummary() const {
   return summary_ && summary_->PageCount() > 0 && main_ && pageNo_ > main_->PageCount();
 }
 
-const DocumentContent* FrmPrev::ShownDocument() const {
+const DocumentContent* PreviewWindow::ShownDocument() const {
   if (!main_) return nullptr;
   return ShowingSummary() ? &summary_->Content() : &main_->Content();
 }
 
-int FrmPrev::ShownDocumentPage() const { return ShowingSummary() ? 0 : pageNo_ - 1; }
+int PreviewWindow::ShownDocumentPage() const { return ShowingSummary() ? 0 : pageNo_ - 1; }
 
-QString FrmPrev::StatusText() const { return sb_->currentMessage(); }
+QString PreviewWindow::StatusText() const { return sb_->currentMessage(); }
 
-QString FrmPrev::WorkFolder() const { return work_ ? work_->path() : QString(); }
+QString PreviewWindow::WorkFolder() const { return work_ ? work_->path() : QString(); }
 
-QAction* FrmPrev::MenuAction(const QString& key) const {
+QAction* PreviewWindow::MenuAction(const QString& key) const {
   auto it = actions_.find(key);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-void FrmPrev::ShowPage() {
+void PreviewWindow::ShowPage() {
   const DocumentContent* doc = ShownDocument();
   if (!doc) return;
   QImage image;
@@ -270,7 +270,7 @@ void FrmPrev::ShowPage() {
   sb_->showMessage(PreviewPageText(pageNo_, PageTotal()));
 }
 
-void FrmPrev::UpdateCommands() {
+void PreviewWindow::UpdateCommands() {
   const bool ready = main_ && !composing_;
   const int n = PageTotal();
   actions_[QStringLiteral("Print")]->setEnabled(ready);
@@ -283,7 +283,7 @@ void FrmPrev::UpdateCommands() {
   actions_[QStringLiteral("Close")]->setEnabled(true);
 }
 
-void FrmPrev::Step(int delta) {
+void PreviewWindow::Step(int delta) {
   const int n = PageTotal();
   if (n == 0) return;
   const int target = pageNo_ + delta;
@@ -295,19 +295,19 @@ void FrmPrev::Step(int delta) {
   UpdateCommands();
 }
 
-bool FrmPrev::PrintDocument(const DocumentContent& doc, int first, int last) {
+bool PreviewWindow::PrintDocument(const DocumentContent& doc, int first, int last) {
   std::string error;
   if (req_.Printer.Print(doc, &error, first, last)) return true;
   WarnNotPrinted(error);
   return false;
 }
 
-void FrmPrev::WarnNotPrinted(const std::string& error) {
+void PreviewWindow::WarnNotPrinted(const std::string& error) {
   if (req_.Printer.Declined() || !req_.Messages.warn) return;
   req_.Messages.warn(this, FailureText(NotPrintedText(req_.Printer), error));
 }
 
-void FrmPrev::p_mnu1_Click(int index) {
+void PreviewWindow::p_mnu1_Click(int index) {
   if (index == 6) {
     close();
     return;
@@ -338,7 +338,7 @@ void FrmPrev::p_mnu1_Click(int index) {
   }
 }
 
-void FrmPrev::p_mnu2_Click(int index) {
+void PreviewWindow::p_mnu2_Click(int index) {
   if (index != 0 || composing_ || !main_) return;
   BusyCursor busy;
   try {
@@ -349,7 +349,7 @@ void FrmPrev::p_mnu2_Click(int index) {
   }
 }
 
-void FrmPrev::p_mnu3_Click(int index) {
+void PreviewWindow::p_mnu3_Click(int index) {
   if (composing_ || !main_) return;
   switch (index) {
     case 0: Step(-1); break;
@@ -368,7 +368,7 @@ void FrmPrev::p_mnu3_Click(int index) {
   }
 }
 
-void FrmPrev::tb1_ButtonClick(const QString& key) {
+void PreviewWindow::tb1_ButtonClick(const QString& key) {
   if (key == QStringLiteral("Print")) p_mnu1_Click(0);
   else if (key == QStringLiteral("PagePrint")) p_mnu1_Click(2);
   else if (key == QStringLiteral("Copy")) p_mnu2_Click(0);
@@ -378,7 +378,7 @@ void FrmPrev::tb1_ButtonClick(const QString& key) {
   else if (key == QStringLiteral("Syukusyo")) p_mnu3_Click(8);
 }
 
-void FrmPrev::closeEvent(QCloseEvent* e) {
+void PreviewWindow::closeEvent(QCloseEvent* e) {
   if (composing_ || (composeQueued_ && !composed_)) {
     // Closes as soon as the report has been composed.
     closePending_ = true;
@@ -389,7 +389,7 @@ void FrmPrev::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-void FrmPrev::reject() {
+void PreviewWindow::reject() {
   if (composing_ || (composeQueued_ && !composed_)) {
     closePending_ = true;
     return;
@@ -399,7 +399,7 @@ void FrmPrev::reject() {
 }
 
 // The window closes by its menu or its close box only; Esc is no way out.
-void FrmPrev::keyPressEvent(QKeyEvent* e) {
+void PreviewWindow::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     e->accept();
     return;
@@ -407,7 +407,7 @@ void FrmPrev::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void FrmPrev::RemoveWorkFiles() {
+void PreviewWindow::RemoveWorkFiles() {
   work_.reset();  // removes the folder with the work files in it
 }
 

@@ -17,11 +17,11 @@
 namespace kelmu {
 
 // The larger of the figure's width and height is drawn this long (twips).
-inline constexpr double kStandardSectionExtentTwips = 2835.0;
+inline constexpr double kStandardCrossSectionExtentTwips = 2835.0;
 
 // Scale, origin and the named positions of the figure, in twips, y downward.
 // (x0, y0) is the lower outer corner of the left wall's foot.
-struct StandardSectionFrame {
+struct StandardCrossSectionFrame {
   double s = 0;             // twips per metre
   double x0 = 0, y0 = 0;
   double tbs = 0, t4s = 0;  // footing projection and haunch size as drawn
@@ -32,11 +32,11 @@ struct StandardSectionFrame {
 // The frame for the origin (xCm, yCm) in centimetres and the print offsets
 // in millimetres; nullopt when the figure has no positive, finite extent to
 // scale (nothing sensible can be drawn then).
-std::optional<StandardSectionFrame> MakeStandardSectionFrame(const DesignCase& c, double xCm, double yCm,
+std::optional<StandardCrossSectionFrame> MakeStandardCrossSectionFrame(const DesignCase& c, double xCm, double yCm,
                                                               double offsetXmm, double offsetYmm);
 
 // The closed outline of the structure (first point repeated at the end).
-std::vector<PointTw> StandardSectionOutline(const StandardSectionFrame& f, bool haunch, bool footing);
+std::vector<PointTw> StandardCrossSectionOutline(const StandardCrossSectionFrame& f, bool haunch, bool footing);
 
 // "B=" and the length in whole millimetres ("B=1250"); nullopt when the
 // length cannot be shown as a number.

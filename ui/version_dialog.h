@@ -33,10 +33,10 @@ class VersionIcon : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
-class frmver : public QDialog {
+class VersionDialog : public QDialog {
   Q_OBJECT
  public:
-  frmver(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent = nullptr);
+  VersionDialog(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent = nullptr);
 
   VersionIcon* Icon() const { return ima_v_; }
   QLabel* VersionLabel() const { return lbl_v_[3]; }

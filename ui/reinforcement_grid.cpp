@@ -1,4 +1,4 @@
-#include "ui/frmda_grid.h"
+#include "ui/reinforcement_grid.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -42,10 +42,10 @@ InputCellRange InputRangeOf(int column) {
 
 // ---------------------------------------------------------------------------
 
-SectionGridDelegate::SectionGridDelegate(SectionGrid* grid)
+ReinforcementCellDelegate::ReinforcementCellDelegate(ReinforcementGrid* grid)
     : QStyledItemDelegate(grid), grid_(grid) {}
 
-QWidget* SectionGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+QWidget* ReinforcementCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const {
   const InputCellRange range = InputRangeOf(index.column() + 1);
   auto* edit = new QLineEdit(parent);
@@ -58,14 +58,14 @@ QWidget* SectionGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
   return edit;
 }
 
-void SectionGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void ReinforcementCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     edit->setText(index.data(Qt::DisplayRole).toString());
     edit->selectAll();
   }
 }
 
-void SectionGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+void ReinforcementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                        const QModelIndex& index) const {
   auto* edit = qobject_cast<QLineEdit*>(editor);
   if (!edit) return;
@@ -80,7 +80,7 @@ void SectionGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
   model->setData(index, QString::number(value), Qt::DisplayRole);
 }
 
-bool SectionGridDelegate::eventFilter(QObject* object, QEvent* event) {
+bool ReinforcementCellDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -97,14 +97,14 @@ bool SectionGridDelegate::eventFilter(QObject* object, QEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-SectionGrid::SectionGrid(QWidget* parent)
-    : QTableWidget(kGridRows, kGridColumns, parent), delegate_(new SectionGridDelegate(this)) {
+ReinforcementGrid::ReinforcementGrid(QWidget* parent)
+    : QTableWidget(kGridRows, kGridColumns, parent), delegate_(new ReinforcementCellDelegate(this)) {
   setItemDelegate(delegate_);
-  connect(delegate_, &SectionGridDelegate::enterPressed, this, &SectionGrid::MoveRight);
-  connect(this, &QTableWidget::currentCellChanged, this, &SectionGrid::OnCurrentCellChanged);
+  connect(delegate_, &ReinforcementCellDelegate::enterPressed, this, &ReinforcementGrid::MoveRight);
+  connect(this, &QTableWidget::currentCellChanged, this, &ReinforcementGrid::OnCurrentCellChanged);
 }
 
-void SectionGrid::Setup() {
+void ReinforcementGrid::Setup() {
   setRowCount(kGridRows);
   setColumnCount(kGridColumns);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -157,41 +157,41 @@ void SectionGrid::Setup() {
   }
 }
 
-QString SectionGrid::CellText(int col, int row) const {
+QString ReinforcementGrid::CellText(int col, int row) const {
   const QTableWidgetItem* cell = item(row - 1, col - 1);
   return cell ? cell->text() : QString();
 }
 
-void SectionGrid::SetCellText(int col, int row, const QString& text) {
+void ReinforcementGrid::SetCellText(int col, int row, const QString& text) {
   if (QTableWidgetItem* cell = item(row - 1, col - 1)) cell->setText(text);
 }
 
-void SectionGrid::SetCellColor(int col, int row, const QColor& color) {
+void ReinforcementGrid::SetCellColor(int col, int row, const QColor& color) {
   if (QTableWidgetItem* cell = item(row - 1, col - 1)) cell->setForeground(color);
 }
 
-QColor SectionGrid::CellColor(int col, int row) const {
+QColor ReinforcementGrid::CellColor(int col, int row) const {
   const QTableWidgetItem* cell = item(row - 1, col - 1);
   return cell ? cell->foreground().color() : QColor();
 }
 
-void SectionGrid::SetActiveCell(int col, int row) { setCurrentCell(row - 1, col - 1); }
+void ReinforcementGrid::SetActiveCell(int col, int row) { setCurrentCell(row - 1, col - 1); }
 
-void SectionGrid::CommitOpenEditor() {
+void ReinforcementGrid::CommitOpenEditor() {
   QWidget* editor = delegate_->OpenEditor();
   if (!editor || !IsEditing()) return;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void SectionGrid::MoveRight() {
+void ReinforcementGrid::MoveRight() {
   const int col = ActiveCol();
   const int row = ActiveRow();
   if (row < 1 || col < 1 || col >= kGridColumns) return;
   SetActiveCell(col + 1, row);
 }
 
-void SectionGrid::keyPressEvent(QKeyEvent* event) {
+void ReinforcementGrid::keyPressEvent(QKeyEvent* event) {
   if (!IsEditing()) {
     if (event->key() == Qt::Key_Delete) {
       if (ActiveRow() >= 1 && ActiveCol() >= 1) SetCellText(ActiveCol(), ActiveRow(), QString());
@@ -207,7 +207,7 @@ void SectionGrid::keyPressEvent(QKeyEvent* event) {
   QTableWidget::keyPressEvent(event);
 }
 
-void SectionGrid::inputMethodEvent(QInputMethodEvent* event) {
+void ReinforcementGrid::inputMethodEvent(QInputMethodEvent* event) {
   // Text from the input method opens the cell's editor as a typed key does;
   // the view would open it without handing the text on.
   const bool text = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
@@ -218,7 +218,7 @@ void SectionGrid::inputMethodEvent(QInputMethodEvent* event) {
   QTableWidget::inputMethodEvent(event);
 }
 
-void SectionGrid::OnCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
+void ReinforcementGrid::OnCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
   if (previousRow < 0 || previousCol < 0 || row < 0 || col < 0) return;
   // An editor left open (clicked away) must reach its cell before the row is examined.
   CommitOpenEditor();

@@ -25,10 +25,10 @@ namespace kelmu {
 // " 3 / 7 ﾍﾟｰｼﾞ"
 QString PreviewPageText(int page, int total);
 
-class FrmPrev : public QDialog {
+class PreviewWindow : public QDialog {
  public:
-  FrmPrev(ReportRequest& request, QWidget* parent = nullptr);
-  ~FrmPrev() override;
+  PreviewWindow(ReportRequest& request, QWidget* parent = nullptr);
+  ~PreviewWindow() override;
 
   // Menu commands by the menu's item index.
   void p_mnu1_Click(int index);  // 0 print all, 2 print the page shown, 6 close

@@ -32,14 +32,14 @@ struct InputCellRange {
 };
 InputCellRange InputRangeOf(int column);
 
-class SectionGrid;
+class ReinforcementGrid;
 
 // Editor of the input cells: whole numbers only; an entry outside the cell's
 // range is refused and the cell keeps what it had.
-class SectionGridDelegate : public QStyledItemDelegate {
+class ReinforcementCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  explicit SectionGridDelegate(SectionGrid* grid);
+  explicit ReinforcementCellDelegate(ReinforcementGrid* grid);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
@@ -57,14 +57,14 @@ class SectionGridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
-  SectionGrid* grid_;
+  ReinforcementGrid* grid_;
   mutable QPointer<QWidget> editor_;
 };
 
-class SectionGrid : public QTableWidget {
+class ReinforcementGrid : public QTableWidget {
   Q_OBJECT
  public:
-  explicit SectionGrid(QWidget* parent = nullptr);
+  explicit ReinforcementGrid(QWidget* parent = nullptr);
 
   // Sizes, headers, widths, cell kinds, locks and colours.
   void Setup();
@@ -101,7 +101,7 @@ class SectionGrid : public QTableWidget {
   void MoveRight();
   void OnCurrentCellChanged(int row, int col, int previousRow, int previousCol);
 
-  SectionGridDelegate* delegate_;
+  ReinforcementCellDelegate* delegate_;
 };
 
 }  // namespace kelmu
