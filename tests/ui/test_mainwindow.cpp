@@ -27,7 +27,10 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -306,6 +309,28 @@ TEST_F(Program, ShutdownWritesTheWindowPlacement) {
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "7500");
   EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(win_->x() * 15));
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(win_->y() * 15));
+}
+
+// The program ends with its window shown and a box holding the focus, or
+// lending it to an open menu: Qt closes the window and moves that focus
+// while tearing the window down, after the window's own part is gone.
+TEST_F(Program, DestroyingTheShownWindowWithAFocusedBoxIsClean) {
+  for (const bool menuOpen : {false, true}) {
+    SCOPED_TRACE(menuOpen ? "menu open" : "box focused");
+    Start();
+    Focus(3);
+    ASSERT_TRUE(HasFocus(Box(3)));
+    if (menuOpen) {
+      QMenu* file = win_->menuBar()->actions().at(0)->menu();
+      file->popup(win_->mapToGlobal(QPoint(0, 0)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::activePopupWidget(), file);
+    }
+    const QPointer<InputBox> box = Box(3);
+    program_.reset();
+    EXPECT_TRUE(box.isNull());
+  }
 }
 
 // A settings file far larger than any real one is not read: start-up says
