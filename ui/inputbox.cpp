@@ -25,13 +25,15 @@ QColor BoxOnColour() { return QColor(0xFF, 0xFF, 0xFF); }
 QColor BoxOffColour() { return QColor(0xF0, 0xF0, 0xF0); }
 
 InputBox::InputBox(int index, InputBoxEvents& events, QWidget* parent)
-    : QLineEdit(parent), index_(index), events_(events) {
+    : QLineEdit(parent), index_(index), events_(&events) {
   setObjectName(QStringLiteral("txt_s_%1").arg(index));
   SetSwitchedOn(true);
   ReadFullWidthNumbers(this);
-  connect(this, &QLineEdit::textChanged, this, [this] { events_.BoxChanged(index_); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (events_) events_->BoxChanged(index_);
+  });
   connect(this, &QLineEdit::textEdited, this, [this] {
-    if (!inKey_) events_.BoxEdited(index_);
+    if (events_ && !inKey_) events_->BoxEdited(index_);
   });
 }
 
@@ -50,7 +52,8 @@ QColor InputBox::Background() const { return palette().color(QPalette::Inactive,
 void InputBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   const bool lent = std::exchange(lent_, false);
-  if (events_.BoxFocusReturns(index_)) {
+  if (!events_) return;
+  if (events_->BoxFocusReturns(index_)) {
     if (lent && lentAnchor_ == lentCursor_)
       setCursorPosition(lentCursor_);
     else if (lent)
@@ -67,7 +70,7 @@ void InputBox::Revisit() {
   const QString trimmed = text().trimmed();
   if (trimmed != text()) setText(trimmed);
   selectAll();
-  events_.BoxGotFocus(index_);
+  if (events_) events_->BoxGotFocus(index_);
 }
 
 void InputBox::mouseReleaseEvent(QMouseEvent* e) {
@@ -89,11 +92,12 @@ void InputBox::focusOutEvent(QFocusEvent* e) {
   }
   QLineEdit::focusOutEvent(e);
   clickFocus_ = false;
+  if (!events_) return;
   if (lend) {
-    events_.BoxLentFocus(index_);
+    events_->BoxLentFocus(index_);
   } else {
     lent_ = false;
-    events_.BoxLostFocus(index_);
+    events_->BoxLostFocus(index_);
   }
 }
 
@@ -114,6 +118,10 @@ bool InputBox::event(QEvent* e) {
 }
 
 void InputBox::keyPressEvent(QKeyEvent* e) {
+  if (!events_) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
   int code = 0;
   switch (e->key()) {
     case Qt::Key_Backspace: code = 8; break;
@@ -124,12 +132,12 @@ void InputBox::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete: code = 46; break;
     default: break;
   }
-  if (events_.BoxKeyDown(index_, code)) {
+  if (events_->BoxKeyDown(index_, code)) {
     e->accept();
     return;
   }
   const QString t = e->text();
-  if (!t.isEmpty() && t[0] != QChar(13) && t[0] != QChar(27)) events_.BoxKeyPress(index_);
+  if (!t.isEmpty() && t[0] != QChar(13) && t[0] != QChar(27)) events_->BoxKeyPress(index_);
   if (code == 13 || code == 38 || code == 40) {
     e->accept();
     return;

@@ -45,6 +45,9 @@ class InputBox : public QLineEdit {
   // A new visit of the box that has the focus already (its text was
   // replaced under the user's cursor).
   void Revisit();
+  // The window is going: Qt's teardown still moves the focus through the
+  // box after the window's own part is gone, so the box reports no more.
+  void Detach() { events_ = nullptr; }
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -55,7 +58,7 @@ class InputBox : public QLineEdit {
 
  private:
   int index_;
-  InputBoxEvents& events_;
+  InputBoxEvents* events_;
   bool inKey_ = false;
   bool clickFocus_ = false;  // the focus came with a click not yet released
   // The cursor and selection when the box lent the focus; Qt drops the

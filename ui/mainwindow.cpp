@@ -120,7 +120,13 @@ MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
   resize(TwipsToPx(12345), TwipsToPx(8115));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // Qt's own teardown, after this part of the window is gone, closes the
+  // window and moves the focus: nothing may call back into it then.
+  disconnect(qApp, nullptr, this, nullptr);
+  for (InputBox* b : w_.txt)
+    if (b) b->Detach();
+}
 
 QAction* MainWindow::FileAction(int index) {
   auto it = fileActions_.find(index);

@@ -33,7 +33,10 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -414,6 +417,28 @@ TEST_F(Program, AStoredPlacementOutOfSightOpensOnTheScreen) {
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(expected.top() * 15));
   EXPECT_EQ(Setting("FORM", "WIDTH"), std::to_string(expected.width() * 15));
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "4500");
+}
+
+// The program ends with its window shown and a box holding the focus, or
+// lending it to an open menu: Qt closes the window and moves that focus
+// while tearing the window down, after the window's own part is gone.
+TEST_F(Program, DestroyingTheShownWindowWithAFocusedBoxIsClean) {
+  for (const bool menuOpen : {false, true}) {
+    SCOPED_TRACE(menuOpen ? "menu open" : "box focused");
+    Start();
+    Focus(3);
+    ASSERT_TRUE(HasFocus(Box(3)));
+    if (menuOpen) {
+      QMenu* file = win_->menuBar()->actions().at(0)->menu();
+      file->popup(win_->mapToGlobal(QPoint(0, 0)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::activePopupWidget(), file);
+    }
+    const QPointer<InputBox> box = Box(3);
+    program_.reset();
+    EXPECT_TRUE(box.isNull());
+  }
 }
 
 // A settings file far larger than any real one is not read: start-up says
