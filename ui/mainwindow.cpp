@@ -124,7 +124,7 @@ MainWindow::~MainWindow() {
   // Qt's own teardown, after this part of the window is gone, closes the
   // window and moves the focus: nothing may call back into it then.
   disconnect(qApp, nullptr, this, nullptr);
-  for (InputBox* b : w_.txt)
+  for (InputBox* b : w_.boxes)
     if (b) b->Detach();
 }
 
