@@ -3,7 +3,7 @@
 // since the comment is one field of the data file).
 #pragma once
 
-#include "report/report_ui.h"  // CentreOnScreen
+#include "printing/print_request.h"  // CentreOnScreen
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "design/numtext.h"
 #include "design/settings_values.h"
 #include "design/stress.h"
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 #include "ui/reinforcement_grid.h"
 #include "ui/fullwidth.h"
 #include "ui/qtfileui.h"

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QSysInfo>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 namespace kelmu {
 

@@ -14,7 +14,7 @@
 
 #include "app/report_sections.h"
 #include "design/filecommands.h"
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
 #include "report/report_pdf.h"
 #include "tests/report/pdf_pages.h"
 #include "ui/mainwindow.h"

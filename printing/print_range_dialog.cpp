@@ -1,4 +1,4 @@
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "report/progress_window.h"
-#include "report/preview_window.h"
+#include "printing/progress_window.h"
+#include "printing/preview_window.h"
 #include "report/heading.h"
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 namespace kelmu {
 

@@ -17,8 +17,6 @@ class QWidget;
 
 namespace kelmu {
 
-inline constexpr const char* kComposeFailedText =
-    "計算書の作成中にエラーが発生したため、出力を中止しました。";
 inline constexpr const char* kPrintFailedText =
     "印刷できませんでした。プリンタの状態を確認してください。";
 inline constexpr const char* kPdfFailedText = "計算書を PDF ファイルに保存できませんでした。";

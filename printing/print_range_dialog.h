@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 class QCheckBox;
 class QGroupBox;

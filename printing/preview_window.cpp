@@ -1,4 +1,4 @@
-#include "report/preview_window.h"
+#include "printing/preview_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 
 #include "report/render.h"
-#include "report/report_ui.h"
-#include "report/toolbar_icons.h"
+#include "printing/print_request.h"
+#include "printing/toolbar_icons.h"
 
 namespace kelmu {
 

@@ -1,4 +1,4 @@
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
 #include "report/render.h"
 
 namespace kelmu {

@@ -1,6 +1,6 @@
-#include "report/progress_window.h"
+#include "printing/progress_window.h"
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 class QProgressBar;
 class QPushButton;

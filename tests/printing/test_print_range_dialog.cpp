@@ -21,11 +21,11 @@
 
 #include <sys/stat.h>
 
-#include "report/progress_window.h"
-#include "report/print_range_dialog.h"
+#include "printing/progress_window.h"
+#include "printing/print_range_dialog.h"
 #include "report/layout.h"
 #include "tests/report/pdf_pages.h"
-#include "tests/report/window_fixture.h"
+#include "tests/printing/window_fixture.h"
 
 namespace kelmu::testing {
 namespace {

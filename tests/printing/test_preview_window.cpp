@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "report/preview_window.h"
-#include "tests/report/window_fixture.h"
+#include "printing/preview_window.h"
+#include "tests/printing/window_fixture.h"
 
 namespace kelmu::testing {
 namespace {

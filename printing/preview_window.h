@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 class QAction;
 class QKeyEvent;
