@@ -19,9 +19,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "report/render.h"
-#include "printing/print_request.h"
 #include "printing/toolbar_icons.h"
+#include "printing/window_helpers.h"
+#include "report/render.h"
 
 namespace kelmu {
 

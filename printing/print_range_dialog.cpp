@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "printing/progress_window.h"
 #include "printing/preview_window.h"
+#include "printing/progress_window.h"
+#include "printing/window_helpers.h"
 #include "report/heading.h"
-#include "printing/print_request.h"
 
 namespace kelmu {
 

@@ -1,6 +1,6 @@
 #include "printing/progress_window.h"
 
-#include "printing/print_request.h"
+#include "printing/window_helpers.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include "design/cp932.h"
+#include "printing/window_helpers.h"
 
 namespace kelmu {
 
@@ -29,13 +30,6 @@ bool Allowed(char32_t c) {
 }
 
 qsizetype CharCount(const QString& s) { return s.toUcs4().size(); }
-
-QFont DialogFont() {
-  QFont f;
-  f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
-  f.setPointSizeF(10.5);
-  return f;
-}
 
 }  // namespace
 

@@ -3,8 +3,6 @@
 // since the comment is one field of the data file).
 #pragma once
 
-#include "printing/print_request.h"  // CentreOnScreen
-
 #include <string>
 
 #include <QDialog>

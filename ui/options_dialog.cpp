@@ -9,7 +9,7 @@
 #include "design/datafile.h"
 #include "design/options.h"
 #include "design/settings_values.h"
-#include "printing/print_request.h"
+#include "printing/window_helpers.h"
 #include "ui/qtfileui.h"
 
 namespace kelmu {

@@ -15,7 +15,7 @@
 #include "design/numtext.h"
 #include "design/settings_values.h"
 #include "design/stress.h"
-#include "printing/print_request.h"
+#include "printing/window_helpers.h"
 #include "ui/reinforcement_grid.h"
 #include "ui/fullwidth.h"
 #include "ui/qtfileui.h"
@@ -48,14 +48,6 @@ class TypedLengthValidator : public QValidator {
   int max_;
   QString shown_;
 };
-
-QFont DialogFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-  font.setPointSizeF(10.5);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -120,8 +112,7 @@ void ReinforcementDialog::BuildControls() {
 
   // The grid and the two long captions are set a size smaller: at the
   // dialog's size they do not fit the places the layout gives them.
-  QFont small = DialogFont();
-  small.setPointSizeF(9);
+  const QFont small = DialogFont(9);
   grid = new ReinforcementGrid(this);
   grid->setFont(small);
   grid->setGeometry(0, 0, TwipsToPx(8052), TwipsToPx(3612));

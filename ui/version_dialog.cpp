@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QSysInfo>
 
-#include "printing/print_request.h"
+#include "printing/window_helpers.h"
 
 namespace kelmu {
 

@@ -23,6 +23,7 @@
 
 #include "printing/progress_window.h"
 #include "printing/print_range_dialog.h"
+#include "printing/printer_sink.h"
 #include "report/layout.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/printing/window_fixture.h"

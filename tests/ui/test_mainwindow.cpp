@@ -51,7 +51,7 @@
 #include "design/settings_values.h"
 #include "printing/print_range_dialog.h"
 #include "report/layout.h"
-#include "printing/print_request.h"
+#include "printing/window_helpers.h"
 #include "ui/boxrules.h"
 #include "ui/reinforcement_dialog.h"
 #include "ui/options_dialog.h"
