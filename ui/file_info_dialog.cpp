@@ -18,9 +18,6 @@ namespace kelmu {
 
 namespace {
 
-// Twips of the original layout to pixels.
-constexpr int Px(int twips) { return twips / 15; }
-
 bool Allowed(char32_t c) {
   if (c == U',' || c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029 || c < 0x20 || c == 0x7f)
     return false;
@@ -111,7 +108,7 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
 
   auto label = [this](const char* text, int x, int y, int w, int h) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
-    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    l->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(w), TwipsToPx(h));
   };
   auto readOnly = [this](int x, int y, const char* name) {
     auto* e = new QLineEdit(this);
@@ -122,7 +119,7 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
     QPalette p = e->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     e->setPalette(p);
-    e->setGeometry(Px(x), Px(y), Px(2892), Px(300) + 2);
+    e->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(2892), TwipsToPx(300) + 2);
     return e;
   };
   label("ﾌｧｲﾙ名：", 120, 180, 972, 252);
@@ -132,19 +129,19 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
   label("ｺﾒﾝﾄ：", 120, 900, 972, 252);
   txt_ = new CommentEdit(this);
   txt_->setObjectName(QStringLiteral("txt"));
-  txt_->setGeometry(Px(1260), Px(900), Px(2900), Px(720));
+  txt_->setGeometry(TwipsToPx(1260), TwipsToPx(900), TwipsToPx(2900), TwipsToPx(720));
 
   cmd_[0] = new QPushButton(QStringLiteral("OK"), this);
-  cmd_[0]->setGeometry(Px(2580), Px(1740), Px(732), Px(372));
+  cmd_[0]->setGeometry(TwipsToPx(2580), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
   cmd_[0]->setDefault(true);
   cmd_[0]->setAutoDefault(true);
   cmd_[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cmd_[1]->setGeometry(Px(3420), Px(1740), Px(732), Px(372));
+  cmd_[1]->setGeometry(TwipsToPx(3420), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
   cmd_[1]->setAutoDefault(false);
   connect(cmd_[0], &QPushButton::clicked, this, &FileInfoDialog::Ok);
   connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
 
-  setFixedSize(Px(4290), Px(2232));
+  setFixedSize(TwipsToPx(4290), TwipsToPx(2232));
   Fill();
 }
 

@@ -16,8 +16,6 @@ namespace kelmu {
 
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }
-
 // Clicking the wrapped caption ticks the box, as clicking a check box's own
 // caption would.
 class CaptionClick : public QObject {
@@ -51,7 +49,7 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
   chkToacheck_->setObjectName(QStringLiteral("chkToacheck"));
   chkToacheck_->setAccessibleName(QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"));
   const int boxWidth = chkToacheck_->sizeHint().width();
-  chkToacheck_->setGeometry(Px(120), Px(120), boxWidth, chkToacheck_->sizeHint().height());
+  chkToacheck_->setGeometry(TwipsToPx(120), TwipsToPx(120), boxWidth, chkToacheck_->sizeHint().height());
   auto* caption = new QLabel(
       QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"
                      "　　　　　　　　　　　　　　※帳票のみに反映されます"),
@@ -59,17 +57,17 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
   caption->setObjectName(QStringLiteral("chkToacheckCaption"));
   caption->setWordWrap(true);
   caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  caption->setGeometry(Px(120) + boxWidth + 2, Px(120), Px(3135) - boxWidth - 2, Px(735) + 12);
+  caption->setGeometry(TwipsToPx(120) + boxWidth + 2, TwipsToPx(120), TwipsToPx(3135) - boxWidth - 2, TwipsToPx(735) + 12);
   caption->installEventFilter(new CaptionClick(chkToacheck_));
 
   cmdClose_ = new QPushButton(QStringLiteral("OK"), this);
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose_->setGeometry(Px(2280), Px(1080), Px(1095), Px(375));
+  cmdClose_->setGeometry(TwipsToPx(2280), TwipsToPx(1080), TwipsToPx(1095), TwipsToPx(375));
   cmdClose_->setDefault(true);
   cmdClose_->setAutoDefault(true);
   connect(cmdClose_, &QPushButton::clicked, this, [this] { Close(); });
 
-  setFixedSize(Px(3510), Px(1575));
+  setFixedSize(TwipsToPx(3510), TwipsToPx(1575));
 
   chkToacheck_->setChecked(BondStressOn(ReadSetting(settings_, "DANMEN", "To", "0")));
 }

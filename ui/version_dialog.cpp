@@ -15,8 +15,6 @@ namespace kelmu {
 
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }
-
 QFont Font(std::initializer_list<const char*> families, double points, bool bold = false) {
   QFont f;
   QStringList list;
@@ -65,8 +63,8 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
   ima_v_->setObjectName(QStringLiteral("ima_v"));
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-  ima_v_->setPixmap(icon.pixmap(Px(480), Px(480)));
-  ima_v_->setGeometry(Px(480), Px(480), Px(480), Px(480));
+  ima_v_->setPixmap(icon.pixmap(TwipsToPx(480), TwipsToPx(480)));
+  ima_v_->setGeometry(TwipsToPx(480), TwipsToPx(480), TwipsToPx(480), TwipsToPx(480));
   connect(ima_v_, &VersionIcon::pressed, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             if (IsSettingsGesture(button, modifiers)) OpenSettingsFile(desktop_, settings_.SettingsPath);
@@ -78,7 +76,7 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
     l->setFont(font);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->adjustSize();
-    l->move(Px(x), Px(y));
+    l->move(TwipsToPx(x), TwipsToPx(y));
     lbl_v_[index] = l;
   };
   // The Mincho face the report resolves "ＭＳ 明朝" to.
@@ -94,11 +92,11 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
 
   cmd_v_ = new QPushButton(QStringLiteral("OK"), this);
   cmd_v_->setObjectName(QStringLiteral("cmd_v"));
-  cmd_v_->setGeometry(Px(1980), Px(2400), Px(960), Px(435));
+  cmd_v_->setGeometry(TwipsToPx(1980), TwipsToPx(2400), TwipsToPx(960), TwipsToPx(435));
   cmd_v_->setDefault(true);
   connect(cmd_v_, &QPushButton::clicked, this, &QDialog::accept);
 
-  setFixedSize(Px(4770), Px(2955));
+  setFixedSize(TwipsToPx(4770), TwipsToPx(2955));
 }
 
 void VersionDialog::showEvent(QShowEvent* event) {
@@ -111,9 +109,9 @@ void VersionDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter p(this);
   p.setPen(Qt::black);
-  p.drawLine(Px(240), Px(2250), Px(4448), Px(2250));
+  p.drawLine(TwipsToPx(240), TwipsToPx(2250), TwipsToPx(4448), TwipsToPx(2250));
   p.setPen(Qt::white);
-  p.drawLine(Px(240), Px(2250) + 1, Px(4448), Px(2250) + 1);
+  p.drawLine(TwipsToPx(240), TwipsToPx(2250) + 1, TwipsToPx(4448), TwipsToPx(2250) + 1);
 }
 
 }  // namespace kelmu
