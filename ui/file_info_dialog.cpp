@@ -123,51 +123,51 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
     return e;
   };
   label("ﾌｧｲﾙ名：", 120, 180, 972, 252);
-  txt1_[0] = readOnly(1260, 180, "txt1_0");
+  fileNameBox_ = readOnly(1260, 180, "fileNameBox");
   label("更新日時：", 84, 540, 1032, 252);
-  txt1_[1] = readOnly(1260, 540, "txt1_1");
+  timeBox_ = readOnly(1260, 540, "timeBox");
   label("ｺﾒﾝﾄ：", 120, 900, 972, 252);
-  txt_ = new CommentEdit(this);
-  txt_->setObjectName(QStringLiteral("txt"));
-  txt_->setGeometry(TwipsToPx(1260), TwipsToPx(900), TwipsToPx(2900), TwipsToPx(720));
+  commentBox_ = new CommentEdit(this);
+  commentBox_->setObjectName(QStringLiteral("commentBox"));
+  commentBox_->setGeometry(TwipsToPx(1260), TwipsToPx(900), TwipsToPx(2900), TwipsToPx(720));
 
-  cmd_[0] = new QPushButton(QStringLiteral("OK"), this);
-  cmd_[0]->setGeometry(TwipsToPx(2580), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
-  cmd_[0]->setDefault(true);
-  cmd_[0]->setAutoDefault(true);
-  cmd_[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cmd_[1]->setGeometry(TwipsToPx(3420), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
-  cmd_[1]->setAutoDefault(false);
-  connect(cmd_[0], &QPushButton::clicked, this, &FileInfoDialog::Ok);
-  connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setGeometry(TwipsToPx(2580), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
+  okButton_->setDefault(true);
+  okButton_->setAutoDefault(true);
+  cancelButton_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cancelButton_->setGeometry(TwipsToPx(3420), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
+  cancelButton_->setAutoDefault(false);
+  connect(okButton_, &QPushButton::clicked, this, &FileInfoDialog::Ok);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(TwipsToPx(4290), TwipsToPx(2232));
   Fill();
 }
 
 void FileInfoDialog::Fill() {
-  txt1_[0]->setText(QString::fromStdString(state_.LoadedFileName));
-  txt1_[1]->setText(ModificationTimeText(state_.LoadedFilePath));
+  fileNameBox_->setText(QString::fromStdString(state_.LoadedFileName));
+  timeBox_->setText(ModificationTimeText(state_.LoadedFilePath));
   shown_ = CleanComment(QString::fromStdString(case_.FileComment));
-  txt_->setPlainText(shown_);
+  commentBox_->setPlainText(shown_);
 }
 
 void FileInfoDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(this);
   Fill();
-  txt_->setFocus();
-  txt_->moveCursor(QTextCursor::End);
+  commentBox_->setFocus();
+  commentBox_->moveCursor(QTextCursor::End);
 }
 
 void FileInfoDialog::Ok() {
   // A comment from a file that the box cannot show whole stays as it was
   // unless the user edits it.
-  if (txt_->toPlainText() == shown_) {
+  if (commentBox_->toPlainText() == shown_) {
     accept();
     return;
   }
-  const std::string comment = CleanComment(txt_->toPlainText()).toStdString();
+  const std::string comment = CleanComment(commentBox_->toPlainText()).toStdString();
   if (comment != case_.FileComment) {
     case_.FileComment = comment;
     state_.Modified = -1;

@@ -1827,7 +1827,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   answerer.start(5);
 
   WhenModalIs<OptionsDialog>([](OptionsDialog* d) {
-    d->CheckBox()->setChecked(true);
+    d->BondStressBox()->setChecked(true);
     d->OkButton()->click();
   });
   win_->mnu1_Click(15);
@@ -1845,7 +1845,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   // The dialogs open again with what was chosen.
   bool ticked = false;
   WhenModalIs<OptionsDialog>([&ticked](OptionsDialog* d) {
-    ticked = d->CheckBox()->isChecked();
+    ticked = d->BondStressBox()->isChecked();
     d->OkButton()->click();
   });
   win_->mnu1_Click(15);
