@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "printing/toolbar_icons.h"
 #include "printing/window_helpers.h"
@@ -31,6 +33,23 @@ constexpr double kScreenDpi = 96.0;
 constexpr double kClipboardDpi = 200.0;
 constexpr double kZoomStep = 25, kZoomMin = 25, kZoomMax = 300;
 const char* const kWaitText = "しばらくお待ち下さい";
+
+// The menu item and the tool tip of each command, by PreviewCommand.
+struct CommandText {
+  const char* caption;
+  const char* tip;  // null: the command has no toolbar button
+};
+constexpr std::array<CommandText, kPreviewCommandCount> kCommandTexts = {{
+    {"印刷(&P)...", "印刷"},
+    {"現在表示しているﾍﾟｰｼﾞを印刷(&I)...", "現在表示しているﾍﾟｰｼﾞを印刷"},
+    {"ｺﾋﾟｰ(&C)", "ｺﾋﾟｰ"},
+    {"前のﾍﾟｰｼﾞ(&B)", "前のﾍﾟｰｼﾞ"},
+    {"次のﾍﾟｰｼﾞ(&N)", "次のﾍﾟｰｼﾞ"},
+    {"拡大(&K)", "拡大"},
+    {"縮小(&S)", "縮小"},
+    {"閉じる(&X)", nullptr},
+}};
+static_assert(int(PreviewCommand::Close) + 1 == kPreviewCommandCount);
 
 // Hourglass while a command runs.
 struct BusyCursor {
@@ -51,93 +70,103 @@ PreviewWindow::PreviewWindow(ReportRequest& request, QWidget* parent) : QDialog(
   setSizeGripEnabled(true);
   setModal(true);
   resize(TwipsToPx(9000), TwipsToPx(6255));
+  BuildActions();
+  BuildMenuBar();
+  BuildToolBar();
+  BuildLayout();
+  // Until the report is composed only Close works.
+  for (QAction* a : actions_) a->setEnabled(false);
+  Action(PreviewCommand::Close)->setEnabled(true);
+}
 
-  auto add = [this](const QString& key, const QString& text, const QString& tip) {
-    auto* a = new QAction(text, this);
-    a->setToolTip(tip);
-    actions_[key] = a;
-    return a;
+void PreviewWindow::BuildActions() {
+  for (int i = 0; i < kPreviewCommandCount; ++i) {
+    const CommandText& text = kCommandTexts[size_t(i)];
+    auto* a = new QAction(QString::fromUtf8(text.caption), this);
+    if (text.tip) a->setToolTip(QString::fromUtf8(text.tip));
+    actions_[size_t(i)] = a;
+  }
+  Action(PreviewCommand::PrintAll)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  Action(PreviewCommand::Copy)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  const std::pair<PreviewCommand, std::function<void()>> handlers[] = {
+      {PreviewCommand::PrintAll, [this] { PrintAll(); }},
+      {PreviewCommand::PrintPage, [this] { PrintShownPage(); }},
+      {PreviewCommand::Copy, [this] { CopyPage(); }},
+      {PreviewCommand::Back, [this] { Step(-1); }},
+      {PreviewCommand::Next, [this] { Step(+1); }},
+      {PreviewCommand::ZoomIn, [this] { ZoomBy(+1); }},
+      {PreviewCommand::ZoomOut, [this] { ZoomBy(-1); }},
+      {PreviewCommand::Close, [this] { close(); }},
   };
-  QAction* print = add(QStringLiteral("Print"), QStringLiteral("印刷(&P)..."), QStringLiteral("印刷"));
-  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  QAction* pagePrint = add(QStringLiteral("PagePrint"), QStringLiteral("現在表示しているﾍﾟｰｼﾞを印刷(&I)..."),
-                           QStringLiteral("現在表示しているﾍﾟｰｼﾞを印刷"));
-  QAction* close = add(QStringLiteral("Close"), QStringLiteral("閉じる(&X)"), QString());
-  QAction* copy = add(QStringLiteral("Copy"), QStringLiteral("ｺﾋﾟｰ(&C)"), QStringLiteral("ｺﾋﾟｰ"));
-  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  QAction* back = add(QStringLiteral("Back"), QStringLiteral("前のﾍﾟｰｼﾞ(&B)"), QStringLiteral("前のﾍﾟｰｼﾞ"));
-  QAction* next = add(QStringLiteral("Next"), QStringLiteral("次のﾍﾟｰｼﾞ(&N)"), QStringLiteral("次のﾍﾟｰｼﾞ"));
-  QAction* zoomIn = add(QStringLiteral("Kakudai"), QStringLiteral("拡大(&K)"), QStringLiteral("拡大"));
-  QAction* zoomOut = add(QStringLiteral("Syukusyo"), QStringLiteral("縮小(&S)"), QStringLiteral("縮小"));
-  connect(print, &QAction::triggered, this, [this] { p_mnu1_Click(0); });
-  connect(pagePrint, &QAction::triggered, this, [this] { p_mnu1_Click(2); });
-  connect(close, &QAction::triggered, this, [this] { p_mnu1_Click(6); });
-  connect(copy, &QAction::triggered, this, [this] { p_mnu2_Click(0); });
-  connect(back, &QAction::triggered, this, [this] { p_mnu3_Click(0); });
-  connect(next, &QAction::triggered, this, [this] { p_mnu3_Click(2); });
-  connect(zoomIn, &QAction::triggered, this, [this] { p_mnu3_Click(6); });
-  connect(zoomOut, &QAction::triggered, this, [this] { p_mnu3_Click(8); });
+  for (const auto& [command, handler] : handlers)
+    connect(Action(command), &QAction::triggered, this, handler);
+}
 
-  menu_ = new QMenuBar(this);
-  QMenu* file = menu_->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-  file->addAction(print);
-  file->addAction(pagePrint);
+void PreviewWindow::BuildMenuBar() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* file = menuBar_->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  file->addAction(Action(PreviewCommand::PrintAll));
+  file->addAction(Action(PreviewCommand::PrintPage));
   file->addSeparator();
-  file->addAction(close);
-  QMenu* edit = menu_->addMenu(QStringLiteral("編集(&E)"));
-  edit->addAction(copy);
-  QMenu* view = menu_->addMenu(QStringLiteral("表示(&V)"));
-  view->addAction(back);
-  view->addAction(next);
+  file->addAction(Action(PreviewCommand::Close));
+  QMenu* edit = menuBar_->addMenu(QStringLiteral("編集(&E)"));
+  edit->addAction(Action(PreviewCommand::Copy));
+  QMenu* view = menuBar_->addMenu(QStringLiteral("表示(&V)"));
+  view->addAction(Action(PreviewCommand::Back));
+  view->addAction(Action(PreviewCommand::Next));
   view->addSeparator();
-  view->addAction(zoomIn);
-  view->addAction(zoomOut);
+  view->addAction(Action(PreviewCommand::ZoomIn));
+  view->addAction(Action(PreviewCommand::ZoomOut));
+}
 
-  tb1_ = new QToolBar(this);
-  tb1_->setIconSize(QSize(16, 16));
-  tb1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  // The buttons show pictures; the tool tips are their names.
-  auto button = [this](QAction* a, const QString& label, const QIcon& icon) {
+// The buttons show pictures; the tool tips are their names. Each button is
+// an action of its own, so that the menu shows no pictures; it follows its
+// menu item's enabled state and triggers it.
+void PreviewWindow::BuildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto button = [this](PreviewCommand command, const QString& label, const QIcon& icon) {
+    QAction* a = Action(command);
     auto* b = new QAction(icon, label, this);
     b->setToolTip(a->toolTip());
     b->setEnabled(a->isEnabled());
     connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
     connect(b, &QAction::triggered, a, &QAction::trigger);
-    tb1_->addAction(b);
+    toolBar_->addAction(b);
   };
-  button(print, QStringLiteral("印刷"), PrintIcon());
-  button(pagePrint, QStringLiteral("頁印刷"), PagePrintIcon());
-  button(copy, QStringLiteral("ｺﾋﾟｰ"), CopyIcon());
-  tb1_->addSeparator();
-  button(back, QStringLiteral("◀"), style()->standardIcon(QStyle::SP_ArrowBack));
-  button(next, QStringLiteral("▶"), style()->standardIcon(QStyle::SP_ArrowForward));
-  tb1_->addSeparator();
-  button(zoomIn, QStringLiteral("拡大"), ZoomIcon(true));
-  button(zoomOut, QStringLiteral("縮小"), ZoomIcon(false));
+  button(PreviewCommand::PrintAll, QStringLiteral("印刷"), PrintIcon());
+  button(PreviewCommand::PrintPage, QStringLiteral("頁印刷"), PagePrintIcon());
+  button(PreviewCommand::Copy, QStringLiteral("ｺﾋﾟｰ"), CopyIcon());
+  toolBar_->addSeparator();
+  button(PreviewCommand::Back, QStringLiteral("◀"), style()->standardIcon(QStyle::SP_ArrowBack));
+  button(PreviewCommand::Next, QStringLiteral("▶"), style()->standardIcon(QStyle::SP_ArrowForward));
+  toolBar_->addSeparator();
+  button(PreviewCommand::ZoomIn, QStringLiteral("拡大"), ZoomIcon(true));
+  button(PreviewCommand::ZoomOut, QStringLiteral("縮小"), ZoomIcon(false));
+}
 
-  area_ = new QScrollArea(this);
-  area_->setAlignment(Qt::AlignCenter);
-  area_->setBackgroundRole(QPalette::Dark);
-  page_ = new QLabel;
-  page_->setAlignment(Qt::AlignCenter);
-  area_->setWidget(page_);
-  area_->setWidgetResizable(false);
+void PreviewWindow::BuildLayout() {
+  pageArea_ = new QScrollArea(this);
+  pageArea_->setAlignment(Qt::AlignCenter);
+  pageArea_->setBackgroundRole(QPalette::Dark);
+  pageImage_ = new QLabel;
+  pageImage_->setAlignment(Qt::AlignCenter);
+  pageArea_->setWidget(pageImage_);
+  pageArea_->setWidgetResizable(false);
 
-  sb_ = new QStatusBar(this);
-  sb_->setSizeGripEnabled(false);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setSizeGripEnabled(false);
 
   // The layout keeps the page area between toolbar and status bar at any
   // window size, also one smaller than the two together.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setMenuBar(menu_);
-  layout->addWidget(tb1_);
-  layout->addWidget(area_, 1);
-  layout->addWidget(sb_);
-
-  for (auto& [key, a] : actions_) a->setEnabled(false);
-  actions_[QStringLiteral("Close")]->setEnabled(true);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(toolBar_);
+  layout->addWidget(pageArea_, 1);
+  layout->addWidget(statusBar_);
 }
 
 PreviewWindow::~PreviewWindow() { RemoveWorkFiles(); }
@@ -150,8 +179,8 @@ void PreviewWindow::showEvent(QShowEvent* e) {
   }
   if (e->spontaneous() || composeQueued_ || composing_ || composed_) return;
   composeQueued_ = true;
-  sb_->showMessage(QString::fromUtf8(kWaitText));
-  area_->hide();
+  statusBar_->showMessage(QString::fromUtf8(kWaitText));
+  pageArea_->hide();
   QTimer::singleShot(0, this, [this] { Compose(); });
 }
 
@@ -167,9 +196,9 @@ void PreviewWindow::Compose() {
   if (composing_ || composed_) return;
   composing_ = true;
   ++compositions_;
-  for (auto& [key, a] : actions_) a->setEnabled(false);
-  sb_->showMessage(QString::fromUtf8(kWaitText));
-  area_->hide();
+  for (QAction* a : actions_) a->setEnabled(false);
+  statusBar_->showMessage(QString::fromUtf8(kWaitText));
+  pageArea_->hide();
   main_.reset();
   summary_.reset();
   RemoveWorkFiles();
@@ -184,19 +213,19 @@ void PreviewWindow::Compose() {
     req_.Data.Report.PreviewMode = -1;
     PageDocument doc;
     ReportRunHooks hooks;
-    result_ = PrintReport(req_.Sections, req_.Data, doc, hooks, nullptr,
-                          work_->path().toStdString());
-    if (result_.status == ReportRunStatus::Failed) {
-      failure = FailureText(kComposeFailedText, result_.message);
-    } else if (result_.Ok()) {
+    const ReportRunResult result = PrintReport(req_.Sections, req_.Data, doc, hooks, nullptr,
+                                               work_->path().toStdString());
+    if (result.status == ReportRunStatus::Failed) {
+      failure = FailureText(kComposeFailedText, result.message);
+    } else if (result.Ok()) {
       std::string error;
       main_ = std::make_unique<PageDocument>();
-      if (!main_->LoadDoc(result_.mainPath, &error)) {
+      if (!main_->LoadDoc(result.mainPath, &error)) {
         failure = FailureText(kComposeFailedText, error);
         main_.reset();
-      } else if (result_.hasSummary) {
+      } else if (result.hasSummary) {
         summary_ = std::make_unique<PageDocument>();
-        if (!summary_->LoadDoc(result_.summaryPath, &error)) {
+        if (!summary_->LoadDoc(result.summaryPath, &error)) {
           failure = FailureText(kComposeFailedText, error);
           main_.reset();
           summary_.reset();
@@ -206,11 +235,11 @@ void PreviewWindow::Compose() {
   }
   composing_ = false;
   composed_ = true;
-  actions_[QStringLiteral("Close")]->setEnabled(true);
+  Action(PreviewCommand::Close)->setEnabled(true);
 
   if (!main_ || PageTotal() == 0) {
     if (!failure.isEmpty() && req_.Messages.warn) req_.Messages.warn(this, failure);
-    sb_->clearMessage();
+    statusBar_->clearMessage();
     closePending_ = false;
     close();
     return;
@@ -220,7 +249,7 @@ void PreviewWindow::Compose() {
   req_.Data.Report.PreviewPageNo = 1;
   ShowPage();
   UpdateCommands();
-  area_->show();
+  pageArea_->show();
   if (closePending_) {
     closePending_ = false;
     close();
@@ -245,14 +274,9 @@ const DocumentContent* PreviewWindow::ShownDocument() const {
 
 int PreviewWindow::ShownDocumentPage() const { return ShowingSummary() ? 0 : pageNo_ - 1; }
 
-QString PreviewWindow::StatusText() const { return sb_->currentMessage(); }
+QString PreviewWindow::StatusText() const { return statusBar_->currentMessage(); }
 
 QString PreviewWindow::WorkFolder() const { return work_ ? work_->path() : QString(); }
-
-QAction* PreviewWindow::MenuAction(const QString& key) const {
-  auto it = actions_.find(key);
-  return it == actions_.end() ? nullptr : it->second;
-}
 
 void PreviewWindow::ShowPage() {
   const DocumentContent* doc = ShownDocument();
@@ -261,38 +285,26 @@ void PreviewWindow::ShowPage() {
   try {
     image = RenderPageToImage(*doc, ShownDocumentPage(), kScreenDpi * zoom_ / 100.0);
   } catch (const std::exception& e) {
-    page_->setText(QString::fromStdString(e.what()));
-    page_->adjustSize();
+    pageImage_->setText(QString::fromStdString(e.what()));
+    pageImage_->adjustSize();
     return;
   }
-  page_->setPixmap(QPixmap::fromImage(image));
-  page_->adjustSize();
-  sb_->showMessage(PreviewPageText(pageNo_, PageTotal()));
+  pageImage_->setPixmap(QPixmap::fromImage(image));
+  pageImage_->adjustSize();
+  statusBar_->showMessage(PreviewPageText(pageNo_, PageTotal()));
 }
 
 void PreviewWindow::UpdateCommands() {
   const bool ready = main_ && !composing_;
   const int n = PageTotal();
-  actions_[QStringLiteral("Print")]->setEnabled(ready);
-  actions_[QStringLiteral("PagePrint")]->setEnabled(ready);
-  actions_[QStringLiteral("Copy")]->setEnabled(ready);
-  actions_[QStringLiteral("Back")]->setEnabled(ready && pageNo_ > 1);
-  actions_[QStringLiteral("Next")]->setEnabled(ready && pageNo_ < n);
-  actions_[QStringLiteral("Kakudai")]->setEnabled(ready && zoom_ < kZoomMax);
-  actions_[QStringLiteral("Syukusyo")]->setEnabled(ready && zoom_ > kZoomMin);
-  actions_[QStringLiteral("Close")]->setEnabled(true);
-}
-
-void PreviewWindow::Step(int delta) {
-  const int n = PageTotal();
-  if (n == 0) return;
-  const int target = pageNo_ + delta;
-  if (target < 1 || target > n) return;
-  BusyCursor busy;
-  pageNo_ = target;
-  req_.Data.Report.PreviewPageNo = int16_t(pageNo_);
-  ShowPage();
-  UpdateCommands();
+  Action(PreviewCommand::PrintAll)->setEnabled(ready);
+  Action(PreviewCommand::PrintPage)->setEnabled(ready);
+  Action(PreviewCommand::Copy)->setEnabled(ready);
+  Action(PreviewCommand::Back)->setEnabled(ready && pageNo_ > 1);
+  Action(PreviewCommand::Next)->setEnabled(ready && pageNo_ < n);
+  Action(PreviewCommand::ZoomIn)->setEnabled(ready && zoom_ < kZoomMax);
+  Action(PreviewCommand::ZoomOut)->setEnabled(ready && zoom_ > kZoomMin);
+  Action(PreviewCommand::Close)->setEnabled(true);
 }
 
 bool PreviewWindow::PrintDocument(const DocumentContent& doc, int first, int last) {
@@ -307,39 +319,36 @@ void PreviewWindow::WarnNotPrinted(const std::string& error) {
   req_.Messages.warn(this, FailureText(NotPrintedText(req_.Printer), error));
 }
 
-void PreviewWindow::p_mnu1_Click(int index) {
-  if (index == 6) {
-    close();
-    return;
-  }
+void PreviewWindow::PrintAll() {
   if (composing_ || !main_) return;
-  if (index == 0) {
-    if (!req_.Messages.confirm || !req_.Messages.confirm(this, QStringLiteral("計算表を出力します")))
-      return;
-    BusyCursor busy;
-    // The report and its summary: one request, one PDF file.
-    SinkRequest request(&req_.Printer);
-    bool printed = PrintDocument(main_->Content(), 0, -1);
-    if (printed && summary_ && summary_->PageCount() > 0)
-      printed = PrintDocument(summary_->Content(), 0, -1);
-    std::string error;
-    if (printed && !request.End(&error)) WarnNotPrinted(error);
-    pageNo_ = 1;
-    req_.Data.Report.PreviewPageNo = 1;
-    ShowPage();
-    UpdateCommands();
-  } else if (index == 2) {
-    if (!req_.Messages.confirm ||
-        !req_.Messages.confirm(this, QStringLiteral("現在表示している計算表を出力します")))
-      return;
-    BusyCursor busy;
-    const int page = ShownDocumentPage();
-    PrintDocument(*ShownDocument(), page, page);
-  }
+  if (!req_.Messages.confirm || !req_.Messages.confirm(this, QStringLiteral("計算表を出力します")))
+    return;
+  BusyCursor busy;
+  // The report and its summary: one request, one PDF file.
+  SinkRequest request(&req_.Printer);
+  bool printed = PrintDocument(main_->Content(), 0, -1);
+  if (printed && summary_ && summary_->PageCount() > 0)
+    printed = PrintDocument(summary_->Content(), 0, -1);
+  std::string error;
+  if (printed && !request.End(&error)) WarnNotPrinted(error);
+  pageNo_ = 1;
+  req_.Data.Report.PreviewPageNo = 1;
+  ShowPage();
+  UpdateCommands();
 }
 
-void PreviewWindow::p_mnu2_Click(int index) {
-  if (index != 0 || composing_ || !main_) return;
+void PreviewWindow::PrintShownPage() {
+  if (composing_ || !main_) return;
+  if (!req_.Messages.confirm ||
+      !req_.Messages.confirm(this, QStringLiteral("現在表示している計算表を出力します")))
+    return;
+  BusyCursor busy;
+  const int page = ShownDocumentPage();
+  PrintDocument(*ShownDocument(), page, page);
+}
+
+void PreviewWindow::CopyPage() {
+  if (composing_ || !main_) return;
   BusyCursor busy;
   try {
     const QImage image = RenderPageToImage(*ShownDocument(), ShownDocumentPage(), kClipboardDpi);
@@ -349,33 +358,25 @@ void PreviewWindow::p_mnu2_Click(int index) {
   }
 }
 
-void PreviewWindow::p_mnu3_Click(int index) {
+void PreviewWindow::Step(int pages) {
   if (composing_ || !main_) return;
-  switch (index) {
-    case 0: Step(-1); break;
-    case 2: Step(+1); break;
-    case 6:
-    case 8: {
-      const double z = zoom_ + (index == 6 ? kZoomStep : -kZoomStep);
-      if (z < kZoomMin || z > kZoomMax) return;
-      BusyCursor busy;
-      zoom_ = z;
-      ShowPage();
-      UpdateCommands();
-      break;
-    }
-    default: break;
-  }
+  const int target = pageNo_ + pages;
+  if (target < 1 || target > PageTotal()) return;
+  BusyCursor busy;
+  pageNo_ = target;
+  req_.Data.Report.PreviewPageNo = int16_t(pageNo_);
+  ShowPage();
+  UpdateCommands();
 }
 
-void PreviewWindow::tb1_ButtonClick(const QString& key) {
-  if (key == QStringLiteral("Print")) p_mnu1_Click(0);
-  else if (key == QStringLiteral("PagePrint")) p_mnu1_Click(2);
-  else if (key == QStringLiteral("Copy")) p_mnu2_Click(0);
-  else if (key == QStringLiteral("Back")) p_mnu3_Click(0);
-  else if (key == QStringLiteral("Next")) p_mnu3_Click(2);
-  else if (key == QStringLiteral("Kakudai")) p_mnu3_Click(6);
-  else if (key == QStringLiteral("Syukusyo")) p_mnu3_Click(8);
+void PreviewWindow::ZoomBy(int steps) {
+  if (composing_ || !main_) return;
+  const double z = zoom_ + steps * kZoomStep;
+  if (z < kZoomMin || z > kZoomMax) return;
+  BusyCursor busy;
+  zoom_ = z;
+  ShowPage();
+  UpdateCommands();
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {

@@ -18,15 +18,17 @@ class PrintRangeDialog : public QDialog {
  public:
   PrintRangeDialog(ReportRequest& request, QWidget* parent = nullptr);
 
-  QCheckBox* SectionBox(ReportSection s) const { return chk1_[size_t(s)]; }
-  QCheckBox* RenumberBox() const { return chkNumcut_; }
-  QPushButton* PrintButton() const { return cmd1_[0]; }
-  QPushButton* PreviewButton() const { return cmd1_[1]; }
-  QPushButton* CloseButton() const { return cmd2_; }
+  QCheckBox* SectionBox(ReportSection s) const { return sectionBoxes_[size_t(s)]; }
+  QCheckBox* RenumberBox() const { return renumberBox_; }
+  QPushButton* PrintButton() const { return printButton_; }
+  QPushButton* PreviewButton() const { return previewButton_; }
+  QPushButton* CloseButton() const { return closeButton_; }
 
-  // 0 Print (runs the progress window, then closes), 1 Preview (the dialog
-  // stays open after the preview window closes).
-  void cmd1_Click(int index);
+  // The two buttons; each does nothing while it is disabled. Print runs the
+  // progress window, then closes the dialog; after Preview the dialog stays
+  // open.
+  void Print();
+  void Preview();
   void UpdateSectionCaptions();
 
  protected:
@@ -39,12 +41,13 @@ class PrintRangeDialog : public QDialog {
   void SectionToggled();
 
   ReportRequest& req_;
-  QGroupBox* frame1_ = nullptr;
-  std::array<QCheckBox*, kReportSectionCount> chk1_{};
-  QCheckBox* chkNumcut_ = nullptr;
-  QLabel* numcutLabel_ = nullptr;
-  std::array<QPushButton*, 2> cmd1_{};
-  QPushButton* cmd2_ = nullptr;
+  QGroupBox* rangeFrame_ = nullptr;
+  std::array<QCheckBox*, kReportSectionCount> sectionBoxes_{};  // by ReportSection
+  QCheckBox* renumberBox_ = nullptr;
+  QLabel* renumberCaption_ = nullptr;  // the box's wrapped caption
+  QPushButton* printButton_ = nullptr;
+  QPushButton* previewButton_ = nullptr;  // shown instead of Print for a preview
+  QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace kelmu

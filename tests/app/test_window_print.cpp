@@ -67,7 +67,7 @@ TEST(WindowPrint, WithoutAPrinterOnePrintIsTheReportProgramsPdf) {
       QCheckBox* box = dialog.SectionBox(ReportSection(s));
       if (box->isEnabled()) box->setChecked(true);
     }
-    dialog.cmd1_Click(0);
+    dialog.Print();
   };
   program.App().State.CommandCode = CmdOpen;
   FileSession session = win.Session();

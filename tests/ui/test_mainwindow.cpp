@@ -1750,7 +1750,7 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
     req.Wait = [](int) {};
     req.Messages.warn = [&warnings](QWidget*, const QString& t) { warnings.push_back(t); };
     PrintRangeDialog dialog(req, parent);
-    dialog.cmd1_Click(0);
+    dialog.Print();
   };
   FillCase();
   UsableSectionTable();
