@@ -70,10 +70,10 @@ TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   const auto frames = dlg.findChildren<QGroupBox*>();
   ASSERT_EQ(frames.size(), 1);
   EXPECT_EQ(frames[0]->title(), QStringLiteral("印刷範囲の選択"));
-  bool numcut = false;
+  bool renumberCaption = false;
   for (QLabel* l : dlg.findChildren<QLabel*>())
-    numcut = numcut || l->text() == QStringLiteral("出力しない§番号を詰めて出力");
-  EXPECT_TRUE(numcut);
+    renumberCaption = renumberCaption || l->text() == QStringLiteral("出力しない§番号を詰めて出力");
+  EXPECT_TRUE(renumberCaption);
   EXPECT_EQ(dlg.PrintButton()->text(), QStringLiteral("印刷"));
   EXPECT_EQ(dlg.PreviewButton()->text(), QStringLiteral("ﾌﾟﾚﾋﾞｭ－"));
   EXPECT_EQ(dlg.CloseButton()->text(), QStringLiteral("中止"));
