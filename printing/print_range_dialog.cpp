@@ -71,10 +71,10 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   }
   req_.Data.Results.qW = 0;
   req_.Data.Results.Q = 0;
-  const bool preview = req_.State.CommandCode == CmdPreview;
+  const bool preview = req_.State.CommandCode == Command::Preview;
   previewButton_->setVisible(preview);
   printButton_->setVisible(!preview);
-  req_.State.CommandCode = CmdNew;
+  req_.State.CommandCode = Command::New;
   SectionToggled();
 }
 
