@@ -21,12 +21,12 @@
 
 #include <sys/stat.h>
 
-#include "printing/progress_window.h"
 #include "printing/print_range_dialog.h"
 #include "printing/printer_sink.h"
+#include "printing/progress_window.h"
 #include "report/layout.h"
-#include "tests/report/pdf_pages.h"
 #include "tests/printing/window_fixture.h"
+#include "tests/report/pdf_pages.h"
 
 namespace kelmu::testing {
 namespace {
