@@ -20,21 +20,18 @@ bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* err
   };
   const int count = int(doc.pages.size());
   if (lastPage < 0) lastPage = count - 1;
-  if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count) {
+  if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count)
     return fail(QStringLiteral("印刷するページがありません。"));
-  }
   // Paper and orientation only: a whole layout with zero margins is refused
   // by a printer whose hardware margins are wider. Full-page mode puts the
   // origin at the paper's corner whatever the margins; it goes last because
   // a layout change resets it.
-  if (!printer.setPageSize(QPageSize(QPageSize::A4))) {
+  if (!printer.setPageSize(QPageSize(QPageSize::A4)))
     return fail(QStringLiteral("プリンタに A4 の用紙を設定できません。"));
-  }
   const auto orientation =
       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  if (!printer.setPageOrientation(orientation)) {
+  if (!printer.setPageOrientation(orientation))
     return fail(QStringLiteral("プリンタの用紙の向きを設定できません。"));
-  }
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) {

@@ -1,13 +1,13 @@
 #include "printing/progress_window.h"
 
-#include "printing/window_helpers.h"
-
 #include <QCloseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+
+#include "printing/window_helpers.h"
 
 namespace kelmu {
 
