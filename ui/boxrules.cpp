@@ -80,6 +80,10 @@ VehicleOutcome VehicleCheck(std::string_view boxText, const SettingsValues& s) {
   return out;
 }
 
+BoxTicks TicksOf(const WindowValues& v) {
+  return {.chk1 = v.chk1, .chk2 = v.chk2, .chk3 = v.chk3, .chk4 = v.chk4, .chk5 = v.chk5, .chk6 = v.chk6};
+}
+
 int NextFocus(int box, NavKey key, const BoxTicks& t) {
   const bool fwd = key == NavKey::Forward;
   switch (box) {

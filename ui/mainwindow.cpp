@@ -553,14 +553,7 @@ bool MainWindow::BoxKeyDown(int box, int keyCode) {
   }
   VehicleSignCheck();
   if (!nav) return false;
-  BoxTicks t;
-  t.chk1 = w_.innerWaterCheck->isChecked();
-  t.chk2 = w_.frostHeaveCheck->isChecked();
-  t.chk3 = w_.packedSnowCheck->isChecked();
-  t.chk4 = w_.haunchCheck->isChecked();
-  t.chk5 = w_.footingCheck->isChecked();
-  t.chk6 = w_.snowCoverCheck->isChecked();
-  FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, t));
+  FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, TicksOf(ControlValues(w_))));
   return true;
 }
 
