@@ -27,7 +27,9 @@ namespace kelmu {
 
 class ReinforcementGrid;
 
-// The state the dialog reads and writes, all owned by the caller.
+// The state the dialog reads and writes, all owned by the caller. It is no
+// ReportData: the dialog writes the case and the working state, which a
+// report only reads or never sees, and it has no report state.
 struct ReinforcementDialogContext {
   DesignCase& Case;              // SectionTable, ArbitraryDepth, the design inputs
   WorkingState& State;           // Modified
