@@ -1019,8 +1019,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::WritePlacement() {
-  // Held settings (a settings file too large to read) take the writes instead
-  // of the file.
+  // Settings in memory (a settings file too large to read) take the writes
+  // instead of the file.
   SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
