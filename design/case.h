@@ -61,11 +61,10 @@ const BarEntry* BarByName(std::string_view name);
 // Looks a bar up by its size number (13); nullptr when there is none.
 const BarEntry* BarBySize(double size);
 
-// File-menu index of the running command.
-enum CommandCodeValue : int16_t {
-  CmdNew = 0, CmdOpen = 2, CmdSave = 6, CmdSaveAs = 8, CmdSaveBasic = 10,
-  CmdSectionInput = 14, CmdPreview = 16, CmdPreviewRequest = 17, CmdPrint = 18,
-  CmdPrinterSetup = 20, CmdExit = 24, CmdVersion = 30,
+// The commands of the File and Help menus (the toolbar has six of them).
+enum class Command : int16_t {
+  New, Open, Save, SaveAs, SaveBasic, FileInfo, ReinforcementInput, Options,
+  Preview, Print, PrinterSetup, Exit, HelpTopics, HomePage, Version,
 };
 
 // The design case: what a data file holds.
@@ -101,7 +100,9 @@ struct WorkingState {
   std::string LoadedFilePath;
   std::string LoadedFileName;
   std::string TitleSuffix;
-  int16_t CommandCode = CmdNew;
+  // The last command run (file information, options and the help pages
+  // leave it as it was); the print-range dialog and Save read it.
+  Command CommandCode = Command::New;
   int16_t SectionTableInvalid = 0;   // 1 a fixed check point is unusable
   double ArbitraryDepthStash = 0;
 };

@@ -107,7 +107,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 std::string ProgramDataFolder() { return UserFolder("KELMU_DATA_DIR", "XDG_DATA_HOME", ".local/share"); }
 
-std::string BasicFilePath() { return ProgramDataFolder() + "/" + std::string(kBasicFileName); }
+std::string BasicFilePathIn(const std::string& dataFolder) {
+  return dataFolder + "/" + std::string(kBasicFileName);
+}
+
+std::string BasicFilePath() { return BasicFilePathIn(ProgramDataFolder()); }
 
 std::string DropFirstFolder(std::string_view text) {
   const auto slash = text.find('/');

@@ -34,7 +34,9 @@ inline constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
 // $KELMU_DATA_DIR, else $XDG_DATA_HOME/kelmu, else $HOME/.local/share/kelmu.
 // Created when missing (a failure to create it shows up when a file is written).
 std::string ProgramDataFolder();
-// ProgramDataFolder() + "/Kihon.bs3".
+// The basic file "Kihon.bs3" in `dataFolder`.
+std::string BasicFilePathIn(const std::string& dataFolder);
+// The basic file in ProgramDataFolder().
 std::string BasicFilePath();
 
 // The text without everything up to and including its first "/"; unchanged

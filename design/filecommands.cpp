@@ -98,7 +98,7 @@ void FileUi::ShowWarning(std::string_view text) {
   ShowMessage(text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-bool SaveDesignFile(FileSession& s, const std::string& path) {
+bool SaveDesignFile(FileSession& s, const std::string& path, PathUse use) {
   BusyCursor busy(s.Ui);
   s.Ui.CollectDesignData(s.Case);
 
@@ -113,7 +113,7 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
     return false;
   }
 
-  if (s.State.CommandCode != CmdSaveBasic) s.State.CurrentFilePath = path;
+  if (use == PathUse::BecomesCurrent) s.State.CurrentFilePath = path;
   // The title names the file that Save will write, whatever was just written.
   const std::string& current = s.State.CurrentFilePath;
   s.Ui.SetWindowTitle(WindowTitle(s.State.TitleSuffix, current, current.empty()));
@@ -126,7 +126,7 @@ bool SaveDesignFile(FileSession& s, const std::string& path) {
   return true;
 }
 
-bool LoadDesignFile(FileSession& s, const std::string& path) {
+bool LoadDesignFile(FileSession& s, const std::string& path, PathUse use) {
   BusyCursor busy(s.Ui);
   std::string bytes;
   const FileIoError error = ReadWholeFile(path, bytes, kMaxDesignFileBytes);
@@ -164,7 +164,7 @@ bool LoadDesignFile(FileSession& s, const std::string& path) {
   s.Case = std::move(next);
   s.State.LoadedFilePath = path;
   s.State.LoadedFileName = FileNameOfPath(path);
-  if (s.State.CommandCode != CmdNew) {
+  if (use == PathUse::BecomesCurrent) {
     s.State.CurrentFilePath = path;
     s.Ui.ClearVerdictLines();
   }
@@ -191,7 +191,7 @@ bool PromptSaveChanges(FileSession& s) {
       break;
     }
     s.Ui.CollectDesignData(s.Case);
-    s.State.CommandCode = CmdSaveAs;
+    s.State.CommandCode = Command::SaveAs;
     // Not saved after Yes: stop the command rather than lose the changes.
     if (!SaveDesignFileAs(s)) {
       s.State.SaveCancelled = -1;
@@ -205,14 +205,14 @@ bool SaveBasicFile(FileSession& s) {
   const MessageAnswer answer = s.Ui.ShowMessage("データを基本ファイルに保存しますか？", kProgramTitle,
                                                 MessageButtons::OkCancel, MessageIcon::Question);
   if (answer != MessageAnswer::Ok) return false;
-  return SaveDesignFile(s, s.BasicPath);
+  return SaveDesignFile(s, s.BasicPath, PathUse::LeavesCurrent);
 }
 
 bool OpenDesignFile(FileSession& s) {
   const auto path =
       ChooseDataFile(s.Ui, [&](const std::vector<DialogFilter>& f) { return s.Ui.ChooseOpenPath(f); });
   if (!path) return false;
-  return LoadDesignFile(s, *path);
+  return LoadDesignFile(s, *path, PathUse::BecomesCurrent);
 }
 
 bool SaveDesignFileAs(FileSession& s) {
@@ -220,22 +220,22 @@ bool SaveDesignFileAs(FileSession& s) {
       ChooseDataFile(s.Ui, [&](const std::vector<DialogFilter>& f) { return s.Ui.ChooseSavePath(f); });
   if (!path) return false;
   if (!CheckTargetFile(s.Ui, *path, kFileRevision)) return false;
-  return SaveDesignFile(s, *path);
+  return SaveDesignFile(s, *path, PathUse::BecomesCurrent);
 }
 
 bool SaveDesignFileInPlace(FileSession& s) {
   if (s.State.CurrentFilePath.empty()) {
-    s.State.CommandCode = CmdSaveAs;
+    s.State.CommandCode = Command::SaveAs;
     return SaveDesignFileAs(s);
   }
-  if (s.State.CommandCode != CmdSave) return false;
+  if (s.State.CommandCode != Command::Save) return false;
   const std::string path = s.State.CurrentFilePath;
   if (!FileExists(path)) {
     s.Ui.ShowWarning("ﾌｧｲﾙ " + path + " が見つかりません");
     return false;
   }
   if (!CheckTargetFile(s.Ui, path, kFileRevision)) return false;
-  return SaveDesignFile(s, path);
+  return SaveDesignFile(s, path, PathUse::BecomesCurrent);
 }
 
 bool CheckTargetFile(FileUi& ui, const std::string& path, double revision) {

@@ -77,18 +77,24 @@ std::string FileUnreadableText(const std::string& path);
 std::string NotDataFileText(const std::string& path);
 inline constexpr std::string_view kOlderVersionFileText = "本システムはVer.3ファイルにのみ対応しております。";
 
+// Whether the file read or written becomes the one Save writes. The basic
+// file never does: saving to it and New's reading of it leave the current
+// file as it is.
+enum class PathUse { BecomesCurrent, LeavesCurrent };
+
 // Collects the window and writes the case to `path`. On success sets
-// CurrentFilePath (not under CmdSaveBasic), the title and Modified := 0, then
-// waits two seconds with events running (a change made meanwhile stays
-// marked), and returns true. On failure tells the user, keeps the old file,
-// and changes neither CurrentFilePath, the title nor Modified.
-bool SaveDesignFile(FileSession& s, const std::string& path);
+// CurrentFilePath (when the path becomes current), the title and
+// Modified := 0, then waits two seconds with events running (a change made
+// meanwhile stays marked), and returns true. On failure tells the user, keeps
+// the old file, and changes neither CurrentFilePath, the title nor Modified.
+bool SaveDesignFile(FileSession& s, const std::string& path, PathUse use);
 
 // Reads `path` into the case and the window. On success sets the title,
-// Modified := 0 and, except under CmdNew, CurrentFilePath and empty verdict
-// lines; returns true. When the file is missing, unreadable, of a refused
-// revision or not a data file, tells the user and changes nothing at all.
-bool LoadDesignFile(FileSession& s, const std::string& path);
+// Modified := 0 and, when the path becomes current, CurrentFilePath and empty
+// verdict lines; returns true. When the file is missing, unreadable, of a
+// refused revision or not a data file, tells the user and changes nothing at
+// all.
+bool LoadDesignFile(FileSession& s, const std::string& path, PathUse use);
 
 // Asks whether to save a modified case, again while the case is modified
 // after a save (changed during its wait). Sets State.SaveCancelled to -1 and
@@ -100,8 +106,8 @@ bool PromptSaveChanges(FileSession& s);
 bool OpenDesignFile(FileSession& s);
 // Save dialog, target check, then SaveDesignFile. True when saved.
 bool SaveDesignFileAs(FileSession& s);
-// Overwrites CurrentFilePath (under CmdSave), or falls back to Save As when
-// there is none. True when saved.
+// Overwrites CurrentFilePath (under Command::Save), or falls back to Save As
+// when there is none. True when saved.
 bool SaveDesignFileInPlace(FileSession& s);
 // Asks, then writes the basic file. True when saved.
 bool SaveBasicFile(FileSession& s);

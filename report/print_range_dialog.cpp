@@ -70,10 +70,10 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   }
   req_.Data.Results.qW = 0;
   req_.Data.Results.Q = 0;
-  const bool preview = req_.State.CommandCode == CmdPreview;
+  const bool preview = req_.State.CommandCode == Command::Preview;
   cmd1_[1]->setVisible(preview);
   cmd1_[0]->setVisible(!preview);
-  req_.State.CommandCode = CmdNew;
+  req_.State.CommandCode = Command::New;
   SectionToggled();
 }
 

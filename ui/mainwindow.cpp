@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <utility>
@@ -336,62 +337,72 @@ MainWindow::~MainWindow() {
     if (b) b->Detach();
 }
 
-QAction* MainWindow::FileAction(int index) {
-  auto it = fileActions_.find(index);
-  return it == fileActions_.end() ? nullptr : it->second;
-}
+namespace {
+
+// A menu without icons and without room for them: its items share their
+// actions, icons included, with the toolbar's buttons.
+class MenuWithoutIcons : public QMenu {
+ public:
+  using QMenu::QMenu;
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenu::initStyleOption(option, action);
+    option->icon = QIcon();
+    option->maxIconWidth = 0;
+  }
+};
+
+}  // namespace
+
+QAction* MainWindow::Action(Command command) const { return actions_.at(command); }
 
 void MainWindow::BuildMenus() {
-  fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  fileMenu_ = new MenuWithoutIcons(QStringLiteral("ﾌｧｲﾙ(&F)"), menuBar());
+  menuBar()->addMenu(fileMenu_);
+  QMenu* help = new MenuWithoutIcons(QStringLiteral("ﾍﾙﾌﾟ(&H)"), menuBar());
+  menuBar()->addMenu(help);
   struct Item {
-    int index;
+    QMenu* menu;
+    bool separatorBefore;
+    Command command;
     const char* caption;
     QKeySequence key;
+    void (MainWindow::*run)();
   };
-  const Item fileItems[] = {
-      {0, "新規作成(&N)", {}},
-      {2, "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-      {4, "-", {}},
-      {6, "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
-      {8, "名前を付けて保存(&A)...", QKeySequence(Qt::CTRL | Qt::Key_A)},
-      {10, "基本ﾌｧｲﾙに保存(&B)", {}},
-      {11, "-", {}},
-      {12, "ﾌｧｲﾙ情報(&I)...", {}},
-      {13, "-", {}},
-      {14, "断面計算の入力(&D)...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-      {15, "ｵﾌﾟｼｮﾝ", {}},
-      {16, "-", {}},
-      {17, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)...", {}},
-      {18, "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P)},
-      {20, "プリンタの設定(&R)...", {}},
-      {22, "-", {}},
-      {24, "ケルマの終了(&X)", {}},
+  const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+  QMenu* const file = fileMenu_;
+  const Item items[] = {
+      {file, false, Command::New, "新規作成(&N)", {}, &MainWindow::NewCase},
+      {file, false, Command::Open, "開く(&O)...", ctrl(Qt::Key_O), &MainWindow::OpenFile},
+      {file, true, Command::Save, "上書き保存(&S)", ctrl(Qt::Key_S), &MainWindow::SaveFile},
+      {file, false, Command::SaveAs, "名前を付けて保存(&A)...", ctrl(Qt::Key_A), &MainWindow::SaveFileAs},
+      {file, false, Command::SaveBasic, "基本ﾌｧｲﾙに保存(&B)", {}, &MainWindow::SaveToBasicFile},
+      {file, true, Command::FileInfo, "ﾌｧｲﾙ情報(&I)...", {}, &MainWindow::ShowFileInfo},
+      {file, true, Command::ReinforcementInput, "断面計算の入力(&D)...", ctrl(Qt::Key_D),
+       &MainWindow::EditReinforcement},
+      {file, false, Command::Options, "ｵﾌﾟｼｮﾝ", {}, &MainWindow::ShowOptions},
+      {file, true, Command::Preview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)...", {}, &MainWindow::Preview},
+      {file, false, Command::Print, "印刷(&P)...", ctrl(Qt::Key_P), &MainWindow::Print},
+      {file, false, Command::PrinterSetup, "プリンタの設定(&R)...", {}, &MainWindow::SetUpPrinter},
+      {file, true, Command::Exit, "ケルマの終了(&X)", {}, &MainWindow::Exit},
+      {help, false, Command::HelpTopics, "ﾄﾋﾟｯｸの検索(&H)...", QKeySequence(Qt::Key_F1), &MainWindow::ShowHelpTopics},
+      {help, true, Command::HomePage, "ﾏｰﾍﾞｸｽ ﾎｰﾑﾍﾟｰｼﾞ(&W)...", {}, &MainWindow::ShowHomePage},
+      {help, true, Command::Version, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", {}, &MainWindow::ShowVersion},
   };
-  // Items with the caption "-" are separators; each item reports its index.
-  auto addItems = [this](QMenu* menu, const auto& items, auto&& onTriggered,
-                         std::map<int, QAction*>* actions) {
-    for (const Item& it : items) {
-      if (QByteArray(it.caption) == "-") {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* a = menu->addAction(QString::fromUtf8(it.caption));
-      a->setShortcut(it.key);
-      const int index = it.index;
-      connect(a, &QAction::triggered, this, [onTriggered, index] { onTriggered(index); });
-      if (actions) (*actions)[index] = a;
-    }
-  };
-  addItems(fileMenu_, fileItems, [this](int index) { mnu1_Click(index); }, &fileActions_);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-  const Item helpItems[] = {
-      {0, "ﾄﾋﾟｯｸの検索(&H)...", QKeySequence(Qt::Key_F1)},
-      {2, "-", {}},
-      {4, "ﾏｰﾍﾞｸｽ ﾎｰﾑﾍﾟｰｼﾞ(&W)...", {}},
-      {6, "-", {}},
-      {8, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", {}},
-  };
-  addItems(help, helpItems, [this](int index) { mnu2_Click(index); }, nullptr);
+  for (const Item& it : items) {
+    if (it.separatorBefore) it.menu->addSeparator();
+    // Parented to the window, where a box looks for the menu's keys.
+    auto* a = new QAction(QString::fromUtf8(it.caption), this);
+    a->setShortcut(it.key);
+    it.menu->addAction(a);
+    connect(a, &QAction::triggered, this, [this, run = it.run] {
+      if (saving_) return;
+      const CommandRun command(*this);
+      (this->*run)();
+    });
+    actions_[it.command] = a;
+  }
 }
 
 void MainWindow::BuildToolbar() {
@@ -405,28 +416,28 @@ void MainWindow::BuildToolbar() {
   // The dark strip p_1 under the menu bar.
   toolBar_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
   struct Button {
+    Command command;
     const char* key;
     const char* text;
     const char* tip;
     QStyle::StandardPixmap icon;
   };
   const Button buttons[] = {
-      {"New", "新規", "新規作成", QStyle::SP_FileIcon},
-      {"Open", "開く", "開く", QStyle::SP_DirOpenIcon},
-      {"Save", "保存", "保存", QStyle::SP_DialogSaveButton},
-      {"Print", "印刷", "印刷", QStyle::SP_CustomBase},
-      {"Preview", "ﾌﾟﾚﾋﾞｭｰ", "印刷ﾌﾟﾚﾋﾞｭｰ", QStyle::SP_FileDialogContentsView},
-      {"Danmen", "断面", "断面計算の入力", QStyle::SP_FileDialogDetailedView},
+      {Command::New, "New", "新規", "新規作成", QStyle::SP_FileIcon},
+      {Command::Open, "Open", "開く", "開く", QStyle::SP_DirOpenIcon},
+      {Command::Save, "Save", "保存", "保存", QStyle::SP_DialogSaveButton},
+      {Command::Print, "Print", "印刷", "印刷", QStyle::SP_CustomBase},
+      {Command::Preview, "Preview", "ﾌﾟﾚﾋﾞｭｰ", "印刷ﾌﾟﾚﾋﾞｭｰ", QStyle::SP_FileDialogContentsView},
+      {Command::ReinforcementInput, "Danmen", "断面", "断面計算の入力", QStyle::SP_FileDialogDetailedView},
   };
+  // The menu item's own action: a button shows its icon text.
   for (const Button& b : buttons) {
-    QAction* a = toolBar_->addAction(QString::fromUtf8(b.text));
-    a->setIcon(b.icon == QStyle::SP_CustomBase
-                   ? PrintIcon()
-                   : style()->standardIcon(b.icon));
+    QAction* a = Action(b.command);
+    a->setIconText(QString::fromUtf8(b.text));
     a->setToolTip(QString::fromUtf8(b.tip));
+    a->setIcon(b.icon == QStyle::SP_CustomBase ? PrintIcon() : style()->standardIcon(b.icon));
     a->setObjectName(QString::fromUtf8(b.key));
-    const QString key = QString::fromUtf8(b.key);
-    connect(a, &QAction::triggered, this, [this, key] { tb_ButtonClick(key); });
+    toolBar_->addAction(a);
   }
 }
 
@@ -728,9 +739,7 @@ QPrinter& MainWindow::Printer() {
 }
 
 FileSession MainWindow::Session() {
-  return FileSession{app_.Case, app_.State, *this,
-                     app_.BasicPath.empty() ? app_.DataFolder + "/" + std::string(kBasicFileName)
-                                            : app_.BasicPath};
+  return FileSession{app_.Case, app_.State, *this, app_.BasicPath};
 }
 
 // ---------------------------------------------------------------------------
@@ -788,115 +797,108 @@ MainWindow::CommandRun::CommandRun(MainWindow& w) : w_(w) {
     w_.RevisitFocusedBox();
 }
 
-void MainWindow::mnu1_Click(int index) {
-  if (saving_) return;
-  const CommandRun command(*this);
+void MainWindow::NewCase() {
   FileSession s = Session();
   WorkingState& st = app_.State;
-  switch (index) {
-    case 0: {
-      CollectDesignData(app_.Case);
-      fileMenu_->setEnabled(false);
-      st.CommandCode = CmdNew;
-      if (PromptSaveChanges(s)) {
-        ClearInputs();
-        LoadDesignFile(s, s.BasicPath);
-        st.CurrentFilePath.clear();
-        SetWindowTitle(WindowTitle(st.TitleSuffix, "", true));
-      }
-      fileMenu_->setEnabled(true);
-      break;
-    }
-    case 2:
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdOpen;
-      if (PromptSaveChanges(s)) OpenDesignFile(s);
-      break;
-    case 6:
-      // What is typed during the save's wait goes on into the boxes and
-      // marks the case; no other command starts meanwhile.
-      saving_ = true;
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdSave;
-      SaveDesignFileInPlace(s);
-      saving_ = false;
-      break;
-    case 8:
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdSaveAs;
-      SaveDesignFileAs(s);
-      break;
-    case 10:
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdSaveBasic;
-      SaveBasicFile(s);
-      break;
-    case 12: {
-      FileInfoDialog dialog(app_.Case, app_.State, this);
-      dialog.exec();
-      break;
-    }
-    case 14: {
-      SetBusyCursor(true);
-      CollectDesignData(app_.Case);
-      const CalcOptions options = Options();
-      const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
-      if (refused.empty()) {
-        st.CommandCode = CmdSectionInput;
-        const CalcSettings calc = LoadCalcSettings(app_.Settings);
-        ReinforcementDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
-        // The dialog turns the hourglass off when it is shown.
-        if (seams_.reinforcementDialog)
-          seams_.reinforcementDialog(ctx, this);
-        else
-          ShowReinforcementDialog(ctx, this);
-        SetBusyCursor(false);
-      } else {
-        SetBusyCursor(false);
-        Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
-      }
-      break;
-    }
-    case 15: {
-      OptionsDialog dialog(app_.Settings, this);
-      dialog.exec();
-      break;
-    }
-    case 17:
-    case 18:
-      PrintOrPreview(index);
-      break;
-    case 20:
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdPrinterSetup;
-      {
-        QtPrinterCheckUi ui(Printer(), this);
-        ShowPrinterSetup(ui);
-      }
-      break;
-    case 24:
-      CollectDesignData(app_.Case);
-      st.CommandCode = CmdExit;
-      if (PromptSaveChanges(s)) {
-        exitAsked_ = true;
-        close();
-        exitAsked_ = false;
-      }
-      break;
-    default:
-      break;
+  CollectDesignData(app_.Case);
+  fileMenu_->setEnabled(false);
+  st.CommandCode = Command::New;
+  if (PromptSaveChanges(s)) {
+    ClearInputs();
+    LoadDesignFile(s, s.BasicPath, PathUse::LeavesCurrent);
+    st.CurrentFilePath.clear();
+    SetWindowTitle(WindowTitle(st.TitleSuffix, "", true));
+  }
+  fileMenu_->setEnabled(true);
+}
+
+void MainWindow::OpenFile() {
+  FileSession s = Session();
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::Open;
+  if (PromptSaveChanges(s)) OpenDesignFile(s);
+}
+
+void MainWindow::SaveFile() {
+  FileSession s = Session();
+  // What is typed during the save's wait goes on into the boxes and
+  // marks the case; no other command starts meanwhile.
+  saving_ = true;
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::Save;
+  SaveDesignFileInPlace(s);
+  saving_ = false;
+}
+
+void MainWindow::SaveFileAs() {
+  FileSession s = Session();
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::SaveAs;
+  SaveDesignFileAs(s);
+}
+
+void MainWindow::SaveToBasicFile() {
+  FileSession s = Session();
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::SaveBasic;
+  SaveBasicFile(s);
+}
+
+void MainWindow::ShowFileInfo() {
+  FileInfoDialog dialog(app_.Case, app_.State, this);
+  dialog.exec();
+}
+
+void MainWindow::EditReinforcement() {
+  SetBusyCursor(true);
+  CollectDesignData(app_.Case);
+  const CalcOptions options = Options();
+  const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
+  if (!refused.empty()) {
+    SetBusyCursor(false);
+    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
+    return;
+  }
+  app_.State.CommandCode = Command::ReinforcementInput;
+  const CalcSettings calc = LoadCalcSettings(app_.Settings);
+  ReinforcementDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+  // The dialog turns the hourglass off when it is shown.
+  if (seams_.reinforcementDialog)
+    seams_.reinforcementDialog(ctx, this);
+  else
+    ShowReinforcementDialog(ctx, this);
+  SetBusyCursor(false);
+}
+
+void MainWindow::ShowOptions() {
+  OptionsDialog dialog(app_.Settings, this);
+  dialog.exec();
+}
+
+void MainWindow::SetUpPrinter() {
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::PrinterSetup;
+  QtPrinterCheckUi ui(Printer(), this);
+  ShowPrinterSetup(ui);
+}
+
+void MainWindow::Exit() {
+  FileSession s = Session();
+  CollectDesignData(app_.Case);
+  app_.State.CommandCode = Command::Exit;
+  if (PromptSaveChanges(s)) {
+    exitAsked_ = true;
+    close();
+    exitAsked_ = false;
   }
 }
 
-void MainWindow::PrintOrPreview(int index) {
+void MainWindow::RequestReport(bool preview) {
   WorkingState& st = app_.State;
   SetBusyCursor(true);
   st.SectionTableInvalid = 0;
   CollectDesignData(app_.Case);
-  if (index == 17)
-    st.CommandCode = CmdPreview;
-  else
-    st.CommandCode = st.CommandCode == CmdPreviewRequest ? CmdPreview : CmdPrint;
+  st.CommandCode = preview ? Command::Preview : Command::Print;
   const CalcOptions opts = Options();
   std::string refused = CheckInputsForCalculation(app_.Case, opts, app_.Settings);
   if (refused.empty()) refused = CheckArbitraryDepth(app_.Case);
@@ -940,47 +942,21 @@ void MainWindow::PrintOrPreview(int index) {
   if (app_.Case.ArbitraryDepth == 0) app_.Case.ArbitraryDepth = st.ArbitraryDepthStash;
 }
 
-void MainWindow::mnu2_Click(int index) {
-  if (saving_) return;
-  const CommandRun command(*this);
-  const QString programFolder = QCoreApplication::applicationDirPath();
+void MainWindow::ShowHelpTopics() {
   QtDesktopOpener desktop;
-  switch (index) {
-    case 0:
-      OpenHelpFile(desktop, programFolder);
-      break;
-    case 4:
-      OpenHomePage(desktop, programFolder);
-      break;
-    case 8:
-      app_.State.CommandCode = CmdVersion;
-      {
-        VersionDialog dialog(app_.Settings, desktop, this);
-        dialog.exec();
-      }
-      break;
-    default:
-      break;
-  }
+  OpenHelpFile(desktop, QCoreApplication::applicationDirPath());
 }
 
-void MainWindow::tb_ButtonClick(const QString& key) {
-  if (saving_) return;
-  if (key == QLatin1String("New")) {
-    mnu1_Click(0);
-  } else if (key == QLatin1String("Open")) {
-    mnu1_Click(2);
-  } else if (key == QLatin1String("Save")) {
-    if (FileAction(6)->isEnabled()) mnu1_Click(6);
-  } else if (key == QLatin1String("Print") || key == QLatin1String("Preview")) {
-    if (FileAction(18)->isEnabled()) {
-      SetBusyCursor(true);
-      app_.State.CommandCode = key == QLatin1String("Print") ? CmdPrint : CmdPreviewRequest;
-      mnu1_Click(18);
-    }
-  } else if (key == QLatin1String("Danmen")) {
-    mnu1_Click(14);
-  }
+void MainWindow::ShowHomePage() {
+  QtDesktopOpener desktop;
+  OpenHomePage(desktop, QCoreApplication::applicationDirPath());
+}
+
+void MainWindow::ShowVersion() {
+  app_.State.CommandCode = Command::Version;
+  QtDesktopOpener desktop;
+  VersionDialog dialog(app_.Settings, desktop, this);
+  dialog.exec();
 }
 
 // ---------------------------------------------------------------------------

@@ -57,19 +57,19 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   QPushButton* CalculateButton() { return calculateButton_; }
   QScrollArea* ScrollArea() { return scrollArea_; }
   SketchWidget* Sketch() { return sketch_; }
-  QAction* FileAction(int index);
+  // The command's one action: its menu item and, for six commands, its
+  // toolbar button. Triggering it runs the command unless a save runs.
+  QAction* Action(Command command) const;
   AppState& App() { return app_; }
   CommandSeams& Seams() { return seams_; }
 
-  // Commands.
-  void mnu1_Click(int index);
-  void mnu2_Click(int index);
-  void tb_ButtonClick(const QString& key);
   void Calculate();
   void ClearInputs();
   void DrawSketch();
   // The options the calculations read, from the controls.
   CalcOptions Options() const { return OptionsFromWindow(w_); }
+  // What the file routines work on. Start-up sets the basic file's path
+  // before the first call.
   FileSession Session();
   // The program's printer (the default printer, or a PDF printer when the
   // machine has none).
@@ -136,7 +136,24 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void RevisitFocusedBox();
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
-  void PrintOrPreview(int index);
+  // The commands' handlers.
+  void NewCase();
+  void OpenFile();
+  void SaveFile();
+  void SaveFileAs();
+  void SaveToBasicFile();
+  void ShowFileInfo();
+  void EditReinforcement();
+  void ShowOptions();
+  void Preview() { RequestReport(true); }
+  void Print() { RequestReport(false); }
+  void SetUpPrinter();
+  void Exit();
+  void ShowHelpTopics();
+  void ShowHomePage();
+  void ShowVersion();
+  // The print-range dialog, with its Preview or its Print button.
+  void RequestReport(bool preview);
   // A File or Help command runs while one lives. The box the command finds
   // the focus in is visited anew, at once or, when the focus is lent, when it
   // comes back; so is a box that lends the focus while the command runs.
@@ -163,7 +180,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   SketchWidget* sketch_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
   std::array<QButtonGroup*, 5> optionGroups_{};
-  std::map<int, QAction*> fileActions_;
+  std::map<Command, QAction*> actions_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   int lender_ = -1;           // the box whose focus a menu, message box or dialog holds
   // Its return is a new visit: its text changed, or a command ran, since it
@@ -173,7 +190,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   bool exitAsked_ = false;    // File > Exit has asked and is closing
-  bool saving_ = false;       // Save runs: no other command starts
+  bool saving_ = false;       // Save runs: no command, Calculate or close starts
 };
 
 }  // namespace kelmu

@@ -2,6 +2,7 @@
 
 #include "report/page_document.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -221,13 +222,14 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   // The basic file, created with the still empty window when missing. A file
   // whose name differs only in case is the basic file (as it was on Windows).
   const std::string existing = FindFileIgnoringCase(app_.DataFolder, kBasicFileName);
-  app_.BasicPath = existing.empty() ? app_.DataFolder + "/" + std::string(kBasicFileName) : existing;
+  app_.BasicPath = existing.empty() ? BasicFilePathIn(app_.DataFolder) : existing;
   if (existing.empty()) {
     FileSession s = window_->Session();
-    SaveDesignFile(s, app_.BasicPath);
+    // The title names the basic file until New, just below, replaces it.
+    SaveDesignFile(s, app_.BasicPath, PathUse::BecomesCurrent);
   }
   window_->ApplyWindowState(std::string(TrimBlanks(state)));
-  window_->mnu1_Click(CmdNew);
+  window_->Action(Command::New)->trigger();
   window_->DrawSketch();
   return Outcome::Running;
 }

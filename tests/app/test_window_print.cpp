@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -69,13 +70,12 @@ TEST(WindowPrint, WithoutAPrinterOnePrintIsTheReportProgramsPdf) {
     }
     dialog.cmd1_Click(0);
   };
-  program.App().State.CommandCode = CmdOpen;
   FileSession session = win.Session();
-  ASSERT_TRUE(LoadDesignFile(session, kData));
+  ASSERT_TRUE(LoadDesignFile(session, kData, PathUse::BecomesCurrent));
 
   const QString printed = out.filePath("printed.pdf");
   hook.files = {printed.toStdString()};
-  win.mnu1_Click(CmdPrint);
+  win.Action(Command::Print)->trigger();
   EXPECT_EQ(hook.dialogs, 1);
   EXPECT_TRUE(hook.shown.empty());
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("printed.pdf")});

@@ -155,9 +155,8 @@ std::string Rev(int revision) {
 // --- SaveDesignFile / LoadDesignFile ---------------------------------------
 
 TEST_F(FileCommandsTest, SaveWritesTheCollectedCaseAndMarksItSaved) {
-  state_.CommandCode = CmdSaveAs;
   const std::string expected = ExpectedBytes();
-  ASSERT_TRUE(SaveDesignFile(session_, Path("a.kl3")));
+  ASSERT_TRUE(SaveDesignFile(session_, Path("a.kl3"), PathUse::BecomesCurrent));
   EXPECT_EQ(ReadBytes(Path("a.kl3")), expected);
   EXPECT_NE(expected.find("DA1,2.5,1.2,"), std::string::npos);
   EXPECT_EQ(ui_.collects, 1);
@@ -170,13 +169,12 @@ TEST_F(FileCommandsTest, SaveWritesTheCollectedCaseAndMarksItSaved) {
 
 // 82 characters of three bytes and ".kl3": a 250-byte name, saved as given.
 TEST_F(FileCommandsTest, SaveUnderA250ByteName) {
-  state_.CommandCode = CmdSaveAs;
   std::string name;
   for (int i = 0; i < 82; ++i) name += "水";
   name += ".kl3";
   ASSERT_EQ(name.size(), 250u);
   const std::string expected = ExpectedBytes();
-  ASSERT_TRUE(SaveDesignFile(session_, Path(name.c_str())));
+  ASSERT_TRUE(SaveDesignFile(session_, Path(name.c_str()), PathUse::BecomesCurrent));
   EXPECT_TRUE(ui_.boxes.empty());
   EXPECT_EQ(ReadBytes(Path(name.c_str())), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
@@ -184,9 +182,8 @@ TEST_F(FileCommandsTest, SaveUnderA250ByteName) {
 }
 
 TEST_F(FileCommandsTest, SaveFailureChangesNothingAndSaysSo) {
-  state_.CommandCode = CmdSaveAs;
   const std::string target = Path("missing/a.kl3");
-  EXPECT_FALSE(SaveDesignFile(session_, target));
+  EXPECT_FALSE(SaveDesignFile(session_, target, PathUse::BecomesCurrent));
   EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
   EXPECT_EQ(state_.Modified, -1);
   EXPECT_EQ(ui_.title, "untouched");
@@ -197,10 +194,9 @@ TEST_F(FileCommandsTest, SaveFailureChangesNothingAndSaysSo) {
 }
 
 TEST_F(FileCommandsTest, SaveOverAReadOnlyFileKeepsIt) {
-  state_.CommandCode = CmdSave;
   WriteBytes(Path("a.kl3"), Rev(7));
   ASSERT_EQ(::chmod(Path("a.kl3").c_str(), 0444), 0);
-  EXPECT_FALSE(SaveDesignFile(session_, Path("a.kl3")));
+  EXPECT_FALSE(SaveDesignFile(session_, Path("a.kl3"), PathUse::BecomesCurrent));
   EXPECT_EQ(ReadBytes(Path("a.kl3")), Rev(7));
   EXPECT_EQ(state_.Modified, -1);
   EXPECT_EQ(ui_.title, "untouched");
@@ -213,9 +209,8 @@ TEST_F(FileCommandsTest, SaveOverAReadOnlyFileKeepsIt) {
 // The basic file is written without the data-file check of Save As: a pipe
 // in its place is refused by the writer, with a message, and stays a pipe.
 TEST_F(FileCommandsTest, SaveOverAPipeIsRefused) {
-  state_.CommandCode = CmdSaveBasic;
   ASSERT_EQ(::mkfifo(session_.BasicPath.c_str(), 0600), 0);
-  EXPECT_FALSE(SaveDesignFile(session_, session_.BasicPath));
+  EXPECT_FALSE(SaveDesignFile(session_, session_.BasicPath, PathUse::LeavesCurrent));
   EXPECT_TRUE(fs::is_fifo(session_.BasicPath));
   EXPECT_EQ(state_.Modified, -1);
   ASSERT_EQ(ui_.boxes.size(), 1u);
@@ -225,10 +220,9 @@ TEST_F(FileCommandsTest, SaveOverAPipeIsRefused) {
 }
 
 TEST_F(FileCommandsTest, SaveThatCannotBeEncodedKeepsTheOldFile) {
-  state_.CommandCode = CmdSave;
   WriteBytes(Path("a.kl3"), "old contents");
   data_.FileComment = "\xF0\x9F\x98\x80";
-  EXPECT_FALSE(SaveDesignFile(session_, Path("a.kl3")));
+  EXPECT_FALSE(SaveDesignFile(session_, Path("a.kl3"), PathUse::BecomesCurrent));
   EXPECT_EQ(ReadBytes(Path("a.kl3")), "old contents");
   EXPECT_EQ(state_.Modified, -1);
   ASSERT_EQ(ui_.boxes.size(), 1u);
@@ -236,9 +230,8 @@ TEST_F(FileCommandsTest, SaveThatCannotBeEncodedKeepsTheOldFile) {
 }
 
 TEST_F(FileCommandsTest, LoadFillsCaseWindowAndTitle) {
-  state_.CommandCode = CmdOpen;
   const std::string path = std::string(KELMU_TEST_DATA) + "/datafile_rev7.kl3";
-  ASSERT_TRUE(LoadDesignFile(session_, path));
+  ASSERT_TRUE(LoadDesignFile(session_, path, PathUse::BecomesCurrent));
   EXPECT_EQ(data_.DesignInputs[B], "2");
   EXPECT_EQ(data_.ArbitraryDepth, 0.6);
   EXPECT_EQ(data_.FileComment, "第1工区 表ｹﾙﾏ水路");
@@ -253,10 +246,9 @@ TEST_F(FileCommandsTest, LoadFillsCaseWindowAndTitle) {
   EXPECT_TRUE(ui_.boxes.empty());
 }
 
-TEST_F(FileCommandsTest, LoadUnderNewKeepsPathAndVerdicts) {
-  state_.CommandCode = CmdNew;
+TEST_F(FileCommandsTest, LoadLeavingTheCurrentPathKeepsItAndTheVerdicts) {
   WriteBytes(session_.BasicPath, Rev(7));
-  ASSERT_TRUE(LoadDesignFile(session_, session_.BasicPath));
+  ASSERT_TRUE(LoadDesignFile(session_, session_.BasicPath, PathUse::LeavesCurrent));
   EXPECT_EQ(data_.DesignInputs[B], "9");
   EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
   EXPECT_EQ(ui_.verdictClears, 0);
@@ -266,8 +258,7 @@ TEST_F(FileCommandsTest, LoadUnderNewKeepsPathAndVerdicts) {
 }
 
 TEST_F(FileCommandsTest, LoadOfAnOldFileShowsTheConversionBox) {
-  state_.CommandCode = CmdOpen;
-  ASSERT_TRUE(LoadDesignFile(session_, std::string(KELMU_TEST_DATA) + "/datafile_rev6.kl3"));
+  ASSERT_TRUE(LoadDesignFile(session_, std::string(KELMU_TEST_DATA) + "/datafile_rev6.kl3", PathUse::BecomesCurrent));
   EXPECT_EQ(data_.DesignInputs[HH1], "0.8");
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].caption, "データの読み込み");
@@ -299,12 +290,11 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
   };
-  state_.CommandCode = CmdOpen;
   const DesignCase before = data_;
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
     ui_.boxes.clear();
-    EXPECT_FALSE(LoadDesignFile(session_, path));
+    EXPECT_FALSE(LoadDesignFile(session_, path, PathUse::BecomesCurrent));
     ASSERT_EQ(ui_.boxes.size(), 1u);
     ExpectWarning(ui_.boxes[0], message);
     EXPECT_EQ(data_.DesignInputs, before.DesignInputs);
@@ -347,12 +337,12 @@ TEST_F(FileCommandsTest, PromptCancelStopsNoGoesOn) {
 }
 
 TEST_F(FileCommandsTest, PromptYesAlwaysGoesThroughSaveAs) {
-  state_.CommandCode = CmdExit;
+  state_.CommandCode = Command::Exit;
   ui_.answers = {MessageAnswer::Yes};
   ui_.savePaths = {Path("b.kl3")};
   EXPECT_TRUE(PromptSaveChanges(session_));
   EXPECT_EQ(state_.SaveCancelled, 0);
-  EXPECT_EQ(state_.CommandCode, CmdSaveAs);
+  EXPECT_EQ(state_.CommandCode, Command::SaveAs);
   EXPECT_EQ(ui_.saveDialogs, 1);
   EXPECT_EQ(ReadBytes(Path("b.kl3")), ExpectedBytes());
   EXPECT_EQ(state_.CurrentFilePath, Path("b.kl3"));
@@ -389,7 +379,6 @@ TEST_F(FileCommandsTest, PromptYesWithoutASaveStopsTheCommand) {
 // --- Open / Save As / Save / basic file ---------------------------------------
 
 TEST_F(FileCommandsTest, OpenUsesTheFilterAndChecksTheExtension) {
-  state_.CommandCode = CmdOpen;
   WriteBytes(Path("UPPER.KL3"), Rev(7));
   ui_.openPaths = {std::nullopt, Path("a.txt"), Path("kl3"), Path("UPPER.KL3")};
   EXPECT_FALSE(OpenDesignFile(session_));
@@ -413,7 +402,6 @@ TEST_F(FileCommandsTest, OpenUsesTheFilterAndChecksTheExtension) {
 }
 
 TEST_F(FileCommandsTest, SaveAsChecksNameAndTarget) {
-  state_.CommandCode = CmdSaveAs;
   WriteBytes(Path("empty.kl3"), "");
   WriteBytes(Path("text.kl3"), "hello\r\nZ00,/VQ-MRL_KELMU/,7,\r\n");
   WriteBytes(Path("old.kl3"), Rev(6));
@@ -437,7 +425,6 @@ TEST_F(FileCommandsTest, SaveAsChecksNameAndTarget) {
 }
 
 TEST_F(FileCommandsTest, NewerTargetAsksFirst) {
-  state_.CommandCode = CmdSaveAs;
   WriteBytes(Path("new.kl3"), Rev(8));
   ui_.savePaths = {Path("new.kl3"), Path("new.kl3")};
   ui_.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -474,19 +461,19 @@ TEST_F(FileCommandsTest, CheckTargetFileReadsTheRevisionByTheLeadingNumberRule) 
 TEST_F(FileCommandsTest, SaveInPlace) {
   // No current file: Save As.
   state_.CurrentFilePath = "";
-  state_.CommandCode = CmdSave;
+  state_.CommandCode = Command::Save;
   ui_.savePaths = {std::nullopt};
   EXPECT_FALSE(SaveDesignFileInPlace(session_));
   EXPECT_EQ(ui_.saveDialogs, 1);
-  EXPECT_EQ(state_.CommandCode, CmdSaveAs);
+  EXPECT_EQ(state_.CommandCode, Command::SaveAs);
 
-  // Only under CmdSave.
+  // Only under Command::Save.
   state_.CurrentFilePath = Path("cur.kl3");
   WriteBytes(Path("cur.kl3"), Rev(7));
   EXPECT_FALSE(SaveDesignFileInPlace(session_));
   EXPECT_EQ(ReadBytes(Path("cur.kl3")), Rev(7));
 
-  state_.CommandCode = CmdSave;
+  state_.CommandCode = Command::Save;
   EXPECT_TRUE(SaveDesignFileInPlace(session_));
   EXPECT_EQ(ReadBytes(Path("cur.kl3")), ExpectedBytes());
   EXPECT_EQ(state_.Modified, 0);
@@ -504,7 +491,6 @@ TEST_F(FileCommandsTest, SaveInPlace) {
 }
 
 TEST_F(FileCommandsTest, BasicFileAsksAndKeepsTheCurrentPath) {
-  state_.CommandCode = CmdSaveBasic;
   ui_.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
   EXPECT_FALSE(SaveBasicFile(session_));
   EXPECT_FALSE(fs::exists(session_.BasicPath));
@@ -532,8 +518,7 @@ TEST_F(FileCommandsTest, BasicFileAsksAndKeepsTheCurrentPath) {
 // Saved under its name, the basic file is the current file like any other:
 // Save would overwrite it, so the title names it.
 TEST_F(FileCommandsTest, SaveAsTheBasicFileNamesItInTheTitle) {
-  state_.CommandCode = CmdSaveAs;
-  ASSERT_TRUE(SaveDesignFile(session_, session_.BasicPath));
+  ASSERT_TRUE(SaveDesignFile(session_, session_.BasicPath, PathUse::BecomesCurrent));
   EXPECT_EQ(state_.CurrentFilePath, session_.BasicPath);
   EXPECT_EQ(ui_.title, kT + " [ " + session_.BasicPath + " ]");
 }

@@ -37,17 +37,17 @@ ProgressWindow* FindMeter() {
 }
 
 TEST(PrintRangeDialog, ButtonByRequestAndEveryUsableSectionTicked) {
-  for (int16_t code : {int16_t(CmdPreview), int16_t(CmdPrint)}) {
+  for (Command code : {Command::Preview, Command::Print}) {
     WindowRig rig;
     rig.table.erase(rig.table.begin());  // §1 without writers
     rig.state.CommandCode = code;
     rig.run.Results.qW = 3;
     rig.run.Results.Q = 4;
     PrintRangeDialog dlg(rig.Request());
-    const bool preview = code == CmdPreview;
+    const bool preview = code == Command::Preview;
     EXPECT_EQ(dlg.PreviewButton()->isHidden(), !preview);
     EXPECT_EQ(dlg.PrintButton()->isHidden(), preview);
-    EXPECT_EQ(rig.state.CommandCode, CmdNew);
+    EXPECT_EQ(rig.state.CommandCode, Command::New);
     EXPECT_EQ(rig.run.Results.qW, 0);
     EXPECT_EQ(rig.run.Results.Q, 0);
     EXPECT_FALSE(dlg.SectionBox(SecConditions)->isEnabled());
@@ -63,7 +63,7 @@ TEST(PrintRangeDialog, ButtonByRequestAndEveryUsableSectionTicked) {
 
 TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   WindowRig rig;
-  rig.state.CommandCode = CmdPrint;
+  rig.state.CommandCode = Command::Print;
   PrintRangeDialog dlg(rig.Request());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("印刷"));
   const auto frames = dlg.findChildren<QGroupBox*>();
@@ -129,7 +129,7 @@ TEST(ProgressWindow, Captions) {
 
 TEST(PrintRangeDialog, OpensCentredOnTheScreen) {
   WindowRig rig;
-  rig.state.CommandCode = CmdPrint;
+  rig.state.CommandCode = Command::Print;
   // A parent away from the centre: Qt would otherwise centre the dialog on it.
   QWidget owner;
   owner.setGeometry(0, 0, 200, 150);
@@ -173,7 +173,7 @@ TEST(PrintRangeDialog, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
 
 TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
   WindowRig rig;
-  rig.state.CommandCode = CmdPrint;
+  rig.state.CommandCode = Command::Print;
   rig.run.Report.PreviewMode = -1;  // left from an earlier preview
   PrintRangeDialog dlg(rig.Request());
   dlg.SectionBox(SecForces)->setChecked(false);
@@ -193,7 +193,7 @@ TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
 
 TEST(ProgressWindow, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   WindowRig rig;
-  rig.state.CommandCode = CmdPrint;
+  rig.state.CommandCode = Command::Print;
   PrintRangeDialog dlg(rig.Request());
   bool buttonDisabled = false, stillOpen = false;
   rig.log.after = [&](const std::string& m) {

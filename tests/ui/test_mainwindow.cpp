@@ -153,6 +153,17 @@ class Program : public ::testing::Test {
     QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
   }
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
+  // A click on the toolbar's button of the key ("New", "Print", ...).
+  void ClickToolbar(const char* key) {
+    auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+    ASSERT_NE(tb, nullptr);
+    for (QAction* a : tb->actions())
+      if (a->objectName() == QLatin1String(key)) {
+        QTest::mouseClick(tb->widgetForAction(a), Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "no toolbar button " << key;
+  }
   // A settings file far larger than any real one, starting with `head`.
   void WriteTooLargeSettings(const std::string& head) {
     QFile f(QString::fromStdString(SettingsPath()));
@@ -213,7 +224,7 @@ TEST_F(Program, ChangesBeforeTheFirstClickIntoABoxAskToBeSaved) {
   QApplication::processEvents();
   EXPECT_EQ(App().State.Modified, -1);
   hook_.answers = {MsgAnswer::Cancel};
-  win_->mnu1_Click(CmdExit);
+  win_->Action(Command::Exit)->trigger();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_TRUE(hook_.shown[0].text.startsWith(QStringLiteral("このデータは変更されています。")));
   EXPECT_TRUE(win_->isVisible());
@@ -492,7 +503,7 @@ TEST_F(Program, OpenedFilesAreTakenAsTheBoxesShowThem) {
   const std::string largest = write("phi.kl3", FormatDesignFile(c));
 
   hook_.files = {largest};
-  win_->mnu1_Click(CmdOpen);
+  win_->Action(Command::Open)->trigger();
   EXPECT_TRUE(hook_.shown.empty());
   EXPECT_EQ(Text(26).toStdString(), "179769313486231" + std::string(294, '0'));
   win_->CalculateButton()->click();
@@ -504,7 +515,7 @@ TEST_F(Program, OpenedFilesAreTakenAsTheBoxesShowThem) {
   hook_.shown.clear();
   const QString title = win_->windowTitle();
   hook_.files = {noDa4};
-  win_->mnu1_Click(CmdOpen);
+  win_->Action(Command::Open)->trigger();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(hook_.shown[0].text.toStdString(), NotDataFileText(noDa4));
   EXPECT_EQ(win_->windowTitle(), title);
@@ -528,7 +539,7 @@ TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
   // File > Exit: Cancel keeps the window, and the close box asks again.
   hook_.answers = {MsgAnswer::Cancel};
   const size_t before = hook_.shown.size();
-  win_->mnu1_Click(CmdExit);
+  win_->Action(Command::Exit)->trigger();
   EXPECT_TRUE(win_->isVisible());
   EXPECT_EQ(hook_.shown.size(), before + 1);
   hook_.answers = {MsgAnswer::No};
@@ -541,7 +552,7 @@ TEST_F(Program, ExitAsksOnceAndCloses) {
   Start();
   App().State.Modified = -1;
   hook_.answers = {MsgAnswer::No};
-  win_->mnu1_Click(CmdExit);
+  win_->Action(Command::Exit)->trigger();
   EXPECT_FALSE(win_->isVisible());
   EXPECT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "0");
@@ -681,11 +692,11 @@ TEST_F(Program, MenuKeysWinOverTheBoxesEditingKeys) {
   struct Row {
     Qt::Key key;
     bool save;
-    int16_t code;
+    Command code;
   };
-  const Row rows[] = {{Qt::Key_A, true, CmdSaveAs}, {Qt::Key_O, false, CmdOpen}};
+  const Row rows[] = {{Qt::Key_A, true, Command::SaveAs}, {Qt::Key_O, false, Command::Open}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.code);
+    SCOPED_TRACE(r.save ? "Save As" : "Open");
     hook_.dialogs.clear();
     Type(2, "0.12");
     App().State.Modified = 0;  // Open asks nothing first
@@ -740,7 +751,7 @@ TEST_F(Program, VerdictFramesStayBlack) {
     EXPECT_TRUE(hasRed(l));
   }
   App().State.Modified = 0;
-  win_->mnu1_Click(CmdNew);
+  win_->Action(Command::New)->trigger();
   for (QLabel* l : W().verdictLines) {
     EXPECT_TRUE(l->text().isEmpty());
     EXPECT_EQ(frameColours(l), black);
@@ -767,13 +778,13 @@ TEST_F(Program, FileDialogsStartWhereTheUserWorks) {
   Start();
   QTemporaryDir chosen, design;
   App().State.Modified = 0;
-  win_->mnu1_Click(CmdOpen);
+  win_->Action(Command::Open)->trigger();
   hook_.files = {(chosen.path() + "/missing.kl3").toStdString()};
-  win_->mnu1_Click(CmdOpen);  // not found: still no design file
-  win_->mnu1_Click(CmdSaveAs);
+  win_->Action(Command::Open)->trigger();  // not found: still no design file
+  win_->Action(Command::SaveAs)->trigger();
   App().State.CurrentFilePath = (design.path() + "/a.kl3").toStdString();
-  win_->mnu1_Click(CmdOpen);
-  win_->mnu1_Click(CmdSaveAs);
+  win_->Action(Command::Open)->trigger();
+  win_->Action(Command::SaveAs)->trigger();
   const QString expected[] = {QDir::homePath(), QDir::homePath(), chosen.path(), design.path(),
                               design.path()};
   ASSERT_EQ(hook_.dialogs.size(), 5u);
@@ -1048,7 +1059,7 @@ TEST_F(LentFocus, TypingAfterNewReplacesTheBoxsText) {
   Box(0)->deselect();
   Box(0)->setCursorPosition(2);
   App().State.Modified = 0;
-  win_->tb_ButtonClick(QStringLiteral("New"));
+  ClickToolbar("New");
   ASSERT_TRUE(HasFocus(Box(0)));
   EXPECT_EQ(Box(0)->selectedText().toStdString(), "1.000");
   TypeHere("3");
@@ -1426,12 +1437,12 @@ TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
   EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("before"));
   // The reinforcement input and the preview stop the same way.
-  win_->mnu1_Click(CmdSectionInput);
+  win_->Action(Command::ReinforcementInput)->trigger();
   ASSERT_EQ(hook_.shown.size(), 2u);
   EXPECT_EQ(hook_.shown[1].text, QStringLiteral("すべてのデータを入力してください"));
-  win_->mnu1_Click(17);
+  win_->Action(Command::Preview)->trigger();
   ASSERT_EQ(hook_.shown.size(), 3u);
-  EXPECT_EQ(App().State.CommandCode, CmdPreview);
+  EXPECT_EQ(App().State.CommandCode, Command::Preview);
 }
 
 // With the intermediate rounding, HH + T3/2 = 0.00015 is H = 0: no verdict
@@ -1442,7 +1453,7 @@ TEST_F(Program, SurchargeThatCannotBeComputedIsRefused) {
   FillCase({{1, "0.0001"}, {4, "0.0001"}});
   W().verdictLines[0]->setText(QStringLiteral("before"));
   win_->CalculateButton()->click();
-  win_->mnu1_Click(18);
+  win_->Action(Command::Print)->trigger();
   ASSERT_EQ(hook_.shown.size(), 2u);
   for (const auto& shown : hook_.shown) {
     EXPECT_EQ(shown.text, QStringLiteral("上載荷重の影響係数 Iw を X2 = 0 (m), H = HH + T3/2 = 0 (m) では計算できません。\r"
@@ -1458,11 +1469,11 @@ TEST_F(Program, NewClearsTheWindowAndReloadsTheBasicFile) {
   FillCase();
   W().verdictLines[0]->setText(QStringLiteral("x"));
   App().State.Modified = 0;
-  win_->mnu1_Click(CmdNew);
+  win_->Action(Command::New)->trigger();
   EXPECT_TRUE(Text(0).isEmpty());
   EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
   EXPECT_TRUE(win_->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
-  EXPECT_TRUE(win_->FileAction(0)->isEnabled());
+  EXPECT_TRUE(win_->Action(Command::New)->isEnabled());
 }
 
 
@@ -1476,13 +1487,13 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
     EXPECT_TRUE(d.isEnabled());
     // No other command starts while Save runs.
     const QString b = Text(0);
-    win_->mnu1_Click(CmdNew);
+    win_->Action(Command::New)->trigger();
     EXPECT_EQ(Text(0), b);
     EXPECT_FALSE(b.isEmpty());
     EXPECT_FALSE(win_->close());
   };
   Type(2, "0.1234");
-  win_->mnu1_Click(CmdSave);
+  win_->Action(Command::Save)->trigger();
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(win_->isEnabled());
   EXPECT_TRUE(win_->isVisible());
@@ -1504,11 +1515,11 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
     int prompts;  // save prompts shown
   };
   const Row rows[] = {
-      {"Save", [this] { win_->mnu1_Click(CmdSave); }, {}, 0},
-      {"Save As", [this] { win_->mnu1_Click(CmdSaveAs); }, {}, 0},
-      {"basic file", [this] { win_->mnu1_Click(CmdSaveBasic); }, {MsgAnswer::Ok}, 0},
+      {"Save", [this] { win_->Action(Command::Save)->trigger(); }, {}, 0},
+      {"Save As", [this] { win_->Action(Command::SaveAs)->trigger(); }, {}, 0},
+      {"basic file", [this] { win_->Action(Command::SaveBasic)->trigger(); }, {MsgAnswer::Ok}, 0},
       // Asked again after the save, Cancel keeps the window's case.
-      {"Yes before New", [this] { win_->mnu1_Click(CmdNew); }, {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
+      {"Yes before New", [this] { win_->Action(Command::New)->trigger(); }, {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
       {"Yes before closing", [this] { EXPECT_FALSE(win_->close()); },
        {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
   };
@@ -1563,13 +1574,13 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
 // What reached the print-range dialog of one request.
 struct DialogSeen {
   int calls = 0;
-  int16_t commandCode = -1;
+  std::optional<Command> commandCode;
   int16_t sectionTableInvalid = -1;
   double depth = -1;
   bool hourglass = false;
   bool previewButton = false;
   bool printButton = false;
-  int16_t codeAfterLoad = -1;
+  std::optional<Command> codeAfterLoad;
   bool bondStress = false;
 };
 
@@ -1620,14 +1631,13 @@ TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
   struct Row {
     const char* what;
     std::function<void(MainWindow*)> run;
-    int16_t code;
+    Command code;
   };
   const Row rows[] = {
-      {"File > Print", [](MainWindow* w) { w->mnu1_Click(18); }, CmdPrint},
-      {"File > Preview", [](MainWindow* w) { w->mnu1_Click(17); }, CmdPreview},
-      {"toolbar Print", [](MainWindow* w) { w->tb_ButtonClick(QStringLiteral("Print")); }, CmdPrint},
-      {"toolbar Preview", [](MainWindow* w) { w->tb_ButtonClick(QStringLiteral("Preview")); },
-       CmdPreview},
+      {"File > Print", [](MainWindow* w) { w->Action(Command::Print)->trigger(); }, Command::Print},
+      {"File > Preview", [](MainWindow* w) { w->Action(Command::Preview)->trigger(); }, Command::Preview},
+      {"toolbar Print", [this](MainWindow*) { ClickToolbar("Print"); }, Command::Print},
+      {"toolbar Preview", [this](MainWindow*) { ClickToolbar("Preview"); }, Command::Preview},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -1635,9 +1645,9 @@ TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
     r.run(win_);
     EXPECT_EQ(seen_.calls, 1);
     EXPECT_EQ(seen_.commandCode, r.code);
-    EXPECT_EQ(seen_.previewButton, r.code == CmdPreview);
-    EXPECT_EQ(seen_.printButton, r.code != CmdPreview);
-    EXPECT_EQ(seen_.codeAfterLoad, CmdNew);
+    EXPECT_EQ(seen_.previewButton, r.code == Command::Preview);
+    EXPECT_EQ(seen_.printButton, r.code != Command::Preview);
+    EXPECT_EQ(seen_.codeAfterLoad, Command::New);
     EXPECT_EQ(seen_.sectionTableInvalid, 0);
     EXPECT_TRUE(seen_.hourglass);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -1652,21 +1662,21 @@ TEST_F(PrintRequests, TheExtraDepthSetAsideComesBackAfterTheDialog) {
   UsableSectionTable();
   App().Case.SectionTable[3].Pitch = 50;  // an extra check point unusable
   App().Case.ArbitraryDepth = 0.8;
-  win_->mnu1_Click(18);
+  win_->Action(Command::Print)->trigger();
   EXPECT_EQ(seen_.calls, 1);
   EXPECT_EQ(seen_.depth, 0);  // the run goes without the extra points
   EXPECT_EQ(seen_.sectionTableInvalid, 0);
   EXPECT_EQ(App().Case.ArbitraryDepth, 0.8);
   // Stopped at the printer check: the depth comes back all the same.
   printerAnswer_ = false;
-  win_->mnu1_Click(17);
+  win_->Action(Command::Preview)->trigger();
   EXPECT_EQ(seen_.calls, 1);
   EXPECT_EQ(App().Case.ArbitraryDepth, 0.8);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // A fixed check point unusable: the dialog is told, the depth stays.
   printerAnswer_ = true;
   App().Case.SectionTable[1].BarSize = 11;
-  win_->mnu1_Click(18);
+  win_->Action(Command::Print)->trigger();
   EXPECT_EQ(seen_.calls, 2);
   EXPECT_EQ(seen_.sectionTableInvalid, 1);
   EXPECT_EQ(seen_.depth, 0.8);
@@ -1680,7 +1690,7 @@ TEST_F(PrintRequests, AnExtraDepthBelowTheWallFootIsRefused) {
   FillCase();
   UsableSectionTable();
   App().Case.ArbitraryDepth = 1.2;
-  win_->mnu1_Click(18);
+  win_->Action(Command::Print)->trigger();
   EXPECT_EQ(seen_.calls, 0);
   EXPECT_EQ(printerChecks_, 0);
   ASSERT_EQ(hook_.shown.size(), 1u);
@@ -1706,13 +1716,14 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.textStart);
     FillCase({{15, r.box15}, {26, r.phi}});
-    for (int command : {int(CmdSectionInput), 17, int(CmdPrint), -1}) {
-      SCOPED_TRACE(command);
+    for (QAction* command : {win_->Action(Command::ReinforcementInput), win_->Action(Command::Preview),
+                             win_->Action(Command::Print), static_cast<QAction*>(nullptr)}) {
+      SCOPED_TRACE(command ? command->text().toStdString() : "Calculate");
       hook_.shown.clear();
-      if (command < 0)
+      if (!command)
         win_->CalculateButton()->click();
       else
-        win_->mnu1_Click(command);
+        command->trigger();
       ASSERT_EQ(hook_.shown.size(), 1u);
       EXPECT_TRUE(hook_.shown[0].text.startsWith(QString::fromUtf8(r.textStart)));
       EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
@@ -1725,9 +1736,9 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   EXPECT_EQ(reinforcementDialogs_, 0);
   // A computable angle opens the reinforcement dialog.
   FillCase({{26, "30"}});
-  win_->mnu1_Click(CmdSectionInput);
+  win_->Action(Command::ReinforcementInput)->trigger();
   EXPECT_EQ(reinforcementDialogs_, 1);
-  EXPECT_EQ(App().State.CommandCode, CmdSectionInput);
+  EXPECT_EQ(App().State.CommandCode, Command::ReinforcementInput);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -1760,7 +1771,7 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   auto files = [&out] { return QDir(out.path()).entryList(QDir::Files); };
 
   hook_.files = {report.toStdString()};
-  win_->mnu1_Click(CmdPrint);
+  win_->Action(Command::Print)->trigger();
   ASSERT_EQ(hook_.dialogs.size(), 1u);
   EXPECT_TRUE(hook_.dialogs[0].save);
   EXPECT_EQ(hook_.dialogs[0].nameFilters, QStringList{QStringLiteral("PDF ﾌｧｲﾙ (*.pdf)")});
@@ -1771,12 +1782,12 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
 
   QFile::remove(report);
   hook_.files = {std::nullopt};
-  win_->mnu1_Click(CmdPrint);
+  win_->Action(Command::Print)->trigger();
   EXPECT_EQ(hook_.dialogs.size(), 2u);
   EXPECT_TRUE(files().isEmpty());
 
   hook_.files = {report.toStdString()};
-  win_->tb_ButtonClick(QStringLiteral("Print"));
+  ClickToolbar("Print");
   EXPECT_EQ(hook_.dialogs.size(), 3u);
   EXPECT_EQ(hook_.dialogs[2].fileName, QStringLiteral("水路A.pdf"));
   EXPECT_EQ(files(), QStringList{QStringLiteral("水路A.pdf")});
@@ -1799,7 +1810,7 @@ TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
   };
-  win_->mnu1_Click(CmdPrint);
+  win_->Action(Command::Print)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), win_);
   EXPECT_TRUE(HasFocus(Box(2)));
@@ -1830,14 +1841,14 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
     d->CheckBox()->setChecked(true);
     d->OkButton()->click();
   });
-  win_->mnu1_Click(15);
+  win_->Action(Command::Options)->trigger();
   WhenModalIs<ReinforcementDialog>([](ReinforcementDialog* d) {
     d->standardBar->setCurrentIndex(3);
     d->standardPitch->setText(QStringLiteral("200"));
     d->standardCover->setText(QStringLiteral("7"));
     d->okButton->click();
   });
-  win_->mnu1_Click(CmdSectionInput);
+  win_->Action(Command::ReinforcementInput)->trigger();
   const std::string held =
       "この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\n\n" + SettingsPath();
   EXPECT_EQ(told, std::vector<std::string>({held, held}));
@@ -1848,7 +1859,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
     ticked = d->CheckBox()->isChecked();
     d->OkButton()->click();
   });
-  win_->mnu1_Click(15);
+  win_->Action(Command::Options)->trigger();
   EXPECT_TRUE(ticked);
   std::vector<std::string> standard;
   WhenModalIs<ReinforcementDialog>([&standard](ReinforcementDialog* d) {
@@ -1856,11 +1867,11 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
       standard.push_back(text.toStdString());
     d->cancelButton->click();
   });
-  win_->mnu1_Click(CmdSectionInput);
+  win_->Action(Command::ReinforcementInput)->trigger();
   EXPECT_EQ(standard, std::vector<std::string>({"D19", "200", "7"}));
   EXPECT_EQ(told.size(), 2u);  // nothing new to tell
 
-  win_->mnu1_Click(CmdPrint);
+  win_->Action(Command::Print)->trigger();
   EXPECT_EQ(seen_.calls, 1);
   EXPECT_TRUE(seen_.bondStress);
 
