@@ -861,7 +861,7 @@ void MainWindow::EditReinforcement() {
   }
   app_.State.CommandCode = Command::ReinforcementInput;
   const CalcSettings calc = LoadCalcSettings(app_.Settings);
-  ReinforcementDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+  ReinforcementDialogContext ctx{app_.Case, app_.Settings, options, calc, app_.Results, app_.State};
   // The dialog turns the hourglass off when it is shown.
   if (seams_.reinforcementDialog)
     seams_.reinforcementDialog(ctx, this);
