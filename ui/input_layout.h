@@ -32,8 +32,8 @@ inline constexpr std::array<FramePlace, 8> kInputFrames = {{
 }};
 
 // An input box, 300 twips high. Its label is the check box that switches it
-// (kSwitchChecks) or else its caption kBoxLabels[box], on the box's line
-// from the frame's left edge to 150 twips before the box.
+// (kSwitchChecks), or else its caption kBoxLabels[box] on the box's line,
+// from 120 twips into the frame to 150 twips before the box.
 struct BoxPlace {
   int box;
   InputFrame frame;
