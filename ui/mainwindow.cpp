@@ -407,14 +407,14 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildToolbar() {
   toolBar_ = addToolBar(QStringLiteral("tb"));
-  toolBar_->setObjectName(QStringLiteral("tb"));
+  toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setFixedHeight(TwipsToPx(372) + 4);
-  // The dark strip p_1 under the menu bar.
-  toolBar_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
+  // A dark line between the menu bar and the buttons.
+  toolBar_->setStyleSheet(QStringLiteral("QToolBar#toolBar { border: none; border-top: 1px solid #404040; }"));
   struct Button {
     Command command;
     const char* key;

@@ -155,7 +155,7 @@ class Program : public ::testing::Test {
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
   // A click on the toolbar's button of the key ("New", "Print", ...).
   void ClickToolbar(const char* key) {
-    auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+    auto* tb = win_->findChild<QToolBar*>(QStringLiteral("toolBar"));
     ASSERT_NE(tb, nullptr);
     for (QAction* a : tb->actions())
       if (a->objectName() == QLatin1String(key)) {
@@ -761,7 +761,7 @@ TEST_F(Program, VerdictFramesStayBlack) {
 
 TEST_F(Program, EveryToolbarButtonHasAPicture) {
   Start();
-  auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+  auto* tb = win_->findChild<QToolBar*>(QStringLiteral("toolBar"));
   ASSERT_NE(tb, nullptr);
   int buttons = 0;
   for (QAction* a : tb->actions()) {
