@@ -80,7 +80,8 @@ struct DesignCase {
   int16_t Case3Q = 0;            // 1 embankment load in the case III pressure
   int16_t KisoK = 0;             // 1 ground water in the bearing pressure
   int16_t Toujo23 = 0;           // -1 frost heave also at 2/3 H
-  // SectionTable(1..3, 1..12) as one RebarSpec per check point; index 0 unused.
+  // The reinforcement table (1..3, 1..12) as one RebarSpec per check point;
+  // index 0 unused.
   std::array<RebarSpec, 13> SectionTable{};
   std::string FileComment;
 
@@ -109,7 +110,7 @@ struct WorkingState {
 // Values read from the settings file at start-up.
 struct SettingsValues {
   std::string SettingsPath;
-  // Set when the settings are held in memory instead of the file at
+  // Set when the settings are kept in memory instead of the file at
   // SettingsPath: keys are read from these bytes and written to them only,
   // and the file is never touched (empty for a file too large to read).
   std::optional<std::string> InMemory;

@@ -61,12 +61,15 @@ double InnerWaterDepth(double h, double y, double f) {
   return y - f > 0 ? y - f : 0;
 }
 
+std::optional<int> VehicleClassSlot(double vehicleClass, const SettingsValues& settings) {
+  for (int i = 1; i <= 20; ++i)
+    if (static_cast<double>(settings.VehicleClasses[i]) == vehicleClass) return i;
+  return std::nullopt;
+}
+
 double VehicleLoadOf(double vehicleClass, const SettingsValues& settings) {
-  for (int i = 1; i <= 20; ++i) {
-    if (static_cast<double>(settings.VehicleClasses[i]) == vehicleClass)
-      return settings.VehicleLoads[i];
-  }
-  return 0;
+  const std::optional<int> slot = VehicleClassSlot(vehicleClass, settings);
+  return slot ? settings.VehicleLoads[*slot] : 0;
 }
 
 double VehicleLoadOf(std::string_view vehicleClassText, const SettingsValues& settings) {

@@ -42,6 +42,10 @@ double VerticalComponent(double p, double delta);
 // or f >= h.
 double InnerWaterDepth(double h, double y, double f);
 
+// The slot (1..20) of the settings' vehicle table that lists a class, the
+// first if several do; nullopt when none does.
+std::optional<int> VehicleClassSlot(double vehicleClass, const SettingsValues& settings);
+
 // Uniform surcharge of a vehicle class, 0 when the class is not listed.
 double VehicleLoadOf(double vehicleClass, const SettingsValues& settings);
 double VehicleLoadOf(std::string_view vehicleClassText, const SettingsValues& settings);

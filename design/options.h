@@ -35,7 +35,7 @@ struct CalcSettings {
   bool NeedTb = false;         // [ETC] NEEDTB: show the needed footing projection
 };
 
-// Reads the switches (from the held settings when they are held); a missing
+// Reads the switches (from the settings in memory when they are there); a missing
 // file or key gives the defaults. COMPQ that is not a whole number 1..4
 // counts as 1; a To that is empty or not a number counts as on; a NEEDTB that
 // is not a number counts as off.

@@ -145,7 +145,7 @@ std::string SettingsFileTooLargeText(const std::string& settingsPath) {
                             " ﾊﾞｲﾄ以下です。既定の設定を使い、このﾌｧｲﾙには書き込みません。");
 }
 
-std::string SettingsHeldForThisRunText(const std::string& settingsPath) {
+std::string SettingsForThisRunOnlyText(const std::string& settingsPath) {
   return "この設定はﾌﾟﾛｸﾞﾗﾑを終了するまで使いますが、設定ﾌｧｲﾙには書き込みません。\r\r" +
          settingsPath;
 }

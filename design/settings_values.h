@@ -38,7 +38,7 @@ bool TakeOverOldSettings(const std::string& folder);
 // WIDTH "12345", TOP "0", LEFT "0"). False when a write failed.
 bool WriteFormDefaults(const std::string& settingsPath);
 
-// A key of the settings: from the held bytes when they are held, else from
+// A key of the settings: from the bytes in memory when there are any, else from
 // the settings file (ReadSetting, WriteSetting on the path).
 std::string ReadSetting(const SettingsValues& settings, std::string_view section,
                         std::string_view key, std::string_view defaultValue);
@@ -50,9 +50,9 @@ bool WriteSetting(SettingsValues& settings, std::string_view section, std::strin
 // ("0" written when empty) and the rounding switch. Sets out.SettingsPath.
 // Writes the FORM defaults when the file still does not exist afterwards.
 // A failed write is not reported: the values read are used all the same.
-// Settings already held (out.InMemory) are read and written there alone. A file
-// larger than kMaxSettingsFileBytes is not read: the settings are then held,
-// empty, for the rest of the run, so every key has its default and nothing
+// Settings already in memory (out.InMemory) are read and written there alone. A
+// file larger than kMaxSettingsFileBytes is not read: the settings are then in
+// memory, empty, for the rest of the run, so every key has its default and nothing
 // is written to that file; false then, for the caller to say so
 // (SettingsFileTooLargeText).
 bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out);
@@ -60,7 +60,7 @@ bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out);
 // That the settings file is too large to be read, and what follows.
 std::string SettingsFileTooLargeText(const std::string& settingsPath);
 
-// That a choice made with held settings lasts for this run only.
-std::string SettingsHeldForThisRunText(const std::string& settingsPath);
+// That a choice made with the settings in memory lasts for this run only.
+std::string SettingsForThisRunOnlyText(const std::string& settingsPath);
 
 }  // namespace kelmu

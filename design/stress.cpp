@@ -22,16 +22,14 @@ std::optional<double> Finite(double value) {
   return value;
 }
 
-using Section = SectionQuantities;
-
 }  // namespace
 
-SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsValues& settings, int point,
-                                           double ctc, double a1, double cover) {
+CrossSectionQuantities ComputeCrossSectionQuantities(const DesignCase& c, const SettingsValues& settings,
+                                                     int point, double ctc, double a1, double cover) {
   const bool roundIntermediates = settings.RoundIntermediates != 0;
   const double n = c.Value(DesignInputIndex::n);
-  Section s;
-  double t = SectionThickness(c, point);
+  CrossSectionQuantities s;
+  double t = MemberThickness(c, point);
   if (roundIntermediates) t = RoundValue(t, 41);
   s.t = t;
   s.ctc = ctc / 10;
@@ -64,7 +62,7 @@ SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsVa
 namespace {
 
 // The factors as the record keeps them, always to 5, 3 and 3 decimals.
-void StoreFactors(const Section& s, CheckPointStress& r) {
+void StoreFactors(const CrossSectionQuantities& s, CheckPointStress& r) {
   if (!s.checkable) return;
   r.p = RoundValue(*s.p, 45);
   r.k = RoundValue(*s.k, 43);
@@ -73,7 +71,7 @@ void StoreFactors(const Section& s, CheckPointStress& r) {
 
 }  // namespace
 
-double SectionThickness(const DesignCase& c, int point) {
+double MemberThickness(const DesignCase& c, int point) {
   const double hh = c.Value(HH), t1 = c.Value(T1), t2 = c.Value(T2), t3 = c.Value(T3);
   // Linear taper from the top; a wall thinner at the foot gets thinner with
   // depth. The product is formed before the division by HH, as the printed
@@ -103,7 +101,7 @@ double SectionThickness(const DesignCase& c, int point) {
 GridRowResult EvaluateGridRow(double M, double S, double ctc, double a1, int point, double cover,
                               const DesignCase& c, const SettingsValues& settings) {
   GridRowResult g;
-  const Section s = ComputeSectionQuantities(c, settings, point, ctc, a1, cover);
+  const CrossSectionQuantities s = ComputeCrossSectionQuantities(c, settings, point, ctc, a1, cover);
   g.d = s.d;
   g.As = s.As;
   g.U = s.U;
@@ -143,8 +141,8 @@ GridRowResult EvaluateGridRow(double M, double S, double ctc, double a1, int poi
 namespace {
 
 // The summary's check on a section already formed.
-CheckPointStress EvaluateOnSection(double M, double S, const Section& s, const DesignCase& c,
-                                   const CalcSettings& calc) {
+CheckPointStress EvaluateOnCrossSection(double M, double S, const CrossSectionQuantities& s,
+                                        const DesignCase& c, const CalcSettings& calc) {
   CheckPointStress r;
   const double sigmaCa = c.Value(SigmaCa), sigmaSa = c.Value(SigmaSa);
   const double tauA = c.Value(TauA), tauOa = c.Value(TauOa), n = c.Value(DesignInputIndex::n);
@@ -196,10 +194,10 @@ CheckPointStress EvaluateOnSection(double M, double S, const Section& s, const D
 CheckPointStress EvaluateCheckPoint(double M, double S, double ctc, double a1, int point,
                                     double cover, const DesignCase& c,
                                     const SettingsValues& settings, const CalcSettings& calc) {
-  return EvaluateOnSection(M, S, ComputeSectionQuantities(c, settings, point, ctc, a1, cover), c, calc);
+  return EvaluateOnCrossSection(M, S, ComputeCrossSectionQuantities(c, settings, point, ctc, a1, cover), c, calc);
 }
 
-DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& s) {
+DetailStresses EvaluateDetailStresses(double M, double S, const CrossSectionQuantities& s) {
   DetailStresses r;
   if (!s.checkable) return r;
   const double d = *s.d, k = *s.k, j = *s.j, as = *s.As;
@@ -216,8 +214,8 @@ DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantitie
 ReportCheck CheckForReport(double M, double S, double pitch, double a1, int point, double cover,
                            const DesignCase& c, const SettingsValues& settings, const CalcSettings& calc) {
   ReportCheck r;
-  r.section = ComputeSectionQuantities(c, settings, point, pitch, a1, cover);
-  r.summary = EvaluateOnSection(M, S, r.section, c, calc);
+  r.section = ComputeCrossSectionQuantities(c, settings, point, pitch, a1, cover);
+  r.summary = EvaluateOnCrossSection(M, S, r.section, c, calc);
   r.detail = EvaluateDetailStresses(M, S, r.section);
   auto within = [](const std::optional<double>& a, const std::optional<double>& b, double allowable) {
     return a && b && *a <= allowable && *b <= allowable;

@@ -1,5 +1,5 @@
-// Stress check of a reinforced-concrete section one metre wide with one layer
-// of tension bars, by the allowable-stress method. Section sizes in cm, As in
+// Stress check of a reinforced-concrete cross-section one metre wide with one
+// layer of tension bars, by the allowable-stress method. Sizes in cm, As in
 // cm2, U in cm per metre, stresses in N/mm2.
 #pragma once
 
@@ -33,14 +33,14 @@ struct GridRowResult {
   std::string SigmaSText, SigmaCText, TauText, VerdictText;  // "" when not computable
   bool SigmaSRed = false, SigmaCRed = false, TauRed = false, VerdictRed = false;
   std::optional<double> SigmaS, SigmaC, Tau;
-  // Section quantities.
+  // Cross-section quantities.
   std::optional<double> d, As, U;
 };
 
-// The section of a check point as every check forms it: thickness, bars,
+// The cross-section of a check point as every check forms it: thickness, bars,
 // effective depth, reinforcement area and perimeters, and the working
 // factors p', k', j' (rounded only with the rounding switch).
-struct SectionQuantities {
+struct CrossSectionQuantities {
   double t = 0;                    // member thickness, cm
   double ctc = 0;                  // bar spacing, cm
   std::optional<double> bars;      // bars per metre
@@ -48,23 +48,23 @@ struct SectionQuantities {
   std::optional<double> p, k, j;   // p', k', j'
   bool checkable = false;          // d > 0 and the factors could be formed
 };
-SectionQuantities ComputeSectionQuantities(const DesignCase& c, const SettingsValues& settings, int point,
-                                           double pitch, double a1, double cover);
+CrossSectionQuantities ComputeCrossSectionQuantities(const DesignCase& c, const SettingsValues& settings,
+                                                     int point, double pitch, double a1, double cover);
 
-// The stresses as the section calculation pages show them, to 2 decimals
+// The stresses as the stress check pages show them, to 2 decimals
 // (the bond stress rounded to 2 decimals in N/cm2 first). Empty when the
-// section cannot be checked; the shears empty when S is 0.
+// cross-section cannot be checked; the shears empty when S is 0.
 struct DetailStresses {
   std::optional<double> SigmaC, SigmaS, Tau, TauO;
 };
-DetailStresses EvaluateDetailStresses(double M, double S, const SectionQuantities& section);
+DetailStresses EvaluateDetailStresses(double M, double S, const CrossSectionQuantities& section);
 
 // One check point in the report: the summary's values, the detail's, and one
 // verdict per stress that both print. A stress is within its allowable only
 // when both roundings find it so; the bond stress counts only with the bond
 // check on; anything that cannot be computed is not within.
 struct ReportCheck {
-  SectionQuantities section;
+  CrossSectionQuantities section;
   CheckPointStress summary;
   DetailStresses detail;
   bool SigmaCOk = false, SigmaSOk = false, TauOk = false, TauOOk = false;
@@ -76,7 +76,7 @@ ReportCheck CheckForReport(double M, double S, double pitch, double a1, int poin
 
 // Member thickness in cm at a check point (before any rounding), with the
 // wall tapering linearly from T1 at the top to T2 at the foot.
-double SectionThickness(const DesignCase& c, int point);
+double MemberThickness(const DesignCase& c, int point);
 
 // The live check of a grid row: moment M (kN m) and shear S (kN) at `point`,
 // bar pitch ctc (mm), bar area a1 (cm2), cover (cm).

@@ -85,8 +85,7 @@ ReportRunResult PrintReport(const ReportSectionTable& table, ReportData& data, P
   ReportState& rs = data.Report;
   const bool preview = rs.PreviewMode == -1;
   const LayoutContext offsets = MakeLayoutContext(doc, data.Settings);
-  ReportContext ctx{doc,          data.Case,   data.Settings, data.Options, data.Calc,
-                    data.Results, data.Report, offsets.printOffsetX, offsets.printOffsetY};
+  ReportContext ctx{data, doc, offsets.printOffsetX, offsets.printOffsetY};
 
   // The entries to compose, in the report's order.
   std::vector<const ReportSectionEntry*> selected;

@@ -48,16 +48,21 @@ struct ReportState {
   int16_t PreviewPageNo = 0;     // page shown in the preview, 1-based
 };
 
-// What a page writer works with. The writer adds the print offsets to its
-// own base position (Layout() carries them for the primitives).
-struct ReportContext {
-  PageDocument& doc;
+// The case data a run reads, and the results and control values it writes.
+struct ReportData {
   const DesignCase& Case;
   const SettingsValues& Settings;
   const CalcOptions& Options;
   const CalcSettings& Calc;
   EngineResults& Results;
   ReportState& Report;
+};
+
+// What a page writer works with: the run's data and the document. The writer
+// adds the print offsets to its own base position (Layout() carries them for
+// the primitives).
+struct ReportContext : ReportData {
+  PageDocument& doc;
   double PrintOffsetX = 0;  // mm
   double PrintOffsetY = 0;  // mm
 
@@ -86,16 +91,6 @@ bool SectionAvailable(const ReportSectionTable& table, ReportSection section);
 // §3 3, §4/§5 1, §6 7, §7 9 with an extra check depth else 7), whether or
 // not the sections have writers; the table's writers must agree with it.
 int16_t RulePageCount(const std::array<int16_t, kReportSectionCount>& flags, double arbitraryDepth);
-
-// The case data a run reads, and the results and control values it writes.
-struct ReportData {
-  const DesignCase& Case;
-  const SettingsValues& Settings;
-  const CalcOptions& Options;
-  const CalcSettings& Calc;
-  EngineResults& Results;
-  ReportState& Report;
-};
 
 // Where the documents of a print run go. Print returns false with a message
 // when the printer did not take the job.

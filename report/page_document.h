@@ -181,7 +181,6 @@ class PageDocument {
   void SetCurrentX(double twips) { state_.currentX = twips; }
   void SetCurrentY(double twips) { state_.currentY = twips; }
   double CurrentX() const { return state_.currentX; }
-  double CurrentY() const { return state_.currentY; }
   void SetTextAngle(int tenthsOfDegree) { state_.textAngle = tenthsOfDegree; }
   int TextAngle() const { return state_.textAngle; }
   void SetPenStyle(PenStyle style) { state_.pen.style = style; }
@@ -203,7 +202,8 @@ class PageDocument {
   double TextHeight(std::string_view text = "") const;
 
   // --- composing (recorded only while a document is open) ---
-  // Prints at (CurrentX, CurrentY) in the current font, size and angle.
+  // Prints at the current position (SetCurrentX, SetCurrentY) in the current
+  // font, size and angle.
   // The current position does not move.
   void Text(std::string_view text);
   void DrawLine(double x1, double y1, double x2, double y2);

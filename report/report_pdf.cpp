@@ -160,13 +160,13 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
                                   const std::string& settingsFolder, const std::string& pdfPath) {
   ReportPdfOutcome out;
 
-  // The settings are held in memory: start-up's reading writes keys back,
+  // The settings are kept in memory: start-up's reading writes keys back,
   // which here changes only the copy, so nothing is written anywhere.
   SettingsValues settings;
   const std::string settingsPath = SettingsFileIn(settingsFolder);
-  std::string held;
-  const FileIoError settingsRead = ReadWholeFile(settingsPath, held, kMaxSettingsFileBytes);
-  settings.InMemory = settingsRead == FileIoError::None ? std::move(held) : std::string();
+  std::string settingsBytes;
+  const FileIoError settingsRead = ReadWholeFile(settingsPath, settingsBytes, kMaxSettingsFileBytes);
+  settings.InMemory = settingsRead == FileIoError::None ? std::move(settingsBytes) : std::string();
   if (std::string notice = SettingsNotice(settingsPath, settingsRead); !notice.empty())
     out.notices.push_back(std::move(notice));
   LoadStartupSettings(settingsPath, settings);

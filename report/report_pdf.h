@@ -29,7 +29,7 @@ struct ReportPdfOutcome {
   bool summary = false;
 };
 
-// Reads the data file and the settings of the folder (held in memory, as
+// Reads the data file and the settings of the folder (kept in memory, as
 // start-up reads them, so nothing is written anywhere but the PDF; a settings
 // file that cannot be read gives the defaults, with a notice), takes the case
 // and options as the input window holds them after opening the file, selects

@@ -1,5 +1,6 @@
 #include "ui/boxrules.h"
 
+#include "design/earth.h"
 #include "design/numtext.h"
 #include "design/rounding.h"
 
@@ -48,13 +49,10 @@ std::string CleanOnLeave(int box, std::string_view text) {
 
 std::string VehicleSurchargeLabel(double vehicleClass, const SettingsValues& s) {
   if (vehicleClass == 0) return {};
-  for (int i = 1; i <= 20; ++i) {
-    if (s.VehicleClasses[i] == vehicleClass) {
-      const int code = ToInt16(s.RoundingCodes[1]).value_or(0);
-      return FormatPattern(RoundValue(s.VehicleLoads[i], code), "###0.0") + "(kN/m2)";
-    }
-  }
-  return {};
+  const std::optional<int> slot = VehicleClassSlot(vehicleClass, s);
+  if (!slot) return {};
+  const int code = ToInt16(s.RoundingCodes[1]).value_or(0);
+  return FormatPattern(RoundValue(s.VehicleLoads[*slot], code), "###0.0") + "(kN/m2)";
 }
 
 VehicleOutcome VehicleCheck(std::string_view boxText, const SettingsValues& s) {
@@ -62,12 +60,10 @@ VehicleOutcome VehicleCheck(std::string_view boxText, const SettingsValues& s) {
   if (!IsNumberText(boxText)) return out;
   const double v = NumericValue(boxText);
   if (v == 0) return out;
-  for (int i = 1; i <= 20; ++i) {
-    if (s.VehicleClasses[i] == v) {
-      out.boxText = FormatPattern(v, "######0");
-      out.labelText = VehicleSurchargeLabel(v, s);
-      return out;
-    }
+  if (VehicleClassSlot(v, s)) {
+    out.boxText = FormatPattern(v, "######0");
+    out.labelText = VehicleSurchargeLabel(v, s);
+    return out;
   }
   std::string list;
   for (int i = 1; i <= 20; ++i) {
@@ -78,6 +74,10 @@ VehicleOutcome VehicleCheck(std::string_view boxText, const SettingsValues& s) {
   out.refused = true;
   out.message = "入力可能な自動車荷重(T)は以下の通りです。\n\n" + list;
   return out;
+}
+
+BoxTicks TicksOf(const WindowValues& v) {
+  return {.chk1 = v.chk1, .chk2 = v.chk2, .chk3 = v.chk3, .chk4 = v.chk4, .chk5 = v.chk5, .chk6 = v.chk6};
 }
 
 int NextFocus(int box, NavKey key, const BoxTicks& t) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "design/case.h"
+#include "design/window_values.h"
 
 namespace kelmu {
 
@@ -46,6 +47,8 @@ inline constexpr std::string_view kVehicleCaption = "自動車荷重";
 struct BoxTicks {
   bool chk1 = false, chk2 = false, chk3 = false, chk4 = false, chk5 = false, chk6 = false;
 };
+// The ticks of the window's check boxes.
+BoxTicks TicksOf(const WindowValues& v);
 
 // Targets of a focus move that are not boxes.
 inline constexpr int kFormulaOption = 100;  // the selected opt1 button

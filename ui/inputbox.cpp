@@ -26,7 +26,7 @@ QColor BoxOffColour() { return QColor(0xF0, 0xF0, 0xF0); }
 
 InputBox::InputBox(int index, InputBoxEvents& events, QWidget* parent)
     : QLineEdit(parent), index_(index), events_(&events) {
-  setObjectName(QStringLiteral("txt_s_%1").arg(index));
+  setObjectName(QStringLiteral("box_%1").arg(index));
   SetSwitchedOn(true);
   ReadFullWidthNumbers(this);
   connect(this, &QLineEdit::textChanged, this, [this] {

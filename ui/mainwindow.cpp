@@ -37,6 +37,7 @@
 #include "printing/toolbar_icons.h"
 #include "printing/window_helpers.h"
 #include "ui/boxrules.h"
+#include "ui/input_layout.h"
 #include "ui/desktop.h"
 #include "ui/reinforcement_dialog.h"
 #include "ui/file_info_dialog.h"
@@ -57,12 +58,26 @@ void Place(QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(width), TwipsToPx(height));
 }
 
-// The caption of a box at its left, vertically centred on it.
-QLabel* Caption(QWidget* parent, int box, int y, int boxX) {
-  auto* l = new QLabel(QString::fromUtf8(kBoxLabels[box]), parent);
-  Place(l, 120, y, boxX - 120 - 30, 300);
+QRadioButton* Radio(const char* text, QWidget* parent, int x, int y, int width, int height) {
+  auto* r = new QRadioButton(QString::fromUtf8(text), parent);
+  Place(r, x, y, width, height);
+  return r;
+}
+
+// The label of a box at its left: the check box that switches it, or its
+// caption, vertically centred on it.
+void AddLabel(const BoxPlace& place, QWidget* frame, InputControls& w) {
+  const QString text = QString::fromUtf8(kBoxLabels[place.box]);
+  if (const CheckPlace* s = SwitchOf(place.box)) {
+    auto* c = new QCheckBox(text, frame);
+    Place(c, s->x, s->y, s->width, s->height);
+    c->setObjectName(QLatin1String(s->name));
+    w.*(s->check) = c;
+    return;
+  }
+  auto* l = new QLabel(text, frame);
+  Place(l, 120, place.y, place.x - 120 - 30, 300);
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
 }
 
 // The fixed picture of the embankment beside the channel.
@@ -106,6 +121,199 @@ class VerdictLabel : public QLabel {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
+
+void AddEmbankmentPicture(QWidget* frame, InputControls&) {
+  auto* picture = new QLabel(frame);
+  picture->setObjectName(QStringLiteral("embankmentPicture"));
+  Place(picture, 165, 1455, 765, 750);
+  picture->setPixmap(EmbankmentPicture(TwipsToPx(765), TwipsToPx(750)));
+}
+
+// The vehicle class's surcharge, in a box of its own right of the class.
+void AddVehicleLoadLabel(QWidget* frame, InputControls& w) {
+  auto* box = new QLabel(frame);
+  box->setObjectName(QStringLiteral("vehicleLoadFrame"));
+  box->setFrameShape(QFrame::Box);
+  Place(box, 2760, 210, 1440, 285);
+  w.vehicleLoadLabel = new QLabel(frame);
+  w.vehicleLoadLabel->setObjectName(QStringLiteral("vehicleLoadLabel"));
+  w.vehicleLoadLabel->setAttribute(Qt::WA_TranslucentBackground);
+  w.vehicleLoadLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Place(w.vehicleLoadLabel, 2670, 270, 1455, 285);
+}
+
+// Frost heave's second check point, usable while frost heave is ticked.
+void AddFrostAtTwoThirdsCheck(QWidget* frame, InputControls& w) {
+  auto* c = new QCheckBox(QStringLiteral("天端からH*2/3の点で検討する場合も考慮"), frame);
+  Place(c, 480, 1800, 3855, 255);
+  c->setObjectName(QStringLiteral("frostAtTwoThirdsCheck"));
+  QFont small = c->font();
+  small.setPointSizeF(8.25);
+  c->setFont(small);
+  c->setEnabled(false);
+  w.frostAtTwoThirdsCheck = c;
+}
+
+void AddFormulaOptions(QWidget* frame, InputControls& w) {
+  auto* strip = new QWidget(frame);
+  strip->setObjectName(QStringLiteral("formulaStrip"));
+  Place(strip, 120, 3000, 3912, 255);
+  auto* formula = new QLabel(QStringLiteral("土圧公式"), strip);
+  Place(formula, 30, 0, 900, 255);
+  formula->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  w.formulaOptions[0] = Radio("ランキン", strip, 960, 0, 1290, 255);
+  w.formulaOptions[1] = Radio("クーロン", strip, 2520, 0, 1215, 255);
+}
+
+void AddCaseOptions(QWidget* frame, InputControls& w) {
+  w.caseOptions[0] = Radio("ケースⅡ", frame, 600, 240, 1455, 375);
+  w.caseOptions[1] = Radio("ケースⅢ", frame, 2160, 240, 1455, 375);
+  QLabel* l = w.caseExplanation = new QLabel(frame);
+  l->setObjectName(QStringLiteral("caseExplanation"));
+  Place(l, 120, 720, 4095, 255);
+  l->setFrameShape(QFrame::Box);
+  l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, kVerdictBackground);
+  l->setPalette(p);
+}
+
+void AddEarthPressureRows(QWidget* frame, InputControls& w) {
+  struct Row {
+    const char* label;
+    int y;
+    int x0;  // of the first option
+    const char* first;
+    const char* second;
+    std::array<QRadioButton*, 2> InputControls::*options;
+    QLabel* InputControls::*labelOut;  // null: nothing changes the label
+  };
+  const Row rows[] = {
+      {"浮上の検討での主動土圧計算の載荷重", 360, 4680, "0を適用", "盛土荷重を適用", &InputControls::upliftLoadOptions,
+       nullptr},
+      {"ケースⅢの際の主動土圧計算の載荷重", 720, 4680, "0を適用", "盛土荷重を適用", &InputControls::case3LoadOptions,
+       &InputControls::case3LoadLabel},
+      {"基礎地盤支持力の検討の土圧公式", 1080, 4080, "地下水を考慮しない", "地下水を考慮する",
+       &InputControls::bearingWaterOptions, nullptr},
+  };
+  for (const Row& r : rows) {
+    auto* s = new QWidget(frame);
+    Place(s, 240, r.y, 8415, 255);
+    auto* l = new QLabel(QString::fromUtf8(r.label), s);
+    Place(l, 0, 0, r.x0 - 60, 255);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (r.labelOut) w.*r.labelOut = l;
+    (w.*r.options)[0] = Radio(r.first, s, r.x0, 0, 6360 - r.x0 - 60, 255);
+    (w.*r.options)[1] = Radio(r.second, s, 6360, 0, 8415 - 6360, 255);
+  }
+}
+
+// What a frame holds besides its boxes and their labels, each made just
+// before the label of a box or after the boxes.
+constexpr int kAfterBoxes = -1;
+struct FrameExtra {
+  InputFrame frame;
+  int beforeLabelOf;
+  void (*add)(QWidget* frame, InputControls& w);
+};
+constexpr FrameExtra kFrameExtras[] = {
+    {InputFrame::Surroundings, kFBox, AddEmbankmentPicture},
+    {InputFrame::Loads, 20, AddVehicleLoadLabel},
+    {InputFrame::Loads, kQaBox, AddFrostAtTwoThirdsCheck},
+    {InputFrame::Loads, kAfterBoxes, AddFormulaOptions},
+    {InputFrame::FullChannel, kAfterBoxes, AddCaseOptions},
+    {InputFrame::EarthPressure, kAfterBoxes, AddEarthPressureRows},
+};
+
+void AddExtras(InputFrame frame, int beforeLabelOf, QWidget* parent, InputControls& w) {
+  for (const FrameExtra& e : kFrameExtras)
+    if (e.frame == frame && e.beforeLabelOf == beforeLabelOf) e.add(parent, w);
+}
+
+// The sketch in its frame, top right.
+SketchWidget* AddSketch(QWidget* content) {
+  auto* frame = new QWidget(content);
+  frame->setObjectName(QStringLiteral("sketchFrame"));
+  Place(frame, 8160, 180, 3480, 1704);
+  auto* sketch = new SketchWidget(frame);
+  sketch->setObjectName(QStringLiteral("sketch"));
+  Place(sketch, 0, 120, 3372, 1596);
+  return sketch;
+}
+
+// The Calculate button and the verdict lines with their titles, under the
+// frames.
+QPushButton* AddCalculateAndVerdicts(QWidget* content, InputControls& w) {
+  auto* calculate = new QPushButton(QStringLiteral("計算"), content);
+  calculate->setObjectName(QStringLiteral("calculateButton"));
+  Place(calculate, 11280, 6720, 855, 495);
+  const char* titles[] = {"基礎地盤支持力の検討", "浮上に対する検討"};
+  for (int i = 0; i < 2; ++i) {
+    auto* title = new QLabel(QString::fromUtf8(titles[i]), content);
+    Place(title, 3360, 6645 + 315 * i, 2295, 255);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* c = new VerdictLabel(content);
+    c->setObjectName(QStringLiteral("verdictLines_%1").arg(i));
+    Place(c, 5520, 6645 + 315 * i, 5610, 255);
+    c->setFrameShape(QFrame::Box);
+    c->setAlignment(Qt::AlignCenter);
+    c->setAutoFillBackground(true);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, kVerdictBackground);
+    p.setColor(QPalette::WindowText, Qt::black);
+    c->setPalette(p);
+    w.verdictLines[i] = c;
+  }
+  return calculate;
+}
+
+// The option pairs as button groups (ids 0 and 1), each with the choice the
+// window starts with.
+struct OptionPair {
+  std::array<QRadioButton*, 2> InputControls::*options;
+  const char* name;
+  int WindowValues::*item;
+};
+constexpr OptionPair kOptionPairs[] = {
+    {&InputControls::formulaOptions, "formulaOptions", &WindowValues::opt1},
+    {&InputControls::caseOptions, "caseOptions", &WindowValues::opt2},
+    {&InputControls::upliftLoadOptions, "upliftLoadOptions", &WindowValues::optFujoQ},
+    {&InputControls::case3LoadOptions, "case3LoadOptions", &WindowValues::optCase3Q},
+    {&InputControls::bearingWaterOptions, "bearingWaterOptions", &WindowValues::optKisoK},
+};
+constexpr int kCaseGroup = 1;
+
+std::array<QButtonGroup*, 5> GroupOptions(InputControls& w, QObject* owner) {
+  std::array<QButtonGroup*, 5> groups{};
+  const WindowValues startup;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const OptionPair& pair = kOptionPairs[g];
+    groups[g] = new QButtonGroup(owner);
+    for (int i = 0; i < 2; ++i) {
+      QRadioButton* r = (w.*pair.options)[i];
+      r->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(pair.name)).arg(i));
+      groups[g]->addButton(r, i);
+    }
+    (w.*pair.options)[startup.*pair.item != 0 ? 1 : 0]->setChecked(true);
+  }
+  return groups;
+}
+
+// Tab follows the Enter order.
+void SetTabOrder(const InputControls& w) {
+  const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                       16, 17, 18, 28, 19, 20, 21, 30, 22, 23, 24, 26};
+  QWidget* prev = nullptr;
+  for (int b : order) {
+    if (prev) QWidget::setTabOrder(prev, w.boxes[b]);
+    prev = w.boxes[b];
+  }
+  QWidget::setTabOrder(prev, w.formulaOptions[0]);
+  QWidget::setTabOrder(w.formulaOptions[0], w.boxes[27]);
+  QWidget::setTabOrder(w.boxes[27], w.boxes[29]);
+  QWidget::setTabOrder(w.boxes[29], w.caseOptions[0]);
+}
 
 }  // namespace
 
@@ -201,14 +409,14 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildToolbar() {
   toolBar_ = addToolBar(QStringLiteral("tb"));
-  toolBar_->setObjectName(QStringLiteral("tb"));
+  toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   toolBar_->setIconSize(QSize(16, 16));
   toolBar_->setFixedHeight(TwipsToPx(372) + 4);
-  // The dark strip p_1 under the menu bar.
-  toolBar_->setStyleSheet(QStringLiteral("QToolBar#tb { border: none; border-top: 1px solid #404040; }"));
+  // A dark line between the menu bar and the buttons.
+  toolBar_->setStyleSheet(QStringLiteral("QToolBar#toolBar { border: none; border-top: 1px solid #404040; }"));
   struct Button {
     Command command;
     const char* key;
@@ -237,7 +445,7 @@ void MainWindow::BuildToolbar() {
 
 void MainWindow::BuildInputWindow() {
   scrollArea_ = new QScrollArea(this);
-  scrollArea_->setObjectName(QStringLiteral("csfrm_s"));
+  scrollArea_->setObjectName(QStringLiteral("scrollArea"));
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->setWidgetResizable(false);
   content_ = new QWidget;
@@ -247,247 +455,51 @@ void MainWindow::BuildInputWindow() {
   // Frame captions sit on the frame line, as the layout expects.
   content_->setStyleSheet(QStringLiteral(
       "QWidget { font-family: \"ＭＳ ゴシック\"; font-size: 9.75pt; }"
-      "#chkToujo23 { font-size: 8.25pt; }"
+      "#frostAtTwoThirdsCheck { font-size: 8.25pt; }"
       "QGroupBox { border: 1px solid #a0a0a0; margin-top: 7px; }"
       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
       " left: 6px; padding: 0px 2px; background-color: palette(window); }"));
   setCentralWidget(scrollArea_);
 
-  auto group = [this](const char* title, int x, int y, int w, int h) {
-    auto* g = new QGroupBox(QString::fromUtf8(title), content_);
-    Place(g, x, y, w, h);
-    return g;
-  };
-  auto box = [this](int index, QWidget* parent, int x, int y, int width = 900) {
-    auto* b = new InputBox(index, *this, parent);
-    Place(b, x, y, width, 300);
-    w_.boxes[index] = b;
-    return b;
-  };
-  auto check = [](const char* text, QWidget* parent, int x, int y, int w, int h) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
-    Place(c, x, y, w, h);
-    return c;
-  };
-  auto radio = [](const char* text, QWidget* parent, int x, int y, int w, int h) {
-    auto* r = new QRadioButton(QString::fromUtf8(text), parent);
-    Place(r, x, y, w, h);
-    return r;
-  };
-
-  // The channel.
-  QGroupBox* fra0 = group("水路の形状", 120, 240, 3180, 2385);
-  const int fra0X[] = {2130, 2136, 2136, 2136, 2136};
-  for (int i = 0; i < 5; ++i) Caption(fra0, i, 210 + 300 * i, fra0X[i]);
-  w_.haunchCheck = check(kBoxLabels[kT4Box], fra0, 120, 1720, 2415, 255);
-  w_.footingCheck = check(kBoxLabels[kTbBox], fra0, 120, 2040, 2295, 255);
-  for (int i = 0; i < 5; ++i) box(i, fra0, fra0X[i], 210 + 300 * i);
-  box(5, fra0, 2136, 1710);
-  box(6, fra0, 2135, 2010);
-
-  // Beside the channel.
-  QGroupBox* fra1 = group("水路外形状", 120, 2760, 3180, 2316);
-  for (int i = 0; i < 4; ++i) Caption(fra1, 7 + i, 216 + 300 * i, 2136);
-  auto* image1 = new QLabel(fra1);
-  image1->setObjectName(QStringLiteral("Image1"));
-  Place(image1, 165, 1455, 765, 750);
-  image1->setPixmap(EmbankmentPicture(TwipsToPx(765), TwipsToPx(750)));
-  w_.innerWaterCheck = check(kBoxLabels[kFBox], fra1, 1080, 1500, 1875, 228);
-  for (int i = 0; i < 4; ++i) box(7 + i, fra1, 2136, 216 + 300 * i);
-  box(11, fra1, 2136, 1776);
-
-  // Unit weights.
-  QGroupBox* fra3 = group("単位重量（KN/m3）", 120, 5160, 3180, 1512);
-  for (int i = 0; i < 4; ++i) Caption(fra3, 12 + i, 216 + 300 * i, 2136);
-  for (int i = 0; i < 4; ++i) box(12 + i, fra3, 2136, 216 + 300 * i);
-
-  // Concrete.
-  QGroupBox* fra4 = group("コンクリート条件(N/mm2)", 3360, 240, 4380, 1485);
-  const int fra4Boxes[] = {16, 17, 18, 28};
-  for (int i = 0; i < 4; ++i) Caption(fra4, fra4Boxes[i], 210 + 300 * i, 3330);
-  for (int i = 0; i < 4; ++i) box(fra4Boxes[i], fra4, 3330, 210 + 300 * i);
-
-  // Loads and the rest.
-  QGroupBox* fra2 = group("荷重条件・その他", 3360, 1800, 4365, 3330);
-  Caption(fra2, 19, 210, 1800);
-  vehicleLoadFrame_ = new QLabel(fra2);
-  vehicleLoadFrame_->setObjectName(QStringLiteral("lbl_s_32"));
-  vehicleLoadFrame_->setFrameShape(QFrame::Box);
-  Place(vehicleLoadFrame_, 2760, 210, 1440, 285);
-  w_.vehicleLoadLabel = new QLabel(fra2);
-  w_.vehicleLoadLabel->setObjectName(QStringLiteral("lbl_s_30"));
-  w_.vehicleLoadLabel->setAttribute(Qt::WA_TranslucentBackground);
-  w_.vehicleLoadLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  Place(w_.vehicleLoadLabel, 2670, 270, 1455, 285);
-  Caption(fra2, 20, 525, 3360);
-  w_.packedSnowCheck = check(kBoxLabels[kQs1Box], fra2, 120, 825, 3615, 240);
-  w_.snowCoverCheck = check(kBoxLabels[kQs2Box], fra2, 120, 1155, 3495, 240);
-  w_.frostHeaveCheck = check(kBoxLabels[kPBox], fra2, 120, 1485, 3495, 240);
-  w_.frostAtTwoThirdsCheck = check("天端からH*2/3の点で検討する場合も考慮", fra2, 480, 1800, 3855, 255);
-  QFont small = w_.frostAtTwoThirdsCheck->font();
-  small.setPointSizeF(8.25);
-  w_.frostAtTwoThirdsCheck->setFont(small);
-  w_.frostAtTwoThirdsCheck->setEnabled(false);
-  Caption(fra2, kQaBox, 2040, 3360);
-  Caption(fra2, 24, 2340, 3360);
-  Caption(fra2, 26, 2640, 3360);
-  box(19, fra2, 1800, 210);
-  box(20, fra2, 3360, 525);
-  box(21, fra2, 3360, 825);
-  box(30, fra2, 3360, 1155);
-  box(22, fra2, 3360, 1485);
-  box(23, fra2, 3360, 2040);
-  box(24, fra2, 3360, 2340);
-  box(26, fra2, 3360, 2640);
-  auto* strip = new QWidget(fra2);
-  strip->setObjectName(QStringLiteral("fra2"));
-  Place(strip, 120, 3000, 3912, 255);
-  auto* formula = new QLabel(QStringLiteral("土圧公式"), strip);
-  Place(formula, 30, 0, 900, 255);
-  formula->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  w_.formulaOptions[0] = radio("ランキン", strip, 960, 0, 1290, 255);
-  w_.formulaOptions[1] = radio("クーロン", strip, 2520, 0, 1215, 255);
-
-  // Reinforcement.
-  QGroupBox* fra5 = group("鉄筋条件", 7800, 2640, 4395, 975);
-  Caption(fra5, 27, 210, 3120);
-  Caption(fra5, 29, 570, 3120);
-  box(27, fra5, 3120, 210, 1065);
-  box(29, fra5, 3120, 570);
-
-  // The full-channel case.
-  QGroupBox* fra6 = group("ﾌﾙｰﾑの構造検討項目（満水時)", 7800, 3720, 4395, 1170);
-  w_.caseOptions[0] = radio("ケースⅡ", fra6, 600, 240, 1455, 375);
-  w_.caseOptions[1] = radio("ケースⅢ", fra6, 2160, 240, 1455, 375);
-  w_.caseExplanation = new QLabel(fra6);
-  w_.caseExplanation->setObjectName(QStringLiteral("lblCaseSetu"));
-  Place(w_.caseExplanation, 120, 720, 4095, 255);
-  w_.caseExplanation->setFrameShape(QFrame::Box);
-  w_.caseExplanation->setAlignment(Qt::AlignCenter);
-  w_.caseExplanation->setAutoFillBackground(true);
-  {
-    QPalette p = w_.caseExplanation->palette();
-    p.setColor(QPalette::Window, kVerdictBackground);
-    w_.caseExplanation->setPalette(p);
-  }
-
-  // Earth-pressure settings.
-  QGroupBox* doatsu = group("主動土圧の計算設定", 3360, 5160, 8840, 1395);
-  struct Row {
-    const char* label;
-    int y;
-    int x0;
-    const char* b0;
-    const char* b1;
-    std::array<QRadioButton*, 2>* pair;
-    QLabel** labelOut;
-  };
-  QLabel* lblFujoQ = nullptr;
-  QLabel* lblKisoK = nullptr;
-  const Row rows[] = {
-      {"浮上の検討での主動土圧計算の載荷重", 360, 4680, "0を適用", "盛土荷重を適用", &w_.upliftLoadOptions, &lblFujoQ},
-      {"ケースⅢの際の主動土圧計算の載荷重", 720, 4680, "0を適用", "盛土荷重を適用", &w_.case3LoadOptions,
-       &w_.case3LoadLabel},
-      {"基礎地盤支持力の検討の土圧公式", 1080, 4080, "地下水を考慮しない", "地下水を考慮する", &w_.bearingWaterOptions,
-       &lblKisoK},
-  };
-  for (const Row& r : rows) {
-    auto* s = new QWidget(doatsu);
-    Place(s, 240, r.y, 8415, 255);
-    auto* l = new QLabel(QString::fromUtf8(r.label), s);
-    Place(l, 0, 0, r.x0 - 60, 255);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    *r.labelOut = l;
-    (*r.pair)[0] = radio(r.b0, s, r.x0, 0, 6360 - r.x0 - 60, 255);
-    (*r.pair)[1] = radio(r.b1, s, 6360, 0, 8415 - 6360, 255);
-  }
-
-  // The sketch.
-  auto* frame1 = new QWidget(content_);
-  frame1->setObjectName(QStringLiteral("Frame1"));
-  Place(frame1, 8160, 180, 3480, 1704);
-  sketch_ = new SketchWidget(frame1);
-  sketch_->setObjectName(QStringLiteral("pic"));
-  Place(sketch_, 0, 120, 3372, 1596);
-
-  // Calculate and the verdict lines.
-  calculateButton_ = new QPushButton(QStringLiteral("計算"), content_);
-  calculateButton_->setObjectName(QStringLiteral("cmd_s"));
-  Place(calculateButton_, 11280, 6720, 855, 495);
-  const char* titles[] = {"基礎地盤支持力の検討", "浮上に対する検討"};
-  for (int i = 0; i < 2; ++i) {
-    auto* cc = new QLabel(QString::fromUtf8(titles[i]), content_);
-    Place(cc, 3360, 6645 + 315 * i, 2295, 255);
-    cc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* c = new VerdictLabel(content_);
-    c->setObjectName(QStringLiteral("lbl_c_%1").arg(i));
-    Place(c, 5520, 6645 + 315 * i, 5610, 255);
-    c->setFrameShape(QFrame::Box);
-    c->setAlignment(Qt::AlignCenter);
-    c->setAutoFillBackground(true);
-    QPalette p = c->palette();
-    p.setColor(QPalette::Window, kVerdictBackground);
-    p.setColor(QPalette::WindowText, Qt::black);
-    c->setPalette(p);
-    w_.verdictLines[i] = c;
-  }
-
-  // Radio groups and their defaults.
-  std::array<std::array<QRadioButton*, 2>*, 5> pairs = {&w_.formulaOptions, &w_.caseOptions, &w_.upliftLoadOptions,
-                                                        &w_.case3LoadOptions, &w_.bearingWaterOptions};
-  const char* names[] = {"opt1", "opt2", "optFujoQ", "optCase3Q", "optKisoK"};
-  for (int g = 0; g < 5; ++g) {
-    optionGroups_[g] = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-      (*pairs[g])[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[g])).arg(i));
-      optionGroups_[g]->addButton((*pairs[g])[i], i);
+  for (const FramePlace& f : kInputFrames) {
+    auto* frame = new QGroupBox(QString::fromUtf8(f.title), content_);
+    Place(frame, f.x, f.y, f.width, f.height);
+    for (const BoxPlace& p : kBoxPlaces) {
+      if (p.frame != f.frame) continue;
+      AddExtras(f.frame, p.box, frame, w_);
+      AddLabel(p, frame, w_);
     }
+    for (const BoxPlace& p : kBoxPlaces) {
+      if (p.frame != f.frame) continue;
+      auto* b = new InputBox(p.box, *this, frame);
+      Place(b, p.x, p.y, p.width, 300);
+      if (SwitchOf(p.box)) b->SetSwitchedOn(false);  // until its check box is ticked
+      w_.boxes[p.box] = b;
+    }
+    AddExtras(f.frame, kAfterBoxes, frame, w_);
   }
-  w_.formulaOptions[0]->setChecked(true);
-  w_.caseOptions[1]->setChecked(true);
-  w_.upliftLoadOptions[0]->setChecked(true);
-  w_.case3LoadOptions[0]->setChecked(true);
-  w_.bearingWaterOptions[0]->setChecked(true);
+  sketch_ = AddSketch(content_);
+  calculateButton_ = AddCalculateAndVerdicts(content_, w_);
+
+  optionGroups_ = GroupOptions(w_, this);
   ShowCaseExplanation(w_, true);
   for (auto* r : w_.formulaOptions) r->installEventFilter(this);
   for (auto* r : w_.caseOptions) r->installEventFilter(this);
-
-  // Switched boxes start off; boxes stay above the wide check boxes.
-  for (int b : {5, 6, 11, 21, 22, 30}) w_.boxes[b]->SetSwitchedOn(false);
-  w_.innerWaterCheck->setObjectName(QStringLiteral("chk1"));
-  w_.frostHeaveCheck->setObjectName(QStringLiteral("chk2"));
-  w_.packedSnowCheck->setObjectName(QStringLiteral("chk3"));
-  w_.haunchCheck->setObjectName(QStringLiteral("chk4"));
-  w_.footingCheck->setObjectName(QStringLiteral("chk5"));
-  w_.snowCoverCheck->setObjectName(QStringLiteral("chk6"));
-  w_.frostAtTwoThirdsCheck->setObjectName(QStringLiteral("chkToujo23"));
+  // Boxes stay above the wide check boxes.
   for (InputBox* b : w_.boxes)
     if (b) b->raise();
-
-  // Tab order follows the Enter order.
-  const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                       16, 17, 18, 28, 19, 20, 21, 30, 22, 23, 24, 26};
-  QWidget* prev = nullptr;
-  for (int b : order) {
-    if (prev) setTabOrder(prev, w_.boxes[b]);
-    prev = w_.boxes[b];
-  }
-  setTabOrder(prev, w_.formulaOptions[0]);
-  setTabOrder(w_.formulaOptions[0], w_.boxes[27]);
-  setTabOrder(w_.boxes[27], w_.boxes[29]);
-  setTabOrder(w_.boxes[29], w_.caseOptions[0]);
+  SetTabOrder(w_);
 }
 
 void MainWindow::ConnectControls() {
-  QCheckBox* checks[] = {nullptr, w_.innerWaterCheck, w_.frostHeaveCheck, w_.packedSnowCheck, w_.haunchCheck, w_.footingCheck, w_.snowCoverCheck};
-  for (int n = 1; n <= 6; ++n)
-    connect(checks[n], &QCheckBox::toggled, this, [this, n](bool on) { CheckToggled(n, on); });
+  for (const CheckPlace& c : kSwitchChecks)
+    connect(w_.*c.check, &QCheckBox::toggled, this, [this, box = c.box](bool on) { CheckToggled(box, on); });
   connect(w_.frostAtTwoThirdsCheck, &QCheckBox::toggled, this, [this] { MarkModified(); });
   for (int g = 0; g < 5; ++g) {
     connect(optionGroups_[g], &QButtonGroup::idToggled, this, [this, g](int id, bool checked) {
       if (!checked) return;
       MarkModified();
-      if (g == 1) ShowCaseExplanation(w_, id == 1);
+      if (g == kCaseGroup) ShowCaseExplanation(w_, id == 1);
     });
   }
   connect(calculateButton_, &QPushButton::clicked, this, [this] { Calculate(); });
@@ -566,14 +578,7 @@ bool MainWindow::BoxKeyDown(int box, int keyCode) {
   }
   VehicleSignCheck();
   if (!nav) return false;
-  BoxTicks t;
-  t.chk1 = w_.innerWaterCheck->isChecked();
-  t.chk2 = w_.frostHeaveCheck->isChecked();
-  t.chk3 = w_.packedSnowCheck->isChecked();
-  t.chk4 = w_.haunchCheck->isChecked();
-  t.chk5 = w_.footingCheck->isChecked();
-  t.chk6 = w_.snowCoverCheck->isChecked();
-  FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, t));
+  FocusTarget(NextFocus(box, keyCode == 38 ? NavKey::Back : NavKey::Forward, TicksOf(ControlValues(w_))));
   return true;
 }
 
@@ -678,24 +683,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Check boxes
 
-void MainWindow::CheckToggled(int chk, bool on) {
-  static const int boxOf[] = {0, 11, 22, 21, 5, 6, 30};
-  InputBox* b = w_.boxes[boxOf[chk]];
+void MainWindow::CheckToggled(int box, bool on) {
+  InputBox* b = w_.boxes[box];
   if (on) {
-    if (chk == 3 && TrimBlanks(w_.boxes[19]->text().toStdString()).empty())
+    if (box == kQs1Box && TrimBlanks(w_.boxes[19]->text().toStdString()).empty())
       Message(MsgIcon::Exclamation, QStringLiteral("圧雪荷重"),
               QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
     MarkModified();
     b->SetSwitchedOn(true);
     if (app_.StartupFlag != -1) b->setFocus(Qt::OtherFocusReason);
-    if (chk == 2) w_.frostAtTwoThirdsCheck->setEnabled(true);
   } else {
     b->SetSwitchedOn(false);
     // Switching an input off changes what a save writes.
     MarkModified();
-    if (chk == 2) w_.frostAtTwoThirdsCheck->setEnabled(false);
   }
-  if (chk == 4) DrawSketch();
+  if (box == kPBox) w_.frostAtTwoThirdsCheck->setEnabled(on);
+  if (box == kT4Box) DrawSketch();
 }
 
 // ---------------------------------------------------------------------------
@@ -860,7 +863,7 @@ void MainWindow::EditReinforcement() {
   }
   app_.State.CommandCode = Command::ReinforcementInput;
   const CalcSettings calc = LoadCalcSettings(app_.Settings);
-  ReinforcementDialogContext ctx{app_.Case, app_.State, app_.Settings, app_.Results, options, calc};
+  ReinforcementDialogContext ctx{app_.Case, app_.Settings, options, calc, app_.Results, app_.State};
   // The dialog turns the hourglass off when it is shown.
   if (seams_.reinforcementDialog)
     seams_.reinforcementDialog(ctx, this);
@@ -994,8 +997,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::WritePlacement() {
-  // Held settings (a settings file too large to read) take the writes instead
-  // of the file.
+  // Settings in memory (a settings file too large to read) take the writes
+  // instead of the file.
   SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));

@@ -123,7 +123,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BuildToolbar();
   void BuildInputWindow();
   void ConnectControls();
-  void CheckToggled(int chk, bool on);
+  // The check box of a switched box (kSwitchChecks) was toggled.
+  void CheckToggled(int box, bool on);
   void InnerWaterCheck();
   void VehicleSignCheck();
   void FocusTarget(int target);
@@ -178,7 +179,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   QPushButton* calculateButton_ = nullptr;
   SketchWidget* sketch_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
-  QLabel* vehicleLoadFrame_ = nullptr;
   std::array<QButtonGroup*, 5> optionGroups_{};
   std::map<Command, QAction*> actions_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left

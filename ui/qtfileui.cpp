@@ -32,13 +32,13 @@ MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string
 
 bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
                          const std::function<bool()>& write) {
-  const std::optional<std::string> heldBefore = settings.InMemory;
+  const std::optional<std::string> inMemoryBefore = settings.InMemory;
   const bool written = write();
   std::string text;
   if (!written)
     text = "設定ファイルに書き込めませんでした。\r\r" + settings.SettingsPath;
-  else if (settings.InMemory && settings.InMemory != heldBefore)
-    text = SettingsHeldForThisRunText(settings.SettingsPath);
+  else if (settings.InMemory && settings.InMemory != inMemoryBefore)
+    text = SettingsForThisRunOnlyText(settings.SettingsPath);
   if (!text.empty())
     ShowMessageBox(parent, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
   return written;

@@ -30,7 +30,8 @@ struct SettingsValues;
 // Runs a dialog's writes of its settings (`write`: false when one failed)
 // and tells the user what became of them: a warning that names the settings
 // file when they could not be written, a notice that they last for this run
-// only when they changed held settings, nothing when they went to the file.
+// only when they changed the settings in memory, nothing when they went to the
+// file.
 // The result of `write`.
 bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
                          const std::function<bool()>& write);

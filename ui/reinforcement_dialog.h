@@ -27,14 +27,17 @@ namespace kelmu {
 
 class ReinforcementGrid;
 
-// The state the dialog reads and writes, all owned by the caller.
+// The state the dialog reads and writes, all owned by the caller, in the
+// order of ReportData. It is no ReportData: the dialog writes the case, the
+// settings and the working state, which a report only reads or never sees,
+// and it has no report state.
 struct ReinforcementDialogContext {
   DesignCase& Case;              // SectionTable, ArbitraryDepth, the design inputs
-  WorkingState& State;           // Modified
   SettingsValues& Settings;      // the standard values, rounding switch
-  EngineResults& Results;        // refreshed by every engine run of the dialog
   const CalcOptions& Options;    // the window's option buttons and check boxes
   const CalcSettings& Calc;      // switches of the settings file
+  EngineResults& Results;        // refreshed by every engine run of the dialog
+  WorkingState& State;           // Modified
 };
 
 class ReinforcementDialog : public QDialog {

@@ -1,5 +1,7 @@
 #include "ui/sketch.h"
 
+#include <array>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,13 +25,93 @@ constexpr Pt kOutlineHaunch[] = {{500, 4100},  {500, 3700},  {600, 2000},  {700,
 
 constexpr double kArrowX[] = {2600, 2800, 3000, 3200, 3400, 3600, 3800};
 
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+// The black lines besides the outline and the load bar.
+constexpr Segment kFixedLines[] = {
+    {0, 2000, 550, 2000},
+    {1550, 2000, 2200, 2000},
+    // X1
+    {1500, 1100, 1500, 1900},
+    {1500, 1100, 2200, 1100},
+    {2200, 1100, 2200, 1900},
+    // ground under the embankment, slope and top
+    {2300, 2000, 3800, 2000},
+    {2200, 2000, 2600, 1300},
+    {2600, 1300, 3800, 1300},
+    // H0, HH, T3
+    {3800, 1300, 3800, 2000},
+    {3800, 2000, 3800, 3700},
+    {3800, 3700, 3800, 4100},
+    {1650, 4100, 3800, 4100},
+    {3000, 3700, 3800, 3700},
+    // T2
+    {1600, 4200, 1600, 4350},
+    {1400, 4200, 1400, 4350},
+    {1400, 4350, 1600, 4350},
+    // B
+    {700, 1850, 700, 1100},
+    {1400, 1850, 1400, 1100},
+    {700, 1100, 1400, 1100},
+    // T1
+    {1400, 1100, 1500, 1100},
+    {1400, 1850, 1400, 1100},
+    {1500, 1850, 1500, 1100},
+    // HH1
+    {3000, 3000, 3000, 4100},
+    {3000, 3000, 2700, 3000},
+    // ground-water mark
+    {2375, 2800, 2525, 2800},
+    {2450, 3000, 2375, 2800},
+    {2450, 3000, 2525, 2800},
+    {2300, 3000, 2600, 3000},
+    {2375, 3200, 2525, 3200},
+    {2425, 3400, 2475, 3400},
+    // inner-water mark
+    {875, 1800, 1025, 1800},
+    {950, 2000, 875, 1800},
+    {950, 2000, 1025, 1800},
+    {800, 2000, 1100, 2000},
+    {875, 2200, 1025, 2200},
+    {925, 2400, 975, 2400},
+};
+
+// A symbol of the sketch: its label (centred between x1 and x2, top at y)
+// and the lines that turn red with it when its box has the focus.
+struct SketchSymbol {
+  int box;
+  const char* text;
+  double x1, x2, y;
+  std::array<Segment, 2> lines;
+  int lineCount;
+  bool haunchOnly;  // drawn only with the haunch
+  bool loadBar;     // its lines are the load bar and its arrows
+};
+// In the order the labels are drawn.
+constexpr SketchSymbol kSymbols[] = {
+    {0, "B", 700, 1400, 400, {{{700, 1100, 1400, 1100}}}, 1, false, false},
+    {2, "T1", 1400, 1550, 400, {{{1400, 1100, 1500, 1100}}}, 1, false, false},
+    {3, "T2", 1400, 1650, 4300, {{{1400, 4350, 1600, 4350}}}, 1, false, false},
+    {5, "T4", 900, 1050, 3000, {{{700, 3400, 900, 3700}, {1200, 3700, 1400, 3400}}}, 2, true, false},
+    {7, "X1", 1500, 2200, 400, {{{1500, 1100, 2200, 1100}}}, 1, false, false},
+    {20, "qm", 2600, 3800, 100, {}, 0, false, true},
+    {8, "H0", 3900, 4200, 1300, {{{3800, 1300, 3800, 2000}}}, 1, false, false},
+    {1, "HH", 3900, 4200, 2500, {{{3800, 2000, 3800, 3700}}}, 1, false, false},
+    {4, "T3", 3900, 4200, 3550, {{{3800, 3700, 3800, 4100}}}, 1, false, false},
+    {10, "HH1", 3200, 3400, 3000, {{{3000, 3000, 3000, 4100}}}, 1, false, false},
+};
+
 void Add(SketchDrawing& d, double x1, double y1, double x2, double y2, SketchColour c,
          int width = 1) {
   d.lines.push_back({x1, y1, x2, y2, width, c});
 }
 
-void Label(SketchDrawing& d, double x1, double x2, double y, const char* text, SketchColour c) {
-  d.labels.push_back({x1, x2, y, text, c});
+void Add(SketchDrawing& d, const Segment& s, SketchColour c) { Add(d, s.x1, s.y1, s.x2, s.y2, c); }
+
+void Label(SketchDrawing& d, const SketchSymbol& s, SketchColour c) {
+  d.labels.push_back({s.x1, s.x2, s.y, s.text, c});
 }
 
 void AddLoadBarAndArrows(SketchDrawing& d, SketchColour c) {
@@ -43,7 +125,6 @@ void AddLoadBarAndArrows(SketchDrawing& d, SketchColour c) {
 SketchDrawing DrawSketch(bool haunch) {
   constexpr auto k = SketchColour::Black;
   SketchDrawing d;
-
   auto outline = [&](const auto& pts) {
     for (std::size_t i = 0; i + 1 < std::size(pts); ++i)
       Add(d, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, k, 2);
@@ -52,116 +133,21 @@ SketchDrawing DrawSketch(bool haunch) {
     outline(kOutlineHaunch);
   else
     outline(kOutlinePlain);
-
-  Add(d, 0, 2000, 550, 2000, k);
-  Add(d, 1550, 2000, 2200, 2000, k);
-  // X1
-  Add(d, 1500, 1100, 1500, 1900, k);
-  Add(d, 1500, 1100, 2200, 1100, k);
-  Add(d, 2200, 1100, 2200, 1900, k);
-  // ground under the embankment, slope and top
-  Add(d, 2300, 2000, 3800, 2000, k);
-  Add(d, 2200, 2000, 2600, 1300, k);
-  Add(d, 2600, 1300, 3800, 1300, k);
+  for (const Segment& s : kFixedLines) Add(d, s, k);
   AddLoadBarAndArrows(d, k);
-  // H0, HH, T3
-  Add(d, 3800, 1300, 3800, 2000, k);
-  Add(d, 3800, 2000, 3800, 3700, k);
-  Add(d, 3800, 3700, 3800, 4100, k);
-  Add(d, 1650, 4100, 3800, 4100, k);
-  Add(d, 3000, 3700, 3800, 3700, k);
-  // T2
-  Add(d, 1600, 4200, 1600, 4350, k);
-  Add(d, 1400, 4200, 1400, 4350, k);
-  Add(d, 1400, 4350, 1600, 4350, k);
-  // B
-  Add(d, 700, 1850, 700, 1100, k);
-  Add(d, 1400, 1850, 1400, 1100, k);
-  Add(d, 700, 1100, 1400, 1100, k);
-  // T1
-  Add(d, 1400, 1100, 1500, 1100, k);
-  Add(d, 1400, 1850, 1400, 1100, k);
-  Add(d, 1500, 1850, 1500, 1100, k);
-  // HH1
-  Add(d, 3000, 3000, 3000, 4100, k);
-  Add(d, 3000, 3000, 2700, 3000, k);
-  // ground-water mark
-  Add(d, 2375, 2800, 2525, 2800, k);
-  Add(d, 2450, 3000, 2375, 2800, k);
-  Add(d, 2450, 3000, 2525, 2800, k);
-  Add(d, 2300, 3000, 2600, 3000, k);
-  Add(d, 2375, 3200, 2525, 3200, k);
-  Add(d, 2425, 3400, 2475, 3400, k);
-  // inner-water mark
-  Add(d, 875, 1800, 1025, 1800, k);
-  Add(d, 950, 2000, 875, 1800, k);
-  Add(d, 950, 2000, 1025, 1800, k);
-  Add(d, 800, 2000, 1100, 2000, k);
-  Add(d, 875, 2200, 1025, 2200, k);
-  Add(d, 925, 2400, 975, 2400, k);
-
-  Label(d, 700, 1400, 400, "B", k);
-  Label(d, 1400, 1550, 400, "T1", k);
-  Label(d, 1400, 1650, 4300, "T2", k);
-  if (haunch) Label(d, 900, 1050, 3000, "T4", k);
-  Label(d, 1500, 2200, 400, "X1", k);
-  Label(d, 2600, 3800, 100, "qm", k);
-  Label(d, 3900, 4200, 1300, "H0", k);
-  Label(d, 3900, 4200, 2500, "HH", k);
-  Label(d, 3900, 4200, 3550, "T3", k);
-  Label(d, 3200, 3400, 3000, "HH1", k);
+  for (const SketchSymbol& s : kSymbols)
+    if (haunch || !s.haunchOnly) Label(d, s, k);
   return d;
 }
 
 SketchDrawing HighlightSymbol(bool haunch, int box) {
   constexpr auto r = SketchColour::Red;
   SketchDrawing d;
-  switch (box) {
-    case 0:
-      Label(d, 700, 1400, 400, "B", r);
-      Add(d, 700, 1100, 1400, 1100, r);
-      break;
-    case 1:
-      Label(d, 3900, 4200, 2500, "HH", r);
-      Add(d, 3800, 2000, 3800, 3700, r);
-      break;
-    case 2:
-      Label(d, 1400, 1550, 400, "T1", r);
-      Add(d, 1400, 1100, 1500, 1100, r);
-      break;
-    case 3:
-      Label(d, 1400, 1650, 4300, "T2", r);
-      Add(d, 1400, 4350, 1600, 4350, r);
-      break;
-    case 4:
-      Label(d, 3900, 4200, 3550, "T3", r);
-      Add(d, 3800, 3700, 3800, 4100, r);
-      break;
-    case 5:
-      if (haunch) {
-        Add(d, 700, 3400, 900, 3700, r);
-        Add(d, 1200, 3700, 1400, 3400, r);
-        Label(d, 900, 1050, 3000, "T4", r);
-      }
-      break;
-    case 7:
-      Label(d, 1500, 2200, 400, "X1", r);
-      Add(d, 1500, 1100, 2200, 1100, r);
-      break;
-    case 8:
-      Label(d, 3900, 4200, 1300, "H0", r);
-      Add(d, 3800, 1300, 3800, 2000, r);
-      break;
-    case 10:
-      Label(d, 3200, 3400, 3000, "HH1", r);
-      Add(d, 3000, 3000, 3000, 4100, r);
-      break;
-    case 20:
-      Label(d, 2600, 3800, 100, "qm", r);
-      AddLoadBarAndArrows(d, r);
-      break;
-    default:
-      break;
+  for (const SketchSymbol& s : kSymbols) {
+    if (s.box != box || (s.haunchOnly && !haunch)) continue;
+    Label(d, s, r);
+    for (int i = 0; i < s.lineCount; ++i) Add(d, s.lines[i], r);
+    if (s.loadBar) AddLoadBarAndArrows(d, r);
   }
   return d;
 }
@@ -175,7 +161,6 @@ SketchDrawing BuildSketch(bool haunch, int focusedBox) {
 }
 
 SketchWidget::SketchWidget(QWidget* parent) : QWidget(parent) {
-  setObjectName("pic");
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   QFont f;

@@ -46,7 +46,7 @@ SketchDrawing HighlightSymbol(bool haunch, int box);
 // (kNoFocusedBox for none).
 SketchDrawing BuildSketch(bool haunch, int focusedBox);
 
-// The picture box `pic`: paints BuildSketch scaled to its size.
+// The picture box of the sketch: paints BuildSketch scaled to its size.
 class SketchWidget : public QWidget {
   Q_OBJECT
  public:

@@ -16,6 +16,20 @@ constexpr const char* kFontName = "ＭＳ 明朝";
 
 std::string Fmt(double v) { return FormatPattern(v, "###0.000"); }
 
+// The channel's rows, laid out one way with inner water and another without.
+struct ShapeLayout {
+  bool innerWater;  // the F and h' rows follow, and an empty line stays above the span
+  double top;       // of the first row, mm below the base
+  const char* slabLabel;
+  const char* haunchLabel;
+  const char* hFormula;
+  const char* hHalf;
+};
+constexpr ShapeLayout kWithInnerWater = {true, 18, "                     底　版　厚",
+                                         "                     ハ　ン　チ", "=  HH + T3/2 =  ", "/2"};
+constexpr ShapeLayout kWithoutInnerWater = {false, 30, "                     底版厚",
+                                            "                     ハンチ", "=  HH + T3 / 2 =  ", "/ 2"};
+
 class Page2 {
  public:
   explicit Page2(ReportContext& ctx) : ctx_(ctx), layout_(ctx.Layout()) {
@@ -34,8 +48,7 @@ class Page2 {
   }
   std::string Metres(double v) { return "=  " + Fmt(v) + " (m)"; }
   void StoreEmbankmentSurcharge();
-  void RowsWithInnerWater();
-  void RowsWithoutInnerWater();
+  void ShapeRows(const ShapeLayout& shape);
   void CommonRows();
 
   ReportContext& ctx_;
@@ -51,54 +64,32 @@ void Page2::StoreEmbankmentSurcharge() {
   if (sur.computed.qW) ctx_.Results.qW = sur.qW;
 }
 
-void Page2::RowsWithInnerWater() {
+void Page2::ShapeRows(const ShapeLayout& shape) {
   const DesignCase& c = ctx_.Case;
   const double b = c.Value(B), hh = c.Value(HH), t2 = c.Value(T2), t3 = c.Value(T3);
-  Row(18, "    ４  水路形状", " B × HH", "=  " + Fmt(b) + " (m) × " + Fmt(hh) + " (m)");
-  Row(24, "          部材厚     側壁天端幅", "　　 T1", Metres(c.Value(T1)));
-  Row(30, "                     側壁下端幅", "　　 T2", Metres(t2));
-  Row(36, "                     底　版　厚", "　　 T3", Metres(t3));
+  const double top = shape.top, span = shape.top + 30;
+  Row(top, "    ４  水路形状", " B × HH", "=  " + Fmt(b) + " (m) × " + Fmt(hh) + " (m)");
+  Row(top + 6, "          部材厚     側壁天端幅", "　　 T1", Metres(c.Value(T1)));
+  Row(top + 12, "                     側壁下端幅", "　　 T2", Metres(t2));
+  Row(top + 18, shape.slabLabel, "　　 T3", Metres(t3));
   if (ctx_.Options.chk4) {
-    Row(42, "                     ハ　ン　チ", "　　 T4", Metres(c.T4));
+    Row(top + 24, shape.haunchLabel, "　　 T4", Metres(c.T4));
     b_ += 6;
   }
   if (ctx_.Options.chk5) {
-    Row(42, "                     フーチング(設計値）", "　　 Tb", Metres(c.Tb));
+    Row(top + 24, "                     フーチング(設計値）", "　　 Tb", Metres(c.Tb));
     b_ += 6;
   }
-  // This layout keeps an empty line above the span.
-  Row(48, "          側壁の中心間隔", "　　 Bl", "=  B + T2 =  " + Fmt(b) + " + " + Fmt(t2));
-  Row(54, "", "", "=  " + Fmt(b + t2));
-  Row(60, "          側壁天端から底版中心線までの高さ", "", "");
-  Row(66, "", "　　 H", "=  HH + T3/2 =  " + Fmt(hh) + " + " + Fmt(t3) + "/2");
-  Row(72, "", "", Metres(RoundValue(hh + t3 / 2, 43)));
-  Row(84, "    ５　水路外形状", "", "");
-  Row(90, "          側壁天端より内水位までの高さ", "　　 F    ", Metres(c.F));
-  Row(96, "          内　水　位", "　　 h'", "=  HH - F = " + Fmt(hh - c.F) + " (m)");
-}
-
-void Page2::RowsWithoutInnerWater() {
-  const DesignCase& c = ctx_.Case;
-  const double b = c.Value(B), hh = c.Value(HH), t2 = c.Value(T2), t3 = c.Value(T3);
-  Row(30, "    ４  水路形状", " B × HH", "=  " + Fmt(b) + " (m) × " + Fmt(hh) + " (m)");
-  Row(36, "          部材厚     側壁天端幅", "　　 T1", Metres(c.Value(T1)));
-  Row(42, "                     側壁下端幅", "　　 T2", Metres(t2));
-  Row(48, "                     底版厚", "　　 T3", Metres(t3));
-  if (ctx_.Options.chk4) {
-    Row(54, "                     ハンチ", "　　 T4", Metres(c.T4));
-    b_ += 6;
-  }
-  if (ctx_.Options.chk5) {
-    Row(54, "                     フーチング(設計値）", "　　 Tb", Metres(c.Tb));
-    b_ += 6;
-  }
-  b_ -= 6;
-  Row(60, "          側壁の中心間隔", "　　 Bl", "=  B + T2 =  " + Fmt(b) + " + " + Fmt(t2));
-  Row(66, "", "", "=  " + Fmt(b + t2));
-  Row(72, "          側壁天端から底版中心線までの高さ", "", "");
-  Row(78, "", "　　 H", "=  HH + T3 / 2 =  " + Fmt(hh) + " + " + Fmt(t3) + "/ 2");
-  Row(84, "", "", Metres(RoundValue(hh + t3 / 2, 43)));
-  Row(96, "    ５　水路外形状", "", "");
+  if (!shape.innerWater) b_ -= 6;  // no empty line above the span
+  Row(span, "          側壁の中心間隔", "　　 Bl", "=  B + T2 =  " + Fmt(b) + " + " + Fmt(t2));
+  Row(span + 6, "", "", "=  " + Fmt(b + t2));
+  Row(span + 12, "          側壁天端から底版中心線までの高さ", "", "");
+  Row(span + 18, "", "　　 H", shape.hFormula + Fmt(hh) + " + " + Fmt(t3) + shape.hHalf);
+  Row(span + 24, "", "", Metres(RoundValue(hh + t3 / 2, 43)));
+  Row(span + 36, "    ５　水路外形状", "", "");
+  if (!shape.innerWater) return;
+  Row(span + 42, "          側壁天端より内水位までの高さ", "　　 F    ", Metres(c.F));
+  Row(span + 48, "          内　水　位", "　　 h'", "=  HH - F = " + Fmt(hh - c.F) + " (m)");
 }
 
 void Page2::CommonRows() {
@@ -125,10 +116,7 @@ void Page2::Write() {
   doc.SetFontSize(11);
   doc.SetFontName(kFontName);
   StoreEmbankmentSurcharge();
-  if (ctx_.Case.F > 0)
-    RowsWithInnerWater();
-  else
-    RowsWithoutInnerWater();
+  ShapeRows(ctx_.Case.F > 0 ? kWithInnerWater : kWithoutInnerWater);
   CommonRows();
   // The figure stands at its fixed place whatever the layout.
   DrawStandardSection(layout_, ctx_.Case, ctx_.Options, ctx_.Settings, kStandardCrossSectionXCm, kStandardCrossSectionYCm);

@@ -65,7 +65,7 @@ void Block::Write() {
   ctx_.doc.SetFontSize(11);
   Rows();
   Factors();
-  const SectionQuantities& s = check_.section;
+  const CrossSectionQuantities& s = check_.section;
   const DetailStresses& d = check_.detail;
   const bool shear = S_ != 0;
 
@@ -112,7 +112,7 @@ void Block::Write() {
 }
 
 void Block::Rows() {
-  const SectionQuantities& s = check_.section;
+  const CrossSectionQuantities& s = check_.section;
   const RebarSpec& rebar = c_.SectionTable[block_.point];
   const std::string size = NumberText(rebar.BarSize);
   const std::string area = NumberText(bar_ ? bar_->area : 0);
@@ -149,7 +149,7 @@ void Block::Rows() {
 }
 
 void Block::Factors() {
-  const SectionQuantities& s = check_.section;
+  const CrossSectionQuantities& s = check_.section;
   // The factors as shown: p from the area, k and j from the working p'.
   std::string p, k, j;
   if (s.checkable) {

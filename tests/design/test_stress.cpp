@@ -141,22 +141,22 @@ TEST_F(StressTest, NegativeAndZeroForces) {
   EXPECT_EQ(zero.VerdictText, "OK");
 }
 
-TEST_F(StressTest, SectionThickness) {
+TEST_F(StressTest, MemberThickness) {
   // T1 0.2, T2 0.3, HH 2, T3 0.3: two thirds of H = 1.43333 is 0.71667 of HH.
-  EXPECT_DOUBLE_EQ(SectionThickness(c, WallEmptyBase), 30);
-  EXPECT_NEAR(SectionThickness(c, WallFullTwoThirds), 20 + 10 * 2.15 * 2 / 3 / 2, 1e-12);
-  EXPECT_DOUBLE_EQ(SectionThickness(c, SlabFullQuarter), 30);
+  EXPECT_DOUBLE_EQ(MemberThickness(c, WallEmptyBase), 30);
+  EXPECT_NEAR(MemberThickness(c, WallFullTwoThirds), 20 + 10 * 2.15 * 2 / 3 / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(MemberThickness(c, SlabFullQuarter), 30);
   c.ArbitraryDepth = 1.0;
-  EXPECT_NEAR(SectionThickness(c, WallEmptyArbitrary), 25, 1e-12);
+  EXPECT_NEAR(MemberThickness(c, WallEmptyArbitrary), 25, 1e-12);
   c.ArbitraryDepth = 2.0;  // at the slab top
-  EXPECT_DOUBLE_EQ(SectionThickness(c, WallFullArbitrary), 30);
+  EXPECT_DOUBLE_EQ(MemberThickness(c, WallFullArbitrary), 30);
 
   // Thinner at the foot: the section thins with depth, never thicker than T1.
   SetInput(c, T1, 0.3);
   SetInput(c, T2, 0.2);
-  EXPECT_NEAR(SectionThickness(c, WallEmptyTwoThirds), 30 - 10 * 2.15 * 2 / 3 / 2, 1e-12);
+  EXPECT_NEAR(MemberThickness(c, WallEmptyTwoThirds), 30 - 10 * 2.15 * 2 / 3 / 2, 1e-12);
   c.ArbitraryDepth = 1.0;
-  EXPECT_NEAR(SectionThickness(c, WallEmptyArbitrary), 25, 1e-12);
+  EXPECT_NEAR(MemberThickness(c, WallEmptyArbitrary), 25, 1e-12);
 }
 
 TEST_F(StressTest, WallPointTwoThirdsByHand) {

@@ -155,7 +155,7 @@ class Program : public ::testing::Test {
   bool HasFocus(QWidget* w) { return QApplication::focusWidget() == w; }
   // A click on the toolbar's button of the key ("New", "Print", ...).
   void ClickToolbar(const char* key) {
-    auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+    auto* tb = win_->findChild<QToolBar*>(QStringLiteral("toolBar"));
     ASSERT_NE(tb, nullptr);
     for (QAction* a : tb->actions())
       if (a->objectName() == QLatin1String(key)) {
@@ -761,7 +761,7 @@ TEST_F(Program, VerdictFramesStayBlack) {
 
 TEST_F(Program, EveryToolbarButtonHasAPicture) {
   Start();
-  auto* tb = win_->findChild<QToolBar*>(QStringLiteral("tb"));
+  auto* tb = win_->findChild<QToolBar*>(QStringLiteral("toolBar"));
   ASSERT_NE(tb, nullptr);
   int buttons = 0;
   for (QAction* a : tb->actions()) {
@@ -942,11 +942,11 @@ TEST_F(Program, InnerWaterLevelStaysAboveTheSlab) {
 
 TEST_F(Program, VehicleSurchargeLabelSitsInItsFrame) {
   Start();
-  // lbl_s(30): 1455 x 285 at 2670, 270, right-aligned; lbl_s(32): 1440 x 285 at 2760, 210.
+  // The label: 1455 x 285 at 2670, 270, right-aligned; its frame: 1440 x 285 at 2760, 210.
   QLabel* label = W().vehicleLoadLabel;
   EXPECT_EQ(label->geometry(), QRect(TwipsToPx(2670), TwipsToPx(270), TwipsToPx(1455), TwipsToPx(285)));
   EXPECT_TRUE(label->alignment() & Qt::AlignRight);
-  auto* frame = label->parentWidget()->findChild<QLabel*>(QStringLiteral("lbl_s_32"));
+  auto* frame = label->parentWidget()->findChild<QLabel*>(QStringLiteral("vehicleLoadFrame"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->geometry(), QRect(TwipsToPx(2760), TwipsToPx(210), TwipsToPx(1440), TwipsToPx(285)));
 }

@@ -49,7 +49,7 @@ class ReinforcementDialogTest : public ::testing::Test {
 
   ReinforcementDialog& Open() {
     dialog_ = std::make_unique<ReinforcementDialog>(
-        ReinforcementDialogContext{c_, state_, settings_, results_, options_, calc_});
+        ReinforcementDialogContext{c_, settings_, options_, calc_, results_, state_});
     dialog_->show();
     dialog_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));

@@ -62,7 +62,7 @@ struct Sec1Fixture {
   }
 
   ReportContext Context() {
-    return ReportContext{doc, c, settings, options, calc, results, report, offsetX, offsetY};
+    return ReportContext{{c, settings, options, calc, results, report}, doc, offsetX, offsetY};
   }
 
   // A fresh document with the one page the writer puts on it.
