@@ -163,6 +163,10 @@ struct ReportRunResult {
   bool Ok() const { return status == ReportRunStatus::Done; }
 };
 
+// The heading of a run that failed while composing (status Failed).
+inline constexpr const char* kComposeFailedText =
+    "計算書の作成中にエラーが発生したため、出力を中止しました。";
+
 inline constexpr const char* kWorkFileName = "work";
 inline constexpr const char* kSummaryWorkFileName = "work1";
 

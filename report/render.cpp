@@ -4,11 +4,9 @@
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -270,64 +268,6 @@ bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString&
 bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error,
                  const DiskWriter& disk) {
   return RenderToPdf(std::vector<const DocumentContent*>{&doc}, path, error, disk);
-}
-
-bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error, int firstPage,
-                     int lastPage) {
-  const int count = int(doc.pages.size());
-  if (lastPage < 0) lastPage = count - 1;
-  if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count) {
-    SetError(error, QStringLiteral("印刷するページがありません。"));
-    return false;
-  }
-  // Paper and orientation only: a whole layout with zero margins is refused
-  // by a printer whose hardware margins are wider. Full-page mode puts the
-  // origin at the paper's corner whatever the margins; it goes last because
-  // a layout change resets it.
-  if (!printer.setPageSize(QPageSize(QPageSize::A4))) {
-    SetError(error, QStringLiteral("プリンタに A4 の用紙を設定できません。"));
-    return false;
-  }
-  const auto orientation =
-      doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  if (!printer.setPageOrientation(orientation)) {
-    SetError(error, QStringLiteral("プリンタの用紙の向きを設定できません。"));
-    return false;
-  }
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    // The failed start leaves the print engine active, and an active printer
-    // refuses every later change (its file, its format): ended here, it takes
-    // the next job.
-    if (printer.printerState() == QPrinter::Active && printer.paintEngine())
-      printer.paintEngine()->end();
-    SetError(error, QStringLiteral("プリンタが印刷を開始できませんでした。"));
-    return false;
-  }
-  // A job that fails half-way is withdrawn, not sent with the pages so far.
-  auto abandon = [&](const QString& why) {
-    printer.abort();
-    painter.end();
-    SetError(error, why);
-    return false;
-  };
-  try {
-    const double dpi = printer.resolution();
-    for (int i = firstPage; i <= lastPage; ++i) {
-      if (i > firstPage && !printer.newPage())
-        return abandon(QStringLiteral("プリンタが次のページを開始できませんでした。"));
-      RenderPage(painter, doc.pages[size_t(i)], dpi);
-    }
-  } catch (const std::exception& e) {
-    return abandon(QString::fromStdString(e.what()));
-  }
-  if (!painter.end() || printer.printerState() == QPrinter::Error ||
-      printer.printerState() == QPrinter::Aborted) {
-    SetError(error, QStringLiteral("プリンタが印刷を完了できませんでした。"));
-    return false;
-  }
-  return true;
 }
 
 QImage RenderPageToImage(const DocumentContent& doc, int page, double dpi) {

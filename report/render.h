@@ -1,6 +1,7 @@
-// Output of a composed document: PDF file, printer, image. Every page is
-// drawn from the recorded operations; text glyphs are placed at the same
-// design advances that TextWidth measured. Needs a QGuiApplication.
+// Output of a composed document: PDF file, image, and RenderPage for any
+// painter (the printer's is in printing/). Every page is drawn from the
+// recorded operations; text glyphs are placed at the same design advances
+// that TextWidth measured. Needs a QGuiApplication.
 #pragma once
 
 #include <QImage>
@@ -10,7 +11,6 @@
 #include "report/page_document.h"
 
 class QPainter;
-class QPrinter;
 
 namespace kelmu {
 
@@ -29,13 +29,6 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
 // document's orientation.
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
                  QString* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
-
-// One print job on the given printer: A4, full page, the document's
-// orientation. Pages firstPage..lastPage (0-based, inclusive; lastPage < 0
-// means to the end). False with a message when the printer cannot start or
-// finish the job or a page is out of range.
-bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error = nullptr,
-                     int firstPage = 0, int lastPage = -1);
 
 // One page as a white image at dpi pixels per inch (preview, clipboard).
 // A null image when the page does not exist.

@@ -15,7 +15,6 @@
 #include "design/settings_values.h"
 #include "design/window_values.h"
 #include "report/render.h"
-#include "report/report_ui.h"
 
 namespace kelmu {
 

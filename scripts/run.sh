@@ -6,8 +6,4 @@ bash scripts/setup.sh
 BUILD=${KELMU_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
-if [ ! -x "$BUILD/app/kelmu" ]; then
-  echo "kelmu: the program has no window yet; only the calculation core and its tests are built." >&2
-  exit 0
-fi
 exec "$BUILD/app/kelmu" "$@"

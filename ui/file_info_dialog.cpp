@@ -12,13 +12,11 @@
 #include <QTextCursor>
 
 #include "design/cp932.h"
+#include "printing/window_helpers.h"
 
 namespace kelmu {
 
 namespace {
-
-// Twips of the original layout to pixels.
-constexpr int Px(int twips) { return twips / 15; }
 
 bool Allowed(char32_t c) {
   if (c == U',' || c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029 || c < 0x20 || c == 0x7f)
@@ -29,13 +27,6 @@ bool Allowed(char32_t c) {
 }
 
 qsizetype CharCount(const QString& s) { return s.toUcs4().size(); }
-
-QFont DialogFont() {
-  QFont f;
-  f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
-  f.setPointSizeF(10.5);
-  return f;
-}
 
 }  // namespace
 
@@ -117,7 +108,7 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
 
   auto label = [this](const char* text, int x, int y, int w, int h) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
-    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    l->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(w), TwipsToPx(h));
   };
   auto readOnly = [this](int x, int y, const char* name) {
     auto* e = new QLineEdit(this);
@@ -128,55 +119,55 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
     QPalette p = e->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     e->setPalette(p);
-    e->setGeometry(Px(x), Px(y), Px(2892), Px(300) + 2);
+    e->setGeometry(TwipsToPx(x), TwipsToPx(y), TwipsToPx(2892), TwipsToPx(300) + 2);
     return e;
   };
   label("ﾌｧｲﾙ名：", 120, 180, 972, 252);
-  txt1_[0] = readOnly(1260, 180, "txt1_0");
+  fileNameBox_ = readOnly(1260, 180, "fileNameBox");
   label("更新日時：", 84, 540, 1032, 252);
-  txt1_[1] = readOnly(1260, 540, "txt1_1");
+  timeBox_ = readOnly(1260, 540, "timeBox");
   label("ｺﾒﾝﾄ：", 120, 900, 972, 252);
-  txt_ = new CommentEdit(this);
-  txt_->setObjectName(QStringLiteral("txt"));
-  txt_->setGeometry(Px(1260), Px(900), Px(2900), Px(720));
+  commentBox_ = new CommentEdit(this);
+  commentBox_->setObjectName(QStringLiteral("commentBox"));
+  commentBox_->setGeometry(TwipsToPx(1260), TwipsToPx(900), TwipsToPx(2900), TwipsToPx(720));
 
-  cmd_[0] = new QPushButton(QStringLiteral("OK"), this);
-  cmd_[0]->setGeometry(Px(2580), Px(1740), Px(732), Px(372));
-  cmd_[0]->setDefault(true);
-  cmd_[0]->setAutoDefault(true);
-  cmd_[1] = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cmd_[1]->setGeometry(Px(3420), Px(1740), Px(732), Px(372));
-  cmd_[1]->setAutoDefault(false);
-  connect(cmd_[0], &QPushButton::clicked, this, &FileInfoDialog::Ok);
-  connect(cmd_[1], &QPushButton::clicked, this, &QDialog::reject);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setGeometry(TwipsToPx(2580), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
+  okButton_->setDefault(true);
+  okButton_->setAutoDefault(true);
+  cancelButton_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cancelButton_->setGeometry(TwipsToPx(3420), TwipsToPx(1740), TwipsToPx(732), TwipsToPx(372));
+  cancelButton_->setAutoDefault(false);
+  connect(okButton_, &QPushButton::clicked, this, &FileInfoDialog::Ok);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-  setFixedSize(Px(4290), Px(2232));
+  setFixedSize(TwipsToPx(4290), TwipsToPx(2232));
   Fill();
 }
 
 void FileInfoDialog::Fill() {
-  txt1_[0]->setText(QString::fromStdString(state_.LoadedFileName));
-  txt1_[1]->setText(ModificationTimeText(state_.LoadedFilePath));
+  fileNameBox_->setText(QString::fromStdString(state_.LoadedFileName));
+  timeBox_->setText(ModificationTimeText(state_.LoadedFilePath));
   shown_ = CleanComment(QString::fromStdString(case_.FileComment));
-  txt_->setPlainText(shown_);
+  commentBox_->setPlainText(shown_);
 }
 
 void FileInfoDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(this);
   Fill();
-  txt_->setFocus();
-  txt_->moveCursor(QTextCursor::End);
+  commentBox_->setFocus();
+  commentBox_->moveCursor(QTextCursor::End);
 }
 
 void FileInfoDialog::Ok() {
   // A comment from a file that the box cannot show whole stays as it was
   // unless the user edits it.
-  if (txt_->toPlainText() == shown_) {
+  if (commentBox_->toPlainText() == shown_) {
     accept();
     return;
   }
-  const std::string comment = CleanComment(txt_->toPlainText()).toStdString();
+  const std::string comment = CleanComment(commentBox_->toPlainText()).toStdString();
   if (comment != case_.FileComment) {
     case_.FileComment = comment;
     state_.Modified = -1;

@@ -3,8 +3,6 @@
 // since the comment is one field of the data file).
 #pragma once
 
-#include "report/report_ui.h"  // CentreOnScreen
-
 #include <string>
 
 #include <QDialog>
@@ -51,11 +49,11 @@ class FileInfoDialog : public QDialog {
   // Form_Activate: fills the boxes from the state.
   void Fill();
 
-  QLineEdit* FileNameBox() const { return txt1_[0]; }
-  QLineEdit* TimeBox() const { return txt1_[1]; }
-  CommentEdit* CommentBox() const { return txt_; }
-  QPushButton* OkButton() const { return cmd_[0]; }
-  QPushButton* CancelButton() const { return cmd_[1]; }
+  QLineEdit* FileNameBox() const { return fileNameBox_; }
+  QLineEdit* TimeBox() const { return timeBox_; }
+  CommentEdit* CommentBox() const { return commentBox_; }
+  QPushButton* OkButton() const { return okButton_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,10 +63,12 @@ class FileInfoDialog : public QDialog {
 
   DesignCase& case_;
   WorkingState& state_;
-  QLineEdit* txt1_[2];
-  CommentEdit* txt_;
-  QString shown_;
-  QPushButton* cmd_[2];
+  QLineEdit* fileNameBox_ = nullptr;
+  QLineEdit* timeBox_ = nullptr;
+  CommentEdit* commentBox_ = nullptr;
+  QString shown_;  // the comment as Fill put it into the box
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace kelmu

@@ -9,14 +9,12 @@
 #include "design/datafile.h"
 #include "design/options.h"
 #include "design/settings_values.h"
-#include "report/report_ui.h"
+#include "printing/window_helpers.h"
 #include "ui/qtfileui.h"
 
 namespace kelmu {
 
 namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
 
 // Clicking the wrapped caption ticks the box, as clicking a check box's own
 // caption would.
@@ -47,35 +45,35 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
                  Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
 
-  chkToacheck_ = new QCheckBox(this);
-  chkToacheck_->setObjectName(QStringLiteral("chkToacheck"));
-  chkToacheck_->setAccessibleName(QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"));
-  const int boxWidth = chkToacheck_->sizeHint().width();
-  chkToacheck_->setGeometry(Px(120), Px(120), boxWidth, chkToacheck_->sizeHint().height());
+  bondStressBox_ = new QCheckBox(this);
+  bondStressBox_->setObjectName(QStringLiteral("bondStressBox"));
+  bondStressBox_->setAccessibleName(QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"));
+  const int boxWidth = bondStressBox_->sizeHint().width();
+  bondStressBox_->setGeometry(TwipsToPx(120), TwipsToPx(120), boxWidth, bondStressBox_->sizeHint().height());
   auto* caption = new QLabel(
       QStringLiteral("帳票「断面の計算」で付着応力τoの検討を出力する。"
                      "　　　　　　　　　　　　　　※帳票のみに反映されます"),
       this);
-  caption->setObjectName(QStringLiteral("chkToacheckCaption"));
+  caption->setObjectName(QStringLiteral("bondStressCaption"));
   caption->setWordWrap(true);
   caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  caption->setGeometry(Px(120) + boxWidth + 2, Px(120), Px(3135) - boxWidth - 2, Px(735) + 12);
-  caption->installEventFilter(new CaptionClick(chkToacheck_));
+  caption->setGeometry(TwipsToPx(120) + boxWidth + 2, TwipsToPx(120), TwipsToPx(3135) - boxWidth - 2, TwipsToPx(735) + 12);
+  caption->installEventFilter(new CaptionClick(bondStressBox_));
 
-  cmdClose_ = new QPushButton(QStringLiteral("OK"), this);
-  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose_->setGeometry(Px(2280), Px(1080), Px(1095), Px(375));
-  cmdClose_->setDefault(true);
-  cmdClose_->setAutoDefault(true);
-  connect(cmdClose_, &QPushButton::clicked, this, [this] { Close(); });
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  okButton_->setGeometry(TwipsToPx(2280), TwipsToPx(1080), TwipsToPx(1095), TwipsToPx(375));
+  okButton_->setDefault(true);
+  okButton_->setAutoDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, [this] { Close(); });
 
-  setFixedSize(Px(3510), Px(1575));
+  setFixedSize(TwipsToPx(3510), TwipsToPx(1575));
 
-  chkToacheck_->setChecked(BondStressOn(ReadSetting(settings_, "DANMEN", "To", "0")));
+  bondStressBox_->setChecked(BondStressOn(ReadSetting(settings_, "DANMEN", "To", "0")));
 }
 
 bool OptionsDialog::Close() {
-  const char* value = chkToacheck_->isChecked() ? "1" : "0";
+  const char* value = bondStressBox_->isChecked() ? "1" : "0";
   if (!WriteDialogSettings(this, settings_, [&] { return WriteSetting(settings_, "DANMEN", "To", value); })) {
     done(QDialog::Rejected);
     return false;

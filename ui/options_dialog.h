@@ -16,10 +16,10 @@ class OptionsDialog : public QDialog {
   // Reads and writes the program's own settings, which the report reads.
   OptionsDialog(SettingsValues& settings, QWidget* parent = nullptr);
 
-  QCheckBox* CheckBox() const { return chkToacheck_; }
-  QPushButton* OkButton() const { return cmdClose_; }
+  QCheckBox* BondStressBox() const { return bondStressBox_; }
+  QPushButton* OkButton() const { return okButton_; }
 
-  // cmdClose_Click: writes To and closes. False when the settings could not
+  // OK: writes To and closes. False when the settings could not
   // be written (the user is told, as when they are held for this run only;
   // the dialog closes all the same, since it has no other way out).
   bool Close();
@@ -32,8 +32,8 @@ class OptionsDialog : public QDialog {
 
  private:
   SettingsValues& settings_;
-  QCheckBox* chkToacheck_;
-  QPushButton* cmdClose_;
+  QCheckBox* bondStressBox_ = nullptr;
+  QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace kelmu

@@ -15,7 +15,7 @@
 #include "design/numtext.h"
 #include "design/settings_values.h"
 #include "design/stress.h"
-#include "report/report_ui.h"
+#include "printing/window_helpers.h"
 #include "ui/reinforcement_grid.h"
 #include "ui/fullwidth.h"
 #include "ui/qtfileui.h"
@@ -48,14 +48,6 @@ class TypedLengthValidator : public QValidator {
   int max_;
   QString shown_;
 };
-
-QFont DialogFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-  font.setPointSizeF(10.5);
-  return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -120,48 +112,47 @@ void ReinforcementDialog::BuildControls() {
 
   // The grid and the two long captions are set a size smaller: at the
   // dialog's size they do not fit the places the layout gives them.
-  QFont small = DialogFont();
-  small.setPointSizeF(9);
+  const QFont small = DialogFont(9);
   grid = new ReinforcementGrid(this);
   grid->setFont(small);
   grid->setGeometry(0, 0, TwipsToPx(8052), TwipsToPx(3612));
   grid->setObjectName(QStringLiteral("grid"));
 
-  auto* pic1 = new QWidget(this);
-  pic1->setGeometry(0, TwipsToPx(4005), TwipsToPx(8040), TwipsToPx(1788));
+  auto* lowerPanel = new QWidget(this);
+  lowerPanel->setGeometry(0, TwipsToPx(4005), TwipsToPx(8040), TwipsToPx(1788));
 
-  auto* frame1 = new QGroupBox(QStringLiteral("鉄筋径・ピッチ・被りの標準値設定"), pic1);
-  frame1->setFont(small);
-  frame1->setGeometry(TwipsToPx(120), TwipsToPx(120), TwipsToPx(3252), TwipsToPx(1400));
-  MakeLabel(frame1, QStringLiteral("鉄筋径"), 120, 360);
-  standardBar = new QComboBox(frame1);
+  auto* standardFrame = new QGroupBox(QStringLiteral("鉄筋径・ピッチ・被りの標準値設定"), lowerPanel);
+  standardFrame->setFont(small);
+  standardFrame->setGeometry(TwipsToPx(120), TwipsToPx(120), TwipsToPx(3252), TwipsToPx(1400));
+  MakeLabel(standardFrame, QStringLiteral("鉄筋径"), 120, 360);
+  standardBar = new QComboBox(standardFrame);
   for (const char* name : kBarNames) standardBar->addItem(QString::fromLatin1(name));
   standardBar->setGeometry(TwipsToPx(1200), TwipsToPx(300), TwipsToPx(852), TwipsToPx(300));
-  MakeLabel(frame1, QStringLiteral("ピッチ(mm)"), 96, 685);
-  standardPitch = MakeBox(frame1, 1200, 640, 612, 290, true);
-  MakeLabel(frame1, QStringLiteral("被り(cm)"), 120, 1000);
-  standardCover = MakeBox(frame1, 1200, 970, 612, 290, true);
-  fillAllButton = MakeButton(frame1, QStringLiteral("全表示"), 2280, 850, 732, 408);
+  MakeLabel(standardFrame, QStringLiteral("ピッチ(mm)"), 96, 685);
+  standardPitch = MakeBox(standardFrame, 1200, 640, 612, 290, true);
+  MakeLabel(standardFrame, QStringLiteral("被り(cm)"), 120, 1000);
+  standardCover = MakeBox(standardFrame, 1200, 970, 612, 290, true);
+  fillAllButton = MakeButton(standardFrame, QStringLiteral("全表示"), 2280, 850, 732, 408);
 
-  MakeBoxLabel(pic1, QStringLiteral("σsa"), 3480, 216, true);
-  MakeBoxLabel(pic1, QStringLiteral("σca"), 4416, 216, true);
-  MakeBoxLabel(pic1, QStringLiteral("τa"), 5345, 216, true);
-  allowableStresses[1] = MakeBoxLabel(pic1, QString(), 3480, 456, false);
-  allowableStresses[0] = MakeBoxLabel(pic1, QString(), 4416, 456, false);
-  allowableStresses[2] = MakeBoxLabel(pic1, QString(), 5345, 456, false);
+  MakeBoxLabel(lowerPanel, QStringLiteral("σsa"), 3480, 216, true);
+  MakeBoxLabel(lowerPanel, QStringLiteral("σca"), 4416, 216, true);
+  MakeBoxLabel(lowerPanel, QStringLiteral("τa"), 5345, 216, true);
+  allowableStresses[1] = MakeBoxLabel(lowerPanel, QString(), 3480, 456, false);
+  allowableStresses[0] = MakeBoxLabel(lowerPanel, QString(), 4416, 456, false);
+  allowableStresses[2] = MakeBoxLabel(lowerPanel, QString(), 5345, 456, false);
 
-  QLabel* depthLabel = MakeLabel(pic1, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
+  QLabel* depthLabel = MakeLabel(lowerPanel, QStringLiteral("側壁の任意の値(m)"), 3480, 1005);
   QFont condensed = small;
   condensed.setLetterSpacing(QFont::PercentageSpacing, 94);
   depthLabel->setFont(condensed);
   depthLabel->adjustSize();
-  extraDepth = MakeBox(pic1, 5100, 960, 672, 290, false);
+  extraDepth = MakeBox(lowerPanel, 5100, 960, 672, 290, false);
   depthValidator_ = new TypedLengthValidator(extraDepth, kDepthTypedLength);
   extraDepth->setValidator(depthValidator_);
   for (QLineEdit* box : {standardPitch, standardCover, extraDepth}) ReadFullWidthNumbers(box);
 
-  okButton = MakeButton(pic1, QStringLiteral("OK"), 6240, 1080, 732, 372);
-  cancelButton = MakeButton(pic1, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);
+  okButton = MakeButton(lowerPanel, QStringLiteral("OK"), 6240, 1080, 732, 372);
+  cancelButton = MakeButton(lowerPanel, QStringLiteral("ｷｬﾝｾﾙ"), 7080, 1080, 732, 372);
 
   connect(grid, &ReinforcementGrid::leaveCell, this, &ReinforcementDialog::OnLeaveCell);
   connect(extraDepth, &QLineEdit::textChanged, this, [this] { OnExtraDepthChanged(); });

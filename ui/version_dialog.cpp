@@ -9,19 +9,17 @@
 #include <QStyle>
 #include <QSysInfo>
 
-#include "report/report_ui.h"
+#include "printing/window_helpers.h"
 
 namespace kelmu {
 
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }
-
-QFont Font(std::initializer_list<const char*> families, double points, bool bold = false) {
+// Times New Roman, or the serif face most like it.
+QFont SerifFont(double points, bool bold = false) {
   QFont f;
-  QStringList list;
-  for (const char* name : families) list << QString::fromUtf8(name);
-  f.setFamilies(list);
+  f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                 QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif")});
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;
@@ -61,44 +59,43 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
                  Qt::WindowCloseButtonHint);
   setModal(true);
 
-  ima_v_ = new VersionIcon(this);
-  ima_v_->setObjectName(QStringLiteral("ima_v"));
+  icon_ = new VersionIcon(this);
+  icon_->setObjectName(QStringLiteral("icon"));
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-  ima_v_->setPixmap(icon.pixmap(Px(480), Px(480)));
-  ima_v_->setGeometry(Px(480), Px(480), Px(480), Px(480));
-  connect(ima_v_, &VersionIcon::pressed, this,
+  icon_->setPixmap(icon.pixmap(TwipsToPx(480), TwipsToPx(480)));
+  icon_->setGeometry(TwipsToPx(480), TwipsToPx(480), TwipsToPx(480), TwipsToPx(480));
+  connect(icon_, &VersionIcon::pressed, this,
           [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             if (IsSettingsGesture(button, modifiers)) OpenSettingsFile(desktop_, settings_.SettingsPath);
           });
 
-  auto label = [this](int index, const QString& text, int x, int y, const QFont& font) {
+  auto label = [this](const char* name, const QString& text, int x, int y, const QFont& font) {
     auto* l = new QLabel(text, this);
-    l->setObjectName(QStringLiteral("lbl_v_%1").arg(index));
+    l->setObjectName(QLatin1String(name));
     l->setFont(font);
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->adjustSize();
-    l->move(Px(x), Px(y));
-    lbl_v_[index] = l;
+    l->move(TwipsToPx(x), TwipsToPx(y));
+    return l;
   };
   // The Mincho face the report resolves "ＭＳ 明朝" to.
-  label(1, QStringLiteral("ケルマ"), 1200, 480, ReportDialogFont(11.25, "ＭＳ 明朝"));
-  label(0, QStringLiteral("VQ-MRL"), 1200, 900,
-        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 14.25, true));
-  label(4, PlatformText(), 2376, 960,
-        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 11.25));
+  nameLabel_ = label("nameLabel", QStringLiteral("ケルマ"), 1200, 480, ReportDialogFont(11.25, "ＭＳ 明朝"));
+  productLabel_ = label("productLabel", QStringLiteral("VQ-MRL"), 1200, 900, SerifFont(14.25, true));
+  platformLabel_ = label("platformLabel", PlatformText(), 2376, 960, SerifFont(11.25));
   // A wider stand-in for the serif font must not run the title into its tag.
-  lbl_v_[4]->move(std::max(lbl_v_[4]->x(), lbl_v_[0]->geometry().right() + 6), lbl_v_[4]->y());
-  label(3, QStringLiteral("Version ") + QLatin1String(kVersionNumber), 1635, 1320,
-        Font({"Times New Roman", "Liberation Serif", "DejaVu Serif Condensed", "DejaVu Serif"}, 11.25));
+  platformLabel_->move(std::max(platformLabel_->x(), productLabel_->geometry().right() + 6),
+                       platformLabel_->y());
+  versionLabel_ = label("versionLabel", QStringLiteral("Version ") + QLatin1String(kVersionNumber), 1635,
+                        1320, SerifFont(11.25));
 
-  cmd_v_ = new QPushButton(QStringLiteral("OK"), this);
-  cmd_v_->setObjectName(QStringLiteral("cmd_v"));
-  cmd_v_->setGeometry(Px(1980), Px(2400), Px(960), Px(435));
-  cmd_v_->setDefault(true);
-  connect(cmd_v_, &QPushButton::clicked, this, &QDialog::accept);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  okButton_->setGeometry(TwipsToPx(1980), TwipsToPx(2400), TwipsToPx(960), TwipsToPx(435));
+  okButton_->setDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-  setFixedSize(Px(4770), Px(2955));
+  setFixedSize(TwipsToPx(4770), TwipsToPx(2955));
 }
 
 void VersionDialog::showEvent(QShowEvent* event) {
@@ -111,9 +108,9 @@ void VersionDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter p(this);
   p.setPen(Qt::black);
-  p.drawLine(Px(240), Px(2250), Px(4448), Px(2250));
+  p.drawLine(TwipsToPx(240), TwipsToPx(2250), TwipsToPx(4448), TwipsToPx(2250));
   p.setPen(Qt::white);
-  p.drawLine(Px(240), Px(2250) + 1, Px(4448), Px(2250) + 1);
+  p.drawLine(TwipsToPx(240), TwipsToPx(2250) + 1, TwipsToPx(4448), TwipsToPx(2250) + 1);
 }
 
 }  // namespace kelmu

@@ -38,10 +38,10 @@ class VersionDialog : public QDialog {
  public:
   VersionDialog(const SettingsValues& settings, DesktopOpener& desktop, QWidget* parent = nullptr);
 
-  VersionIcon* Icon() const { return ima_v_; }
-  QLabel* VersionLabel() const { return lbl_v_[3]; }
-  QLabel* PlatformLabel() const { return lbl_v_[4]; }
-  QPushButton* OkButton() const { return cmd_v_; }
+  VersionIcon* Icon() const { return icon_; }
+  QLabel* VersionLabel() const { return versionLabel_; }
+  QLabel* PlatformLabel() const { return platformLabel_; }
+  QPushButton* OkButton() const { return okButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -50,9 +50,12 @@ class VersionDialog : public QDialog {
  private:
   const SettingsValues& settings_;
   DesktopOpener& desktop_;
-  VersionIcon* ima_v_;
-  QLabel* lbl_v_[5] = {};
-  QPushButton* cmd_v_;
+  VersionIcon* icon_ = nullptr;
+  QLabel* nameLabel_ = nullptr;     // "ケルマ"
+  QLabel* productLabel_ = nullptr;  // "VQ-MRL"
+  QLabel* platformLabel_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace kelmu

@@ -15,7 +15,7 @@
 
 #include "app/report_sections.h"
 #include "design/filecommands.h"
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
 #include "report/report_pdf.h"
 #include "tests/report/pdf_pages.h"
 #include "ui/mainwindow.h"
@@ -68,7 +68,7 @@ TEST(WindowPrint, WithoutAPrinterOnePrintIsTheReportProgramsPdf) {
       QCheckBox* box = dialog.SectionBox(ReportSection(s));
       if (box->isEnabled()) box->setChecked(true);
     }
-    dialog.cmd1_Click(0);
+    dialog.Print();
   };
   FileSession session = win.Session();
   ASSERT_TRUE(LoadDesignFile(session, kData, PathUse::BecomesCurrent));

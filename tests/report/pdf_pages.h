@@ -1,4 +1,5 @@
-// What a written PDF holds: enough to compare two PDFs page for page.
+// What a written PDF holds: enough to compare two PDFs page for page, and
+// where its words stand.
 #pragma once
 
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmu {
@@ -26,12 +28,42 @@ inline std::vector<std::string> PdfPageSizes(const QString& path) {
   return out;
 }
 
-// The PDF's text as pdftotext gives it; empty when it cannot be read.
-inline std::string PdfText(const QString& pdf) {
+// What a tool prints on stdout; empty when it fails or does not finish.
+inline std::string RunTool(const QString& program, const QStringList& args) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  p.start(program, args);
   if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
   return p.readAllStandardOutput().toStdString();
+}
+
+// The PDF's text as pdftotext gives it; empty when it cannot be read.
+inline std::string PdfText(const QString& pdf) {
+  return RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+}
+
+struct Word {
+  double xMin, yMin, xMax, yMax;
+};
+
+// Words of the page from pdftotext -bbox, points.
+inline std::vector<std::pair<std::string, Word>> PdfWords(const QString& pdf) {
+  std::vector<std::pair<std::string, Word>> out;
+  const QString html = QString::fromStdString(RunTool("pdftotext", {"-bbox", pdf, "-"}));
+  static const QRegularExpression re(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    auto m = it.next();
+    out.push_back({m.captured(5).toStdString(),
+                   {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()}});
+  }
+  return out;
+}
+
+inline const Word* FindWord(const std::vector<std::pair<std::string, Word>>& words, const std::string& w) {
+  for (const auto& [text, box] : words)
+    if (text == w) return &box;
+  return nullptr;
 }
 
 }  // namespace kelmu

@@ -2,8 +2,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 
 #include "report/render.h"
 #include "report/typeset.h"
+#include "tests/report/pdf_pages.h"
 #include "tests/report/poppler_check.h"
 
 namespace kelmu {
@@ -72,38 +71,6 @@ void ComposeSample(PageDocument& doc) {
   PrintAtTwip(ctx, 7371, 9639, "H=1500");
   doc.SetTextAngle(0);
   doc.DrawLine(7371, 9639, 7600, 9639);  // marks the vertical text's anchor
-}
-
-std::string RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
-struct Word {
-  double xMin, yMin, xMax, yMax;
-};
-
-// Words of the page from pdftotext -bbox, points.
-std::vector<std::pair<std::string, Word>> PdfWords(const QString& pdf) {
-  std::vector<std::pair<std::string, Word>> out;
-  const QString html = QString::fromStdString(RunTool("pdftotext", {"-bbox", pdf, "-"}));
-  static const QRegularExpression re(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    auto m = it.next();
-    out.push_back({m.captured(5).toStdString(),
-                   {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                    m.captured(4).toDouble()}});
-  }
-  return out;
-}
-
-const Word* FindWord(const std::vector<std::pair<std::string, Word>>& words, const std::string& w) {
-  for (const auto& [text, box] : words)
-    if (text == w) return &box;
-  return nullptr;
 }
 
 TEST(RenderPdf, WordsLandWhereTheRunsSayOnA4) {
@@ -376,74 +343,6 @@ TEST(RenderImage, VerticalTextReadsUpwardFromItsAnchor) {
   EXPECT_GT(DarkPixels(img, dpi, 50, 100 - len, 50 + h, 100), 100);
   EXPECT_EQ(DarkPixels(img, dpi, 50, 100, 50 + h, 100 + len), 0);    // nothing below
   EXPECT_EQ(DarkPixels(img, dpi, 50 - h, 100 - len, 50, 100), 0);    // nothing left
-}
-
-}  // namespace
-}  // namespace kelmu
-
-namespace kelmu {
-namespace {
-
-TEST(RenderPrinter, OneJobOfTheChosenPagesInTheDocumentsOrientation) {
-  PageDocument doc;
-  doc.SetOrientation(Orientation::Landscape);
-  doc.StartDoc();
-  PrintAtMm(LayoutContext(doc), 30, 40, "First");
-  doc.NewPage();
-  PrintAtMm(LayoutContext(doc), 30, 40, "Second");
-  doc.EndDoc();
-  QTemporaryDir dir;
-  const QString pdf = dir.filePath("printed.pdf");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
-  QString error;
-  ASSERT_TRUE(RenderToPrinter(doc.Content(), printer, &error, 1, 1)) << error.toStdString();
-  const QString info = QString::fromStdString(RunTool("pdfinfo", {pdf}));
-  EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size: +84[12](\\.\\d+)? x 595"))) << info.toStdString();
-  const auto words = PdfWords(pdf);
-  EXPECT_EQ(FindWord(words, "First"), nullptr);
-  const Word* w = FindWord(words, "Second");
-  ASSERT_NE(w, nullptr);
-  EXPECT_NEAR(w->xMin, 30 * 56.7 / 20, 1.0);  // full page: no printer margin shifts it
-  EXPECT_NEAR(w->yMin, 40 * 56.7 / 20, 1.0);
-
-  // A job that fails on a later page reports the failure.
-  DocumentContent bad = doc.Content();
-  TextRun run;
-  run.text = "x";
-  run.fontName = "NoSuchFontFamilyAnywhere";
-  bad.pages[1].operations.emplace_back(run);
-  QPrinter other(QPrinter::HighResolution);
-  other.setOutputFormat(QPrinter::PdfFormat);
-  other.setOutputFileName(dir.filePath("failed.pdf"));
-  EXPECT_FALSE(RenderToPrinter(bad, other, &error));
-  EXPECT_TRUE(error.contains("NoSuchFontFamilyAnywhere")) << error.toStdString();
-
-  EXPECT_FALSE(RenderToPrinter(doc.Content(), printer, &error, 1, 2));
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_FALSE(RenderToPrinter(DocumentContent{}, printer, &error));
-}
-
-// A job the printer could not start (here: a PDF printer without a file)
-// leaves the printer able to take a new file and the next job.
-TEST(RenderPrinter, AFailedStartLeavesThePrinterUsable) {
-  PageDocument doc;
-  doc.StartDoc();
-  PrintAtMm(LayoutContext(doc), 30, 40, "Again");
-  doc.EndDoc();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  QString error;
-  EXPECT_FALSE(RenderToPrinter(doc.Content(), printer, &error));
-  EXPECT_EQ(error, QStringLiteral("プリンタが印刷を開始できませんでした。"));
-  QTemporaryDir dir;
-  const QString pdf = dir.filePath("again.pdf");
-  printer.setOutputFileName(pdf);
-  EXPECT_EQ(printer.outputFileName(), pdf);
-  ASSERT_TRUE(RenderToPrinter(doc.Content(), printer, &error)) << error.toStdString();
-  EXPECT_NE(FindWord(PdfWords(pdf), "Again"), nullptr);
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST(OptionsDialog, ReadsToTickedForAnyValueButZero) {
     }
     SettingsValues settings = SettingsAt(ini);
     OptionsDialog dlg(settings);
-    EXPECT_EQ(dlg.CheckBox()->isChecked(), r.ticked);
+    EXPECT_EQ(dlg.BondStressBox()->isChecked(), r.ticked);
   }
 }
 
@@ -223,7 +223,7 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   SettingsValues settings = SettingsAt(ini);
   {
     OptionsDialog dlg(settings);
-    EXPECT_FALSE(dlg.CheckBox()->isChecked());
+    EXPECT_FALSE(dlg.BondStressBox()->isChecked());
     dlg.show();
     dlg.OkButton()->click();
     EXPECT_FALSE(dlg.isVisible());
@@ -239,8 +239,8 @@ TEST(OptionsDialog, OkWritesOneOrZeroAndCreatesTheKey) {
   {
     OptionsDialog dlg(settings);
     dlg.show();
-    QTest::mouseClick(dlg.findChild<QWidget*>("chkToacheckCaption"), Qt::LeftButton);
-    EXPECT_FALSE(dlg.CheckBox()->isChecked());
+    QTest::mouseClick(dlg.findChild<QWidget*>("bondStressCaption"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.BondStressBox()->isChecked());
     dlg.OkButton()->click();
     EXPECT_EQ(ReadSetting(ini, "DANMEN", "To", "missing"), "0");
   }
@@ -306,7 +306,7 @@ TEST(VersionDialog, ProgramNameInMincho) {
   FakeDesktop desktop;
   const SettingsValues settings;
   VersionDialog dlg(settings, desktop);
-  auto* name = dlg.findChild<QLabel*>(QStringLiteral("lbl_v_1"));
+  auto* name = dlg.findChild<QLabel*>(QStringLiteral("nameLabel"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->text(), QString::fromUtf8("ケルマ"));
   EXPECT_EQ(name->font().family(), QString::fromStdString(ResolveFontFamily("ＭＳ 明朝")));

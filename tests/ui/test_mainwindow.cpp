@@ -49,9 +49,9 @@
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
+#include "printing/window_helpers.h"
 #include "report/layout.h"
-#include "report/report_ui.h"
 #include "ui/boxrules.h"
 #include "ui/reinforcement_dialog.h"
 #include "ui/options_dialog.h"
@@ -1761,7 +1761,7 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
     req.Wait = [](int) {};
     req.Messages.warn = [&warnings](QWidget*, const QString& t) { warnings.push_back(t); };
     PrintRangeDialog dialog(req, parent);
-    dialog.cmd1_Click(0);
+    dialog.Print();
   };
   FillCase();
   UsableSectionTable();
@@ -1838,7 +1838,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   answerer.start(5);
 
   WhenModalIs<OptionsDialog>([](OptionsDialog* d) {
-    d->CheckBox()->setChecked(true);
+    d->BondStressBox()->setChecked(true);
     d->OkButton()->click();
   });
   win_->Action(Command::Options)->trigger();
@@ -1856,7 +1856,7 @@ TEST_F(PrintRequests, ADialogsChoiceWithHeldSettingsReachesTheReport) {
   // The dialogs open again with what was chosen.
   bool ticked = false;
   WhenModalIs<OptionsDialog>([&ticked](OptionsDialog* d) {
-    ticked = d->CheckBox()->isChecked();
+    ticked = d->BondStressBox()->isChecked();
     d->OkButton()->click();
   });
   win_->Action(Command::Options)->trigger();

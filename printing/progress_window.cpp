@@ -1,6 +1,4 @@
-#include "report/progress_window.h"
-
-#include "report/report_ui.h"
+#include "printing/progress_window.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -9,13 +7,15 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "printing/window_helpers.h"
+
 namespace kelmu {
 
 class ProgressWindow::Hooks : public ReportRunHooks {
  public:
   explicit Hooks(ProgressWindow& w) : w_(w) {}
   void SetMeter(int value) override {
-    if (!w_.cancel_) w_.meter_->setValue(value);
+    if (!w_.cancel_) w_.progressBar_->setValue(value);
   }
   bool CancelRequested() override { return w_.cancel_; }
   void Wait(int seconds) override {
@@ -35,24 +35,24 @@ ProgressWindow::ProgressWindow(ReportRequest& request, QWidget* parent) : QDialo
   setFont(ReportDialogFont(10));
   setCursor(Qt::WaitCursor);
 
-  meter_ = new QProgressBar(this);
-  meter_->setRange(0, 100);
-  meter_->setValue(0);
-  meter_->setTextVisible(false);
-  meter_->setGeometry(TwipsToPx(300), TwipsToPx(1680), TwipsToPx(3132), TwipsToPx(372));
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
+  progressBar_->setGeometry(TwipsToPx(300), TwipsToPx(1680), TwipsToPx(3132), TwipsToPx(372));
 
-  cmd_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  cmd_->setGeometry(TwipsToPx(1440), TwipsToPx(2280), TwipsToPx(852), TwipsToPx(375));
-  cmd_->setDefault(true);
-  cmd_->setAutoDefault(true);
-  cmd_->setCursor(Qt::ArrowCursor);
-  connect(cmd_, &QPushButton::clicked, this, [this] { cmd_Click(); });
+  cancelButton_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cancelButton_->setGeometry(TwipsToPx(1440), TwipsToPx(2280), TwipsToPx(852), TwipsToPx(375));
+  cancelButton_->setDefault(true);
+  cancelButton_->setAutoDefault(true);
+  cancelButton_->setCursor(Qt::ArrowCursor);
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
-void ProgressWindow::cmd_Click() {
+void ProgressWindow::Cancel() {
   cancel_ = true;
-  cmd_->setEnabled(false);
-  meter_->setValue(0);
+  cancelButton_->setEnabled(false);
+  progressBar_->setValue(0);
   // Not running: nothing to wait for.
   if (!running_ && started_) done(QDialog::Rejected);
 }
@@ -72,7 +72,7 @@ void ProgressWindow::Run() {
   }
   running_ = false;
   // A run that printed nothing does not leave a full meter behind.
-  if (!result_.Ok()) meter_->setValue(0);
+  if (!result_.Ok()) progressBar_->setValue(0);
   if (result_.status == ReportRunStatus::Failed) {
     if (req_.Messages.warn)
       req_.Messages.warn(this, FailureText(kComposeFailedText, result_.message));
@@ -95,7 +95,7 @@ void ProgressWindow::showEvent(QShowEvent* e) {
 void ProgressWindow::closeEvent(QCloseEvent* e) {
   if (running_) {
     // The close box asks like Cancel; the window goes when the run returns.
-    if (!cancel_) cmd_Click();
+    if (!cancel_) Cancel();
     e->ignore();
     return;
   }
@@ -104,7 +104,7 @@ void ProgressWindow::closeEvent(QCloseEvent* e) {
 
 void ProgressWindow::reject() {
   if (running_) {
-    if (!cancel_) cmd_Click();
+    if (!cancel_) Cancel();
     return;
   }
   QDialog::reject();

@@ -21,16 +21,17 @@
 
 #include <sys/stat.h>
 
-#include "report/progress_window.h"
-#include "report/print_range_dialog.h"
+#include "printing/print_range_dialog.h"
+#include "printing/printer_sink.h"
+#include "printing/progress_window.h"
 #include "report/layout.h"
+#include "tests/printing/window_fixture.h"
 #include "tests/report/pdf_pages.h"
-#include "tests/report/window_fixture.h"
 
 namespace kelmu::testing {
 namespace {
 
-ProgressWindow* FindMeter() {
+ProgressWindow* FindProgressWindow() {
   for (QWidget* w : QApplication::allWidgets())
     if (auto* m = dynamic_cast<ProgressWindow*>(w)) return m;
   return nullptr;
@@ -69,10 +70,10 @@ TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   const auto frames = dlg.findChildren<QGroupBox*>();
   ASSERT_EQ(frames.size(), 1);
   EXPECT_EQ(frames[0]->title(), QStringLiteral("印刷範囲の選択"));
-  bool numcut = false;
+  bool renumberCaption = false;
   for (QLabel* l : dlg.findChildren<QLabel*>())
-    numcut = numcut || l->text() == QStringLiteral("出力しない§番号を詰めて出力");
-  EXPECT_TRUE(numcut);
+    renumberCaption = renumberCaption || l->text() == QStringLiteral("出力しない§番号を詰めて出力");
+  EXPECT_TRUE(renumberCaption);
   EXPECT_EQ(dlg.PrintButton()->text(), QStringLiteral("印刷"));
   EXPECT_EQ(dlg.PreviewButton()->text(), QStringLiteral("ﾌﾟﾚﾋﾞｭ－"));
   EXPECT_EQ(dlg.CloseButton()->text(), QStringLiteral("中止"));
@@ -119,12 +120,12 @@ TEST(ReportMessages, ConfirmBoxCaptionIconAndJapaneseButtons) {
 
 TEST(ProgressWindow, Captions) {
   WindowRig rig;
-  ProgressWindow meter(rig.Request());
-  EXPECT_EQ(meter.windowTitle(), QStringLiteral("ケルマ"));
-  EXPECT_EQ(meter.CancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-  EXPECT_TRUE(meter.CancelButton()->isDefault());
-  EXPECT_EQ(meter.Meter()->minimum(), 0);
-  EXPECT_EQ(meter.Meter()->maximum(), 100);
+  ProgressWindow progress(rig.Request());
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("ケルマ"));
+  EXPECT_EQ(progress.CancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+  EXPECT_TRUE(progress.CancelButton()->isDefault());
+  EXPECT_EQ(progress.ProgressBar()->minimum(), 0);
+  EXPECT_EQ(progress.ProgressBar()->maximum(), 100);
 }
 
 TEST(PrintRangeDialog, OpensCentredOnTheScreen) {
@@ -159,7 +160,7 @@ TEST(PrintRangeDialog, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
   for (int i = 0; i < kReportSectionCount; ++i) dlg.SectionBox(ReportSection(i))->setChecked(false);
   EXPECT_FALSE(dlg.PrintButton()->isEnabled());
   EXPECT_FALSE(dlg.PreviewButton()->isEnabled());
-  dlg.cmd1_Click(0);  // a disabled button does nothing
+  dlg.Print();  // a disabled button does nothing
   EXPECT_TRUE(rig.printer.jobs.empty());
   dlg.RenumberBox()->setChecked(true);
   dlg.SectionBox(SecLoads)->setChecked(true);
@@ -179,7 +180,7 @@ TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
   dlg.SectionBox(SecForces)->setChecked(false);
   dlg.RenumberBox()->setChecked(true);
   dlg.show();
-  dlg.cmd1_Click(0);
+  dlg.Print();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(rig.run.Report.PreviewMode, 0);
@@ -198,16 +199,16 @@ TEST(ProgressWindow, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   bool buttonDisabled = false, stillOpen = false;
   rig.log.after = [&](const std::string& m) {
     if (m != "S1-2") return;
-    ProgressWindow* meter = FindMeter();
-    ASSERT_NE(meter, nullptr);
-    meter->CancelButton()->click();
-    buttonDisabled = !meter->CancelButton()->isEnabled();
+    ProgressWindow* progress = FindProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    progress->CancelButton()->click();
+    buttonDisabled = !progress->CancelButton()->isEnabled();
     // The window stays while the run is still on the stack.
-    stillOpen = meter->isVisible() && meter->Running();
-    EXPECT_EQ(meter->Meter()->value(), 0);
+    stillOpen = progress->isVisible() && progress->Running();
+    EXPECT_EQ(progress->ProgressBar()->value(), 0);
   };
   dlg.show();
-  dlg.cmd1_Click(0);
+  dlg.Print();
   EXPECT_TRUE(buttonDisabled);
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"S1-1", "S1-2"}));
@@ -215,15 +216,15 @@ TEST(ProgressWindow, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   EXPECT_EQ(rig.log.summaryCalls, 0);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(rig.warnings.empty());
-  EXPECT_EQ(FindMeter(), nullptr);
+  EXPECT_EQ(FindProgressWindow(), nullptr);
 }
 
 TEST(ProgressWindow, CancelDuringTheFirstWaitPrintsNothing) {
   WindowRig rig;
-  ProgressWindow meter(rig.Request());
-  rig.request->Wait = [&](int) { meter.CancelButton()->click(); };
-  meter.Run();
-  EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
+  ProgressWindow progress(rig.Request());
+  rig.request->Wait = [&](int) { progress.CancelButton()->click(); };
+  progress.Run();
+  EXPECT_EQ(progress.Result().status, ReportRunStatus::Cancelled);
   EXPECT_TRUE(rig.log.calls.empty());
   EXPECT_TRUE(rig.printer.jobs.empty());
 }
@@ -235,9 +236,9 @@ TEST(ProgressWindow, FailuresAreShownNotSwallowed) {
     rig.log.after = [](const std::string& m) {
       if (m == "S6-6") throw std::runtime_error("diagram failed");
     };
-    ProgressWindow meter(rig.Request());
-    meter.Run();
-    EXPECT_EQ(meter.Result().status, ReportRunStatus::Failed);
+    ProgressWindow progress(rig.Request());
+    progress.Run();
+    EXPECT_EQ(progress.Result().status, ReportRunStatus::Failed);
     ASSERT_EQ(rig.warnings.size(), 1u);
     EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kComposeFailedText)));
     EXPECT_TRUE(rig.warnings[0].contains(QStringLiteral("diagram failed")));
@@ -247,12 +248,12 @@ TEST(ProgressWindow, FailuresAreShownNotSwallowed) {
     WindowRig rig;
     rig.run.Select({SecUplift});
     rig.printer.fail = true;
-    ProgressWindow meter(rig.Request());
-    meter.Run();
-    EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
+    ProgressWindow progress(rig.Request());
+    progress.Run();
+    EXPECT_EQ(progress.Result().status, ReportRunStatus::PrintFailed);
     ASSERT_EQ(rig.warnings.size(), 1u);
     EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kPrintFailedText)));
-    EXPECT_EQ(meter.Meter()->value(), 0);
+    EXPECT_EQ(progress.ProgressBar()->value(), 0);
   }
 }
 
@@ -262,12 +263,12 @@ TEST(ProgressWindow, ADeclinedFileIsNoFailure) {
   WindowRig rig;
   rig.run.Select({SecUplift});
   rig.printer.decline = true;
-  ProgressWindow meter(rig.Request());
-  meter.Run();
-  EXPECT_EQ(meter.Result().status, ReportRunStatus::Cancelled);
+  ProgressWindow progress(rig.Request());
+  progress.Run();
+  EXPECT_EQ(progress.Result().status, ReportRunStatus::Cancelled);
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_TRUE(rig.printer.jobs.empty());
-  EXPECT_EQ(meter.Meter()->value(), 0);
+  EXPECT_EQ(progress.ProgressBar()->value(), 0);
 }
 
 }  // namespace
@@ -388,9 +389,9 @@ TEST(ProgressWindow, APdfThatCannotBeWrittenNamesTheFile) {
   ReportRequest request{rig.table, rig.run.Data(), rig.state, sink};
   request.Messages.warn = [&rig](QWidget*, const QString& t) { rig.warnings.push_back(t); };
   request.Wait = [](int) {};
-  ProgressWindow meter(request);
-  meter.Run();
-  EXPECT_EQ(meter.Result().status, ReportRunStatus::PrintFailed);
+  ProgressWindow progress(request);
+  progress.Run();
+  EXPECT_EQ(progress.Result().status, ReportRunStatus::PrintFailed);
   ASSERT_EQ(rig.warnings.size(), 1u);
   const QString& w = rig.warnings[0];
   EXPECT_TRUE(w.startsWith(QString::fromUtf8(kPdfFailedText))) << w.toStdString();

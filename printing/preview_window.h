@@ -6,10 +6,10 @@
 
 #include <QDialog>
 #include <QString>
-#include <map>
+#include <array>
 #include <memory>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 class QAction;
 class QKeyEvent;
@@ -25,22 +25,29 @@ namespace kelmu {
 // " 3 / 7 ﾍﾟｰｼﾞ"
 QString PreviewPageText(int page, int total);
 
+// The window's commands: its menu items, the toolbar's buttons and keys.
+enum class PreviewCommand { PrintAll, PrintPage, Copy, Back, Next, ZoomIn, ZoomOut, Close };
+inline constexpr int kPreviewCommandCount = 8;
+
 class PreviewWindow : public QDialog {
  public:
   PreviewWindow(ReportRequest& request, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  // Menu commands by the menu's item index.
-  void p_mnu1_Click(int index);  // 0 print all, 2 print the page shown, 6 close
-  void p_mnu2_Click(int index);  // 0 copy
-  void p_mnu3_Click(int index);  // 0 back, 2 next, 6 zoom in, 8 zoom out
-  // Toolbar keys: "Print", "PagePrint", "Copy", "Back", "Next", "Kakudai", "Syukusyo".
-  void tb1_ButtonClick(const QString& key);
+  // The command's menu item; the toolbar's button triggers it too.
+  QAction* Action(PreviewCommand command) const { return actions_[size_t(command)]; }
+
+  // The commands. Each does nothing while the report is being composed or
+  // when there is no report to show.
+  void PrintAll();        // asks, then prints the report and its summary; back to page 1
+  void PrintShownPage();  // asks, then prints the page shown
+  void CopyPage();        // the page shown to the clipboard as an image
+  void Step(int pages);   // the page so many pages on, when there is one
+  void ZoomBy(int steps);  // so many steps of 25 %, within 25 % .. 300 %
 
   bool Composing() const { return composing_; }
   bool Composed() const { return composed_; }
   int Compositions() const { return compositions_; }
-  const ReportRunResult& RunResult() const { return result_; }
   int PageNo() const;        // 1..PageTotal()
   int PageTotal() const;     // pages actually composed, the summary included
   bool ShowingSummary() const;
@@ -50,8 +57,7 @@ class PreviewWindow : public QDialog {
   double Zoom() const { return zoom_; }
   QString StatusText() const;
   QString WorkFolder() const;  // empty when there is none
-  QAction* MenuAction(const QString& key) const;  // by toolbar key, or "Close"
-  QLabel* PageArea() const { return page_; }
+  QLabel* PageImage() const { return pageImage_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -62,26 +68,28 @@ class PreviewWindow : public QDialog {
 
  private:
   bool centred_ = false;  // centred once, on the first show
+  void BuildActions();
+  void BuildMenuBar();
+  void BuildToolBar();
+  void BuildLayout();
   void Compose();
   void ShowPage();
   void UpdateCommands();
   void RemoveWorkFiles();
-  void Step(int delta);
   bool PrintDocument(const DocumentContent& doc, int first, int last);
   void WarnNotPrinted(const std::string& error);
 
   ReportRequest& req_;
-  QMenuBar* menu_ = nullptr;
-  QToolBar* tb1_ = nullptr;
-  QScrollArea* area_ = nullptr;
-  QLabel* page_ = nullptr;
-  QStatusBar* sb_ = nullptr;
-  std::map<QString, QAction*> actions_;
+  std::array<QAction*, kPreviewCommandCount> actions_{};  // by PreviewCommand
+  QMenuBar* menuBar_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QScrollArea* pageArea_ = nullptr;
+  QLabel* pageImage_ = nullptr;  // the page shown, in the page area
+  QStatusBar* statusBar_ = nullptr;
 
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<PageDocument> main_;
   std::unique_ptr<PageDocument> summary_;
-  ReportRunResult result_;
   bool composeQueued_ = false;
   bool composing_ = false;
   bool composed_ = false;

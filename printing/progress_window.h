@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 
 class QProgressBar;
 class QPushButton;
@@ -16,13 +16,13 @@ class ProgressWindow : public QDialog {
  public:
   ProgressWindow(ReportRequest& request, QWidget* parent = nullptr);
 
-  QProgressBar* Meter() const { return meter_; }
-  QPushButton* CancelButton() const { return cmd_; }
+  QProgressBar* ProgressBar() const { return progressBar_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
   bool Running() const { return running_; }
   const ReportRunResult& Result() const { return result_; }
 
   // Cancel: asks the run to stop; the window closes once the run returns.
-  void cmd_Click();
+  void Cancel();
   // The run itself (shown windows start it once by themselves).
   void Run();
 
@@ -36,8 +36,8 @@ class ProgressWindow : public QDialog {
   bool centred_ = false;  // centred once, on the first show
   class Hooks;
   ReportRequest& req_;
-  QProgressBar* meter_ = nullptr;
-  QPushButton* cmd_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
   bool started_ = false;
   bool running_ = false;
   bool cancel_ = false;

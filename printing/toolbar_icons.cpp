@@ -1,4 +1,4 @@
-#include "report/toolbar_icons.h"
+#include "printing/toolbar_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "report/report_ui.h"
+#include "printing/print_request.h"
 #include "tests/report/driver_fixture.h"
 
 namespace kelmu::testing {

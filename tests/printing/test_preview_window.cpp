@@ -10,13 +10,13 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "report/preview_window.h"
-#include "tests/report/window_fixture.h"
+#include "printing/preview_window.h"
+#include "tests/printing/window_fixture.h"
 
 namespace kelmu::testing {
 namespace {
 
-bool Enabled(const PreviewWindow& p, const char* key) { return p.MenuAction(QString::fromUtf8(key))->isEnabled(); }
+bool Enabled(const PreviewWindow& p, PreviewCommand command) { return p.Action(command)->isEnabled(); }
 
 // Shows the window and waits until its report is composed.
 void ShowComposed(PreviewWindow& p) {
@@ -35,23 +35,23 @@ TEST(PreviewWindow, StepsAcrossBothDocumentsSummaryLast) {
   EXPECT_EQ(rig.run.Report.PageCount, 9);
   EXPECT_EQ(p.PageNo(), 1);
   EXPECT_EQ(p.StatusText(), QStringLiteral(" 1 / 9 ﾍﾟｰｼﾞ"));
-  EXPECT_FALSE(Enabled(p, "Back"));
-  EXPECT_TRUE(Enabled(p, "Next"));
-  for (int i = 2; i <= 8; ++i) p.tb1_ButtonClick(QStringLiteral("Next"));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Back));
+  EXPECT_TRUE(Enabled(p, PreviewCommand::Next));
+  for (int i = 2; i <= 8; ++i) p.Action(PreviewCommand::Next)->trigger();
   EXPECT_EQ(p.PageNo(), 8);
   EXPECT_FALSE(p.ShowingSummary());
   EXPECT_EQ(Markers(p.ShownDocument()->pages.at(size_t(p.ShownDocumentPage()))),
             std::vector<std::string>{"S7-6"});
-  p.p_mnu3_Click(2);
+  p.Action(PreviewCommand::Next)->trigger();
   EXPECT_TRUE(p.ShowingSummary());
   EXPECT_EQ(p.ShownDocument()->orientation, Orientation::Landscape);
   EXPECT_EQ(p.StatusText(), QStringLiteral(" 9 / 9 ﾍﾟｰｼﾞ"));
   EXPECT_EQ(rig.run.Report.PreviewPageNo, 9);
-  EXPECT_FALSE(Enabled(p, "Next"));
-  EXPECT_TRUE(Enabled(p, "Back"));
-  p.p_mnu3_Click(2);  // past the end: nothing
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Next));
+  EXPECT_TRUE(Enabled(p, PreviewCommand::Back));
+  p.Step(+1);  // past the end: nothing
   EXPECT_EQ(p.PageNo(), 9);
-  p.tb1_ButtonClick(QStringLiteral("Back"));
+  p.Action(PreviewCommand::Back)->trigger();
   EXPECT_EQ(p.PageNo(), 8);
   EXPECT_EQ(p.ShownDocument()->orientation, Orientation::Portrait);
   EXPECT_EQ(p.ShownDocumentPage(), 7);
@@ -64,12 +64,12 @@ TEST(PreviewWindow, SinglePageHasNoSteps) {
   PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(p.PageTotal(), 1);
-  EXPECT_FALSE(Enabled(p, "Back"));
-  EXPECT_FALSE(Enabled(p, "Next"));
-  p.p_mnu1_Click(0);
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Back));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Next));
+  p.Action(PreviewCommand::PrintAll)->trigger();
   EXPECT_EQ(rig.printer.jobs.size(), 1u);
-  EXPECT_FALSE(Enabled(p, "Back"));
-  EXPECT_FALSE(Enabled(p, "Next"));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Back));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Next));
   p.close();
 }
 
@@ -79,20 +79,20 @@ TEST(PreviewWindow, ZoomStepsBetween25And300) {
   PreviewWindow p(rig.Request());
   ShowComposed(p);
   EXPECT_EQ(p.Zoom(), 100);
-  const int width100 = p.PageArea()->pixmap().width();
-  for (int i = 0; i < 8; ++i) p.tb1_ButtonClick(QStringLiteral("Kakudai"));
+  const int width100 = p.PageImage()->pixmap().width();
+  for (int i = 0; i < 8; ++i) p.Action(PreviewCommand::ZoomIn)->trigger();
   EXPECT_EQ(p.Zoom(), 300);
-  EXPECT_FALSE(Enabled(p, "Kakudai"));
-  EXPECT_NEAR(p.PageArea()->pixmap().width(), 3 * width100, 3);
-  p.p_mnu3_Click(6);
+  EXPECT_FALSE(Enabled(p, PreviewCommand::ZoomIn));
+  EXPECT_NEAR(p.PageImage()->pixmap().width(), 3 * width100, 3);
+  p.ZoomBy(+1);  // beyond 300 %: nothing
   EXPECT_EQ(p.Zoom(), 300);
-  p.p_mnu3_Click(8);
-  EXPECT_TRUE(Enabled(p, "Kakudai"));
-  for (int i = 0; i < 10; ++i) p.p_mnu3_Click(8);
+  p.Action(PreviewCommand::ZoomOut)->trigger();
+  EXPECT_TRUE(Enabled(p, PreviewCommand::ZoomIn));
+  for (int i = 0; i < 10; ++i) p.ZoomBy(-1);
   EXPECT_EQ(p.Zoom(), 25);
-  EXPECT_FALSE(Enabled(p, "Syukusyo"));
-  p.p_mnu3_Click(6);
-  EXPECT_TRUE(Enabled(p, "Syukusyo"));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::ZoomOut));
+  p.Action(PreviewCommand::ZoomIn)->trigger();
+  EXPECT_TRUE(Enabled(p, PreviewCommand::ZoomOut));
   p.close();
 }
 
@@ -102,42 +102,42 @@ TEST(PreviewWindow, PrintAllPrintThePageShownAndCopy) {
   PreviewWindow p(rig.Request());
   ShowComposed(p);
   const int n = p.PageTotal();
-  for (int i = 1; i < n; ++i) p.p_mnu3_Click(2);
+  for (int i = 1; i < n; ++i) p.Action(PreviewCommand::Next)->trigger();
   ASSERT_TRUE(p.ShowingSummary());
 
   rig.confirmAnswer = false;
-  p.p_mnu1_Click(0);
-  p.p_mnu1_Click(2);
+  p.Action(PreviewCommand::PrintAll)->trigger();
+  p.Action(PreviewCommand::PrintPage)->trigger();
   EXPECT_TRUE(rig.printer.jobs.empty());
   EXPECT_EQ(rig.confirms, (std::vector<QString>{QStringLiteral("計算表を出力します"),
                                                 QStringLiteral("現在表示している計算表を出力します")}));
 
   rig.confirmAnswer = true;
-  p.p_mnu1_Click(2);  // the summary page only
+  p.Action(PreviewCommand::PrintPage)->trigger();  // the summary page only
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   EXPECT_EQ(rig.printer.jobs[0].orientation, Orientation::Landscape);
   EXPECT_EQ(rig.printer.jobs[0].pages.size(), 1u);
 
-  p.p_mnu2_Click(0);
+  p.Action(PreviewCommand::Copy)->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_GT(copied.width(), copied.height());  // the landscape summary
 
-  p.tb1_ButtonClick(QStringLiteral("Print"));  // both documents, back to page 1
+  p.Action(PreviewCommand::PrintAll)->trigger();  // both documents, back to page 1
   ASSERT_EQ(rig.printer.jobs.size(), 3u);
   EXPECT_EQ(int(rig.printer.jobs[1].pages.size()), n - 1);
   EXPECT_EQ(rig.printer.jobs[2].orientation, Orientation::Landscape);
   EXPECT_EQ(p.PageNo(), 1);
   EXPECT_FALSE(p.ShowingSummary());
-  EXPECT_FALSE(Enabled(p, "Back"));
-  EXPECT_TRUE(Enabled(p, "Next"));
+  EXPECT_FALSE(Enabled(p, PreviewCommand::Back));
+  EXPECT_TRUE(Enabled(p, PreviewCommand::Next));
 
-  p.p_mnu3_Click(2);
-  p.p_mnu1_Click(2);  // page 2 of the main report
+  p.Action(PreviewCommand::Next)->trigger();
+  p.Action(PreviewCommand::PrintPage)->trigger();  // page 2 of the main report
   ASSERT_EQ(rig.printer.jobs.size(), 4u);
   EXPECT_EQ(PageMarkers(rig.printer.jobs[3]), std::vector<std::vector<std::string>>{{"S2-2"}});
   rig.printer.fail = true;
-  p.p_mnu1_Click(0);
+  p.Action(PreviewCommand::PrintAll)->trigger();
   ASSERT_EQ(rig.warnings.size(), 1u);
   EXPECT_TRUE(rig.warnings[0].startsWith(QString::fromUtf8(kPrintFailedText)));
   p.close();
@@ -151,8 +151,8 @@ TEST(PreviewWindow, ADeclinedFileIsNoFailure) {
   PreviewWindow p(rig.Request());
   ShowComposed(p);
   rig.printer.decline = true;
-  p.p_mnu1_Click(0);
-  p.p_mnu1_Click(2);
+  p.Action(PreviewCommand::PrintAll)->trigger();
+  p.Action(PreviewCommand::PrintPage)->trigger();
   EXPECT_TRUE(rig.printer.jobs.empty());
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_EQ(rig.confirms.size(), 2u);
@@ -176,11 +176,13 @@ TEST(PreviewWindow, CaptionsMenusToolTipsAndKeys) {
                        "ﾌｧｲﾙ(&F)", "印刷(&P)...", "現在表示しているﾍﾟｰｼﾞを印刷(&I)...", "-",
                        "閉じる(&X)", "編集(&E)", "ｺﾋﾟｰ(&C)", "表示(&V)", "前のﾍﾟｰｼﾞ(&B)",
                        "次のﾍﾟｰｼﾞ(&N)", "-", "拡大(&K)", "縮小(&S)"}));
-  EXPECT_EQ(p.MenuAction("Print")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-  EXPECT_EQ(p.MenuAction("Copy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-  const std::vector<std::pair<const char*, const char*>> tips = {
-      {"Print", "印刷"}, {"PagePrint", "現在表示しているﾍﾟｰｼﾞを印刷"}, {"Copy", "ｺﾋﾟｰ"},
-      {"Back", "前のﾍﾟｰｼﾞ"}, {"Next", "次のﾍﾟｰｼﾞ"}, {"Kakudai", "拡大"}, {"Syukusyo", "縮小"}};
+  EXPECT_EQ(p.Action(PreviewCommand::PrintAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(p.Action(PreviewCommand::Copy)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  const std::vector<std::pair<PreviewCommand, const char*>> tips = {
+      {PreviewCommand::PrintAll, "印刷"}, {PreviewCommand::PrintPage, "現在表示しているﾍﾟｰｼﾞを印刷"},
+      {PreviewCommand::Copy, "ｺﾋﾟｰ"}, {PreviewCommand::Back, "前のﾍﾟｰｼﾞ"},
+      {PreviewCommand::Next, "次のﾍﾟｰｼﾞ"}, {PreviewCommand::ZoomIn, "拡大"},
+      {PreviewCommand::ZoomOut, "縮小"}};
   const QList<QToolBar*> toolbars = p.findChildren<QToolBar*>();
   ASSERT_EQ(toolbars.size(), 1);
   std::vector<QString> shown;
@@ -193,8 +195,8 @@ TEST(PreviewWindow, CaptionsMenusToolTipsAndKeys) {
   }
   EXPECT_EQ(toolbars[0]->toolButtonStyle(), Qt::ToolButtonIconOnly);
   std::vector<QString> expected;
-  for (const auto& [key, tip] : tips) {
-    EXPECT_EQ(p.MenuAction(QString::fromUtf8(key))->toolTip(), QString::fromUtf8(tip)) << key;
+  for (const auto& [command, tip] : tips) {
+    EXPECT_EQ(p.Action(command)->toolTip(), QString::fromUtf8(tip)) << tip;
     expected.push_back(QString::fromUtf8(tip));
   }
   EXPECT_EQ(shown, expected);
@@ -245,8 +247,8 @@ TEST(PreviewWindow, CloseWaitsForTheReportAndCommandsAreBlocked) {
   bool closedEarly = false, nextBlocked = false;
   rig.log.after = [&](const std::string& m) {
     if (m != "S1-2") return;
-    self->p_mnu3_Click(2);
-    nextBlocked = !self->MenuAction("Next")->isEnabled() && self->PageNo() == 1;
+    self->Step(+1);
+    nextBlocked = !self->Action(PreviewCommand::Next)->isEnabled() && self->PageNo() == 1;
     self->close();
     closedEarly = !self->isVisible();
   };
@@ -281,7 +283,7 @@ TEST(PreviewWindow, TinyWindowStaysUsable) {
   ShowComposed(p);
   p.resize(40, 30);
   QApplication::processEvents();
-  p.p_mnu3_Click(6);
+  p.Action(PreviewCommand::ZoomIn)->trigger();
   EXPECT_EQ(p.Zoom(), 125);
   p.close();
 }

@@ -1,0 +1,27 @@
+// What the dialogs and windows share: the original layout's twips in
+// pixels, centring, and their fonts.
+#pragma once
+
+#include <QFont>
+#include <string_view>
+
+class QWidget;
+
+namespace kelmu {
+
+// Twips of the original layout to pixels, to the nearest pixel.
+constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }
+
+// Moves a window to the centre of its screen, frame included.
+void CentreOnScreen(QWidget* window);
+
+// The dialogs' Gothic face, at the size: "ＭＳ ゴシック" where a font
+// substitution provides it, else an installed Japanese Gothic.
+QFont DialogFont(double points = 10.5);
+
+// A font name of the report ("ＭＳ ゴシック" by default, "ＭＳ 明朝", ...) as
+// the report resolves it to an installed family, at the size; the
+// application font when the family is missing.
+QFont ReportDialogFont(double points, std::string_view fontName = "ＭＳ ゴシック");
+
+}  // namespace kelmu
