@@ -20,8 +20,8 @@ struct QuickCheckResult {
   // leave the verdict lines as they are.
   std::string Message;
   std::string Caption;
-  VerdictLine Bearing;  // lbl_c(0)
-  VerdictLine Uplift;   // lbl_c(1)
+  VerdictLine Bearing;  // the first verdict line
+  VerdictLine Uplift;   // the second
   // The values behind the lines.
   double Qmax = 0, Fs = 0, Tb = 0;  // Tb: the needed footing projection, maybe not a width
 };

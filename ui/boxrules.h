@@ -32,7 +32,7 @@ std::string CleanOnLeave(int box, std::string_view text);
 // The vehicle class typed in box 19, looked up in the settings' table.
 struct VehicleOutcome {
   std::string boxText;     // what the box shows afterwards
-  std::string labelText;   // the surcharge label lbl_s(30)
+  std::string labelText;   // the vehicle surcharge label
   bool refused = false;    // not in the table: message, focus back to box 19
   std::string message;     // the message text when refused
 };
@@ -51,8 +51,8 @@ struct BoxTicks {
 BoxTicks TicksOf(const WindowValues& v);
 
 // Targets of a focus move that are not boxes.
-inline constexpr int kFormulaOption = 100;  // the selected opt1 button
-inline constexpr int kCaseOption = 101;     // the selected opt2 button
+inline constexpr int kFormulaOption = 100;  // the selected formula option
+inline constexpr int kCaseOption = 101;     // the selected case option
 
 enum class NavKey { Forward, Back };  // Enter/Down, Up
 // The box (or option) the focus goes to from `box`.

@@ -37,16 +37,16 @@
 #include "printing/toolbar_icons.h"
 #include "printing/window_helpers.h"
 #include "ui/boxrules.h"
-#include "ui/input_layout.h"
 #include "ui/desktop.h"
-#include "ui/reinforcement_dialog.h"
 #include "ui/file_info_dialog.h"
+#include "ui/input_layout.h"
 #include "ui/options_dialog.h"
-#include "ui/version_dialog.h"
 #include "ui/printercheck.h"
+#include "ui/qtext.h"
+#include "ui/reinforcement_dialog.h"
 #include "ui/sketch.h"
 #include "ui/startup.h"
-#include "ui/qtext.h"
+#include "ui/version_dialog.h"
 
 namespace kelmu {
 
