@@ -82,10 +82,10 @@ void Page2::ShapeRows(const ShapeLayout& shape) {
   }
   if (!shape.innerWater) b_ -= 6;  // no empty line above the span
   Row(span, "          側壁の中心間隔", "　　 Bl", "=  B + T2 =  " + Fmt(b) + " + " + Fmt(t2));
-  Row(span + 6, "", "", "=  " + Fmt(b + t2));
+  Row(span + 6, "", "", "=  " + Fmt(DimBl(c)));
   Row(span + 12, "          側壁天端から底版中心線までの高さ", "", "");
   Row(span + 18, "", "　　 H", shape.hFormula + Fmt(hh) + " + " + Fmt(t3) + shape.hHalf);
-  Row(span + 24, "", "", Metres(RoundValue(hh + t3 / 2, 43)));
+  Row(span + 24, "", "", Metres(RoundValue(DimH(c), 43)));
   Row(span + 36, "    ５　水路外形状", "", "");
   if (!shape.innerWater) return;
   Row(span + 42, "          側壁天端より内水位までの高さ", "　　 F    ", Metres(c.F));
