@@ -6,10 +6,10 @@
 #include "report/conditions/sec2_page2.h"
 #include "report/earth/sec3.h"
 #include "report/earth/sec45.h"
-#include "report/stress_check/sec7_detail.h"
-#include "report/stress_check/sec7_summary.h"
 #include "report/slab/diagrams.h"
 #include "report/slab/slab_pages.h"
+#include "report/stress_check/sec7_detail.h"
+#include "report/stress_check/sec7_summary.h"
 #include "report/walls/sec6.h"
 
 namespace kelmu {

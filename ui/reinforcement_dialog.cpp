@@ -16,10 +16,10 @@
 #include "design/settings_values.h"
 #include "design/stress.h"
 #include "printing/window_helpers.h"
-#include "ui/reinforcement_grid.h"
 #include "ui/fullwidth.h"
-#include "ui/qtfileui.h"
 #include "ui/qtext.h"
+#include "ui/qtfileui.h"
+#include "ui/reinforcement_grid.h"
 
 namespace kelmu {
 
@@ -27,7 +27,6 @@ namespace {
 
 const char* const kBarNames[8] = {"D10", "D13", "D16", "D19", "D22", "D25", "D29", "D32"};
 constexpr int kDepthTypedLength = 4;
-
 
 // Limits what the user types to a few characters; a longer text the program
 // puts into the box is shown whole and may still be shortened by the user.

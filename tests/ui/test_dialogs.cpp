@@ -27,8 +27,8 @@
 #include "ui/desktop.h"
 #include "ui/file_info_dialog.h"
 #include "ui/options_dialog.h"
-#include "ui/version_dialog.h"
 #include "ui/qtfileui.h"
+#include "ui/version_dialog.h"
 
 using namespace kelmu;
 

@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "design/window_values.h"
 #include "design/engine.h"
 #include "design/settings_file.h"
+#include "design/window_values.h"
 #include "tests/design/typical_case.h"
 #include "tests/ui/when_modal.h"
 #include "ui/reinforcement_dialog.h"
