@@ -1124,21 +1124,38 @@ TEST_F(LentFocus, ComingBackElsewhereLeavesTheLendingBox) {
   }
 }
 
-// Back in the same box with its text as it was: not a new visit. The cursor
-// stays where the user left it, so typing goes on where it was.
-TEST_F(LentFocus, BackInTheSameBoxTheCursorStays) {
+// Back in the same box with its text as it was. Another program's window
+// only borrowed the focus: the cursor stays where the user left it, and
+// typing goes on there. A dialog of the program took it: the return is a
+// new visit, and typing replaces the text.
+TEST_F(LentFocus, BackInTheSameBoxTheSelectionFollowsTheFocus) {
   Start();
-  Type(2, "0.15");
-  Box(2)->setCursorPosition(2);
-  App().State.Modified = 0;
-  LendTheFocus();
-  BackToTheWindow();
-  ASSERT_TRUE(HasFocus(Box(2)));
-  EXPECT_FALSE(Box(2)->hasSelectedText());
-  EXPECT_EQ(Box(2)->cursorPosition(), 2);
-  EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
-  TypeHere("2");
-  EXPECT_EQ(Text(2).toStdString(), "0.215");
+  const auto anotherProgram = [] {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> lend;
+    const char* typed;
+  };
+  const Row rows[] = {
+      {"another program's window", anotherProgram, "0.215"},
+      {"a dialog of the program", [this] { LendTheFocus(); }, "2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Type(2, "0.15");
+    Box(2)->setCursorPosition(2);
+    r.lend();
+    BackToTheWindow();
+    ASSERT_TRUE(HasFocus(Box(2)));
+    EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+    TypeHere("2");
+    EXPECT_EQ(Text(2).toStdString(), r.typed);
+  }
 }
 
 // The menus from the keyboard: Alt+letter opens one, a letter chooses in it,
@@ -1237,6 +1254,44 @@ TEST_F(KeyboardMenus, AMenuClosedWithoutACommandLeavesTheBoxAsItWas) {
     EXPECT_EQ(Box(2)->selectedText(), selected);
     EXPECT_EQ(Box(2)->cursorPosition(), cursor);
     EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+  }
+}
+
+// A command that shows nothing never takes the focus from the box: the text,
+// cursor and selection stay as the user left them, so typing goes on. Save
+// in place writes the file meanwhile.
+TEST_F(KeyboardMenus, ACommandThatShowsNothingLeavesTheBoxAsItWas) {
+  Start();
+  const QString current = DesignFile(kPlainDesign);
+  App().State.CurrentFilePath = current.toStdString();
+  int saves = 0;
+  hook_.onWait = [&saves] { ++saves; };
+  constexpr auto Alt = Qt::AltModifier;
+  struct Row {
+    const char* what;
+    std::vector<QKeyCombination> keys;  // none: the toolbar's Save
+    int saves;
+  };
+  const Row rows[] = {
+      {"Ctrl+S", {Qt::ControlModifier | Qt::Key_S}, 1},
+      {"File menu, Save", {Alt | Qt::Key_F, Qt::Key_S}, 1},
+      {"toolbar, Save", {}, 1},
+      {"F1 without a help file", {Qt::Key_F1}, 0},
+      {"Help menu, home page without its shortcut", {Alt | Qt::Key_H, Qt::Key_W}, 0},
+      {"File menu, Esc, Esc", {Alt | Qt::Key_F, Qt::Key_Escape, Qt::Key_Escape}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Type(0, "1.2");
+    saves = 0;
+    if (r.keys.empty())
+      ClickToolbar("Save");
+    else
+      Keys(r.keys);
+    ASSERT_EQ(saves, r.saves);
+    ASSERT_TRUE(HasFocus(Box(0)));
+    TypeHere("5");
+    EXPECT_EQ(Text(0).toStdString(), "1.25");
   }
 }
 
@@ -1504,8 +1559,9 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
 }
 
 // A key typed during a save's wait reaches the box and leaves the case marked
-// modified, in every way a save runs: closing the window then asks.
-TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
+// modified, in every way a save runs: closing the window then asks. No other
+// command starts inside the wait.
+TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
   Start();
   const std::string saved = data_.filePath(QStringLiteral("saved.kl3")).toStdString();
   struct Row {
@@ -1546,6 +1602,17 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
       Box(0)->selectAll();
       TypeHere("3");
       Key(Qt::Key_Return);
+      // Nothing else starts inside the save: no command, Calculate or close.
+      const std::size_t dialogs = hook_.dialogs.size();
+      const std::size_t shown = hook_.shown.size();
+      win_->Action(Command::Open)->trigger();
+      win_->Action(Command::SaveAs)->trigger();
+      QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+      win_->close();
+      EXPECT_TRUE(win_->isVisible());
+      EXPECT_EQ(hook_.dialogs.size(), dialogs);
+      EXPECT_EQ(hook_.shown.size(), shown);
+      EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
     };
     r.save();
     EXPECT_FALSE(hook_.onWait) << "no wait";
@@ -1797,23 +1864,59 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The report's windows may close without a window manager giving the
-// activation back: the main window takes the keys again itself.
-TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
+// A dialog may close without the window manager giving the activation back
+// (here another window takes it meanwhile): whatever the dialog, the main
+// window takes the keys again itself, and the box that had the focus gets
+// it, its text selected since a dialog took the focus.
+TEST_F(PrintRequests, EveryDialogGivesTheKeysBackToTheBox) {
   StartWithSeams();
   FillCase();
   UsableSectionTable();
-  Focus(2);
-  win_->Seams().printRangeDialog = [](ReportRequest&, QWidget*) {
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QApplication::processEvents();
+  const auto modalDialog = [](QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.exec();
   };
-  win_->Action(Command::Print)->trigger();
-  QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeWindow(), win_);
-  EXPECT_TRUE(HasFocus(Box(2)));
+  win_->Seams().printRangeDialog = [&](ReportRequest&, QWidget* parent) { modalDialog(parent); };
+  win_->Seams().reinforcementDialog = [&](const ReinforcementDialogContext&, QWidget* parent) {
+    modalDialog(parent);
+  };
+  struct Row {
+    const char* what;
+    Command command;
+    Qt::Key closingKey;
+  };
+  const Row rows[] = {
+      {"file information", Command::FileInfo, Qt::Key_Escape},
+      {"options", Command::Options, Qt::Key_Return},  // its only button
+      {"version", Command::Version, Qt::Key_Escape},
+      {"reinforcement input", Command::ReinforcementInput, Qt::Key_Escape},
+      {"print range", Command::Print, Qt::Key_Escape},
+      {"printer setup", Command::PrinterSetup, Qt::Key_Escape},
+  };
+  for (const auto& [what, command, closingKey] : rows) {
+    SCOPED_TRACE(what);
+    Box(2)->setText(QStringLiteral("0.150"));
+    Focus(2);
+    Box(2)->setCursorPosition(2);
+    int dialogs = 0;
+    WhenModal([&dialogs, closingKey](QWidget* w) {
+      ++dialogs;
+      {
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+      }
+      QTest::keyClick(w, closingKey);
+    });
+    win_->Action(command)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(QApplication::activeWindow(), win_);
+    ASSERT_TRUE(HasFocus(Box(2)));
+    TypeHere("5");
+    EXPECT_EQ(Text(2).toStdString(), "5");
+  }
 }
 
 // With a settings file too large to read, a dialog's choice is held with
