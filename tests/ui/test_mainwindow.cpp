@@ -1,5 +1,6 @@
 // The main window: start-up and shutdown, the input boxes, check boxes and
 // options, the transfer to and from the case, and the Calculate button.
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,12 +40,14 @@
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
+#include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
@@ -253,9 +255,8 @@ TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
 }
 
 TEST_F(Program, SecondInstanceIsRefusedAndWritesNothing) {
-  QDir().mkpath(cfg_.path());
-  QLockFile other(QString::fromStdString(InstanceLockPath(cfg_.path().toStdString())));
-  ASSERT_TRUE(other.tryLock(0));
+  FileLock other;
+  ASSERT_EQ(other.Take(SettingsPath() + ".lock"), FileLock::Result::Locked);
   KelmuProgram second(hook_);
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
   ASSERT_EQ(hook_.shown.size(), 1u);
@@ -278,8 +279,9 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
 }
 
 // Another login or a remote display of the same user has its own runtime
-// folder but the same settings: its program is refused all the same. A lock
-// left by a program that ended without releasing it refuses nothing.
+// folder but the same settings: its program is refused all the same, and so
+// is one beside a program in another process. A program killed while it holds
+// the lock leaves nothing that refuses the next.
 TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
   const char* const name = "XDG_RUNTIME_DIR";
   struct Restore {
@@ -300,24 +302,96 @@ TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
   }
   program_.reset();
 
-  // A process that takes the lock and ends at once, as a killed program would.
-  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  // Another process that holds the lock, as a running program does, and is
+  // then killed.
+  const std::string lockPath = SettingsPath() + ".lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    QLockFile lock(lockPath);
-    _exit(lock.tryLock(0) ? 0 : 1);
+    FileLock lock;
+    const char taken = lock.Take(lockPath) == FileLock::Result::Locked ? 'y' : 'n';
+    if (::write(ready[1], &taken, 1) != 1) _exit(1);
+    for (;;) ::pause();
   }
+  ::close(ready[1]);
+  char taken = 0;
+  EXPECT_EQ(::read(ready[0], &taken, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(taken, 'y');
+  {
+    FakeHook otherHook;
+    KelmuProgram second(otherHook);
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  }
+  ::kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(QFile::exists(lockPath));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(lockPath)));
   {
     FakeHook otherHook;
     KelmuProgram third(otherHook);
     EXPECT_EQ(third.Start(), KelmuProgram::Outcome::Running);
     EXPECT_TRUE(otherHook.shown.empty());
   }
+}
+
+// What a copy that ended without letting go leaves on disk never refuses a
+// start: an empty lock file (a power cut just after the start) or one naming
+// another host (a copy that crashed on a machine sharing the home folder, or
+// in a container whose host name changes at each run).
+TEST_F(Program, ALockFileLeftBehindNeverRefusesTheStart) {
+  struct Row {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Row rows[] = {
+      {"empty", {}},
+      {"naming another host", "4242\nkelmu\nsome-other-host\n"},
+  };
+  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QFile::remove(lockPath);
+    QFile f(lockPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(r.bytes), r.bytes.size());
+    f.close();
+    FakeHook hook;
+    KelmuProgram program(hook);
+    EXPECT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+    EXPECT_TRUE(hook.shown.empty());
+  }
+}
+
+// A copy that finds the settings folder full (here: no byte may be written)
+// still finds the lock of the copy that runs, beside the settings file.
+TEST_F(Program, ASecondProgramFindingTheSettingsFolderFullIsRefused) {
+  Start();
+  struct NoWrites {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    NoWrites() {
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write fails with EFBIG instead
+      const rlimit none{0, old.rlim_max};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoWrites() {
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, oldHandler);
+    }
+  };
+  FakeHook otherHook;
+  KelmuProgram second(otherHook);
+  {
+    NoWrites full;
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  }
+  ASSERT_EQ(otherHook.shown.size(), 1u);
+  EXPECT_EQ(otherHook.shown[0].text, QString::fromUtf8(kAlreadyRunningMessage));
 }
 
 // A settings folder that takes no files is not another running program: the
