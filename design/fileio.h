@@ -73,7 +73,8 @@ class FileLock {
   enum class Result {
     Locked,
     HeldElsewhere,  // by another program, or by another FileLock of this one
-    CannotOpen,     // the file can be neither opened nor made
+    CannotOpen,     // the file can be neither opened for writing nor made, and
+                    // no program holds it
     CannotLock,     // opened, but its file system keeps no such locks
   };
   FileLock() = default;

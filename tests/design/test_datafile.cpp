@@ -2,7 +2,9 @@
 // atomic writing, folder helpers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -872,6 +874,29 @@ TEST_F(FileLockTest, NoFileNoLock) {
     EXPECT_EQ(lock.Take(p.string()), FileLock::Result::CannotOpen);
   }
   EXPECT_EQ(EntriesInDir(), 2u);
+}
+
+// A lock file that can no longer be opened for writing (here made immutable;
+// a folder become read-only does the same) still tells of a running holder.
+TEST_F(FileLockTest, AFileNoLongerWritableStillShowsItsHolder) {
+  const fs::path path = dir_ / "a.lock";
+  FileLock holder;
+  ASSERT_EQ(holder.Take(path.string()), FileLock::Result::Locked);
+  const auto setImmutable = [&path](bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "no immutable files here";
+  FileLock second;
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
+  holder.Release();
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::CannotOpen);
+  EXPECT_TRUE(setImmutable(false));
 }
 
 }  // namespace
