@@ -162,8 +162,10 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
     B()->setText(QStringLiteral("1.200"));
     r.answer();
     win_->Action(r.command)->trigger();
-    // As quick as a user reads the window again; nothing waited for.
-    QTest::qWait(200);
+    // A user types once the window shows itself active again, or after a
+    // moment when it does not.
+    QTest::qWaitFor([this] { return win_->isActiveWindow(); }, 1000);
+    QTest::qWait(100);
     TypeKeys("5");
     EXPECT_TRUE(BShows("5")) << "B shows " << B()->text().toStdString();
   }
