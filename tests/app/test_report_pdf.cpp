@@ -16,6 +16,7 @@
 
 #include "app/report_sections.h"
 #include "design/datafile.h"
+#include "design/filecommands.h"
 #include "design/fileio.h"
 #include "report/report_pdf.h"
 #include "tests/report/driver_fixture.h"
@@ -457,6 +458,31 @@ TEST(ReportPdf, OneMessagePerCause) {
     EXPECT_TRUE(seen.insert(result.message).second);
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+// A number of DA2 to DA4 that does not convert, or DA4 cut short, is damage
+// in a file of revision 7: refused as the window refuses it, before anything
+// is composed.
+TEST(ReportPdf, DamagedNumbersAreRefused) {
+  QTemporaryDir dir;
+  const std::string lines[] = {
+      DataLineChanged("DA2", [](std::string line) { return line.replace(7, 2, "1e"); }),
+      DataLineChanged("DA4", [](std::string) { return std::string("DA4,0.15,0.2,200,\r\n"); }),
+  };
+  for (const std::string& bytes : lines) {
+    const std::string path = (dir.path() + "/damaged.kl3").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+    f.close();
+    SCOPED_TRACE(bytes.substr(bytes.find("DA")));
+    WriterLog log;
+    const auto result =
+        ComposeReportPdf(TestTable(log), path, dir.path().toStdString(), (dir.path() + "/r.pdf").toStdString());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, NotDataFileText(path));
+    EXPECT_TRUE(log.calls.empty());
+  }
 }
 
 // The settings are read in memory: while the report is composed and after,
