@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -13,8 +12,6 @@
 #include "design/settings_file.h"
 
 namespace kelmu {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -284,8 +281,7 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
   line.clear();
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
+  if (KindOfPath(path) != PathKind::RegularFile) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // A header line is short; a long first line is not one anyway.

@@ -64,17 +64,24 @@ DiskWriter SystemDiskWriter() {
   return DiskWriter{WriteAll, [](int fd) { return ::fsync(fd) == 0; }};
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::exists(path, ec);
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) return PathKind::Missing;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unreachable;
+  if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::OtherFile;
 }
 
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
-  if (!FileExists(path)) return FileIoError::NotFound;
-  std::error_code ec;
   // Checked before opening: opening a pipe would wait for a writer.
-  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotRead;
+  switch (KindOfPath(path)) {
+    case PathKind::Missing: return FileIoError::NotFound;
+    case PathKind::RegularFile: break;
+    default: return FileIoError::CannotRead;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? FileIoError::NotFound : FileIoError::CannotRead;
   struct stat st {};

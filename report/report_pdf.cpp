@@ -26,14 +26,14 @@ constexpr std::string_view kGiveADataFile = "ﾃﾞｰﾀﾌｧｲﾙ(*.kl3)を�
 constexpr std::string_view kShiftJisText = "ﾃﾞｰﾀﾌｧｲﾙはShift_JISのﾃｷｽﾄです。";
 
 // What a path that exists is when it is no regular file, as the load
-// messages say it; "" for a regular file or none.
+// messages say it; "" for a regular file, none, or one that cannot be
+// reached.
 std::string_view NoRegularFileWhat(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) return " はﾌｫﾙﾀﾞです。";
-  if (fs::exists(status) && !fs::is_regular_file(status))
-    return " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
-  return {};
+  switch (KindOfPath(path)) {
+    case PathKind::Folder: return " はﾌｫﾙﾀﾞです。";
+    case PathKind::OtherFile: return " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
+    default: return {};
+  }
 }
 
 // Why the data file could not be read: the window's message where it has
@@ -90,8 +90,12 @@ std::string TargetProblem(const std::string& path) {
              " がありません）。";
     if (why == ELOOP) return cannot + "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
   }
-  if (fs::is_directory(target, ec)) return cannot + "保存先はﾌｫﾙﾀﾞです。";
-  if (!fs::is_directory(folder, ec)) return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  if (KindOfPath(path) == PathKind::Folder) return cannot + "保存先はﾌｫﾙﾀﾞです。";
+  switch (KindOfPath(folder.string())) {
+    case PathKind::Folder: break;
+    case PathKind::Unreachable: return cannot + std::string(WriteErrorReason(FileIoError::CannotCreate));
+    default: return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  }
   if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
     return cannot + std::string(WriteErrorReason(e));
   return {};

@@ -849,5 +849,36 @@ TEST_F(AtomicWriteTest, ReadHelpers) {
   EXPECT_FALSE(ReadFirstLine((dir_ / "pipe.kl3").string(), line));
 }
 
+// Missing is nothing there at all; a link loop is there but cannot be
+// reached, and is neither missing nor readable.
+TEST_F(AtomicWriteTest, WhatIsAtAPath) {
+  WriteBytes(dir_ / "f", "Z00,a,7,\r\n");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "loop", dir_ / "loop");
+  fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+  fs::create_symlink(dir_ / "f", dir_ / "link");
+  const std::pair<std::string, PathKind> rows[] = {
+      {"", PathKind::Missing},
+      {"none", PathKind::Missing},
+      {"none/f", PathKind::Missing},
+      {"f/under", PathKind::Missing},  // a plain file on the way
+      {"dangling", PathKind::Missing},
+      {"loop", PathKind::Unreachable},
+      {"loop/f", PathKind::Unreachable},
+      {"f", PathKind::RegularFile},
+      {"link", PathKind::RegularFile},
+      {".", PathKind::Folder},
+      {"pipe", PathKind::OtherFile},
+  };
+  for (const auto& [name, kind] : rows) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(KindOfPath(name.empty() ? name : (dir_ / name).string()), kind);
+  }
+  std::string bytes, line;
+  EXPECT_EQ(ReadWholeFile((dir_ / "loop").string(), bytes), FileIoError::CannotRead);
+  EXPECT_EQ(ReadWholeFile((dir_ / "f/under").string(), bytes), FileIoError::NotFound);
+  EXPECT_FALSE(ReadFirstLine((dir_ / "loop").string(), line));
+}
+
 }  // namespace
 }  // namespace kelmu

@@ -288,6 +288,7 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
   };
   WriteBytes(Path("bar1e.kl3"), rev7With("DA2,0,0,", "DA2,0,1e,"));
   WriteBytes(Path("da4short.kl3"), rev7With("DA4,0,0,0,0,1,", "DA4,0,0,0,"));
+  fs::create_symlink(Path("loop.kl3"), Path("loop.kl3"));
   const std::string notData = " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Path("none.kl3"),
@@ -302,6 +303,9 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("big.kl3"), "ﾌｧｲﾙ " + Path("big.kl3") + notData},
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      // There, but it cannot be reached: not "not found".
+      {Path("loop.kl3"), "ﾌｧｲﾙ " + Path("loop.kl3") +
+                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
   };
   const DesignCase before = data_;
   for (const auto& [path, message] : cases) {
