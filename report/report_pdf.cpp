@@ -151,7 +151,69 @@ class QuietHooks : public ReportRunHooks {
   void Wait(int) override {}
 };
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, and
+// its code point; 0 when none starts there.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  }
+  if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  code = lead & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  return length;
+}
+
+void AppendHexEscape(std::string& out, unsigned value) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[(value >> 4) & 15];
+  out += kDigits[value & 15];
+}
+
 }  // namespace
+
+std::string TerminalText(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size();) {
+    const unsigned char ch = static_cast<unsigned char>(message[i]);
+    if (ch == '\r' || ch == '\n') {
+      out += '\n';
+      ++i;
+    } else if (ch < 0x20 || ch == 0x7F) {
+      AppendHexEscape(out, ch);
+      ++i;
+    } else if (ch < 0x80) {
+      out += char(ch);
+      ++i;
+    } else if (char32_t code = 0; const std::size_t length = Utf8Sequence(message.substr(i), code)) {
+      if (code <= 0x9F)
+        AppendHexEscape(out, unsigned(code));
+      else
+        out += message.substr(i, length);
+      i += length;
+    } else {
+      AppendHexEscape(out, ch);
+      ++i;
+    }
+  }
+  return out;
+}
 
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
                     const QString& path, QString* error) {

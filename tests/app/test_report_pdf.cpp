@@ -497,6 +497,38 @@ TEST(ReportPdf, DamagedNumbersAreRefused) {
   }
 }
 
+// Control characters show as \xHH, each line break of a message as a line
+// feed; Japanese text, a backslash and other printable characters stay.
+TEST(ReportPdf, TerminalTextShowsControlCharacters) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"水路\x1b]0;X\a\x1b[2J", "水路\\x1b]0;X\\x07\\x1b[2J"},
+      {"a\rb\r\rc\nd", "a\nb\n\nc\nd"},
+      {std::string("\0\t\x1f\x7f ~", 6), "\\x00\\x09\\x1f\\x7f ~"},
+      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
+      {"\x9b[2J \xe3\x81 \xed\xa0\x80", "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
+      {"C:\\x1b ﾌｧｲﾙ 𠮷", "C:\\x1b ﾌｧｲﾙ 𠮷"},
+  };
+  for (const auto& [message, shown] : rows) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(TerminalText(message), shown);
+  }
+}
+
+// The program writes the file's text as it refuses the case, and nothing of
+// it reaches the terminal as a control character.
+TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
+  QTemporaryDir dir;
+  const QString data = DataFileWith(dir, B, "\x1b]0;X\a\x1b[2J");
+  ASSERT_FALSE(data.isEmpty());
+  QProcess p;
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), dir.path() + "/r.pdf"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  const std::string error = p.readAllStandardError().toStdString();
+  EXPECT_NE(error.find("B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"), std::string::npos) << error;
+  for (const char ch : error) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f) || ch < 0) << int(ch);
+}
+
 // The settings are read in memory: while the report is composed and after,
 // there is no file but the PDF anywhere, neither in the temporary folder
 // nor beside the settings, whose file keeps its bytes though start-up would
