@@ -850,7 +850,7 @@ TEST_F(AtomicWriteTest, ReadHelpers) {
 }
 
 // Missing is nothing there at all; a link loop is there but cannot be
-// reached, and is neither missing nor readable.
+// reached, and is neither missing, nor readable, nor to be replaced.
 TEST_F(AtomicWriteTest, WhatIsAtAPath) {
   WriteBytes(dir_ / "f", "Z00,a,7,\r\n");
   ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
@@ -878,6 +878,8 @@ TEST_F(AtomicWriteTest, WhatIsAtAPath) {
   EXPECT_EQ(ReadWholeFile((dir_ / "loop").string(), bytes), FileIoError::CannotRead);
   EXPECT_EQ(ReadWholeFile((dir_ / "f/under").string(), bytes), FileIoError::NotFound);
   EXPECT_FALSE(ReadFirstLine((dir_ / "loop").string(), line));
+  EXPECT_EQ(CheckReplaceable((dir_ / "loop/f").string()), FileIoError::CannotCreate);
+  EXPECT_EQ(CheckReplaceable((dir_ / "none").string()), FileIoError::None);
 }
 
 }  // namespace
