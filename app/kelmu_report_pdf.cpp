@@ -8,24 +8,29 @@
 #include <string>
 
 #include "app/report_sections.h"
+#include "design/numtext.h"
 #include "report/report_pdf.h"
+
+namespace {
+
+// Every line goes out through TerminalText: the messages quote the data
+// file's texts and the names given, which may hold control characters.
+void Write(std::FILE* stream, const std::string& text) {
+  std::fputs((kelmu::TerminalText(text) + "\n").c_str(), stream);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <data file> <settings folder> <output.pdf>\n", argv[0]);
+    Write(stderr, std::string("usage: ") + argv[0] + " <data file> <settings folder> <output.pdf>");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const kelmu::ReportPdfOutcome out =
       kelmu::ComposeReportPdf(kelmu::BuildReportSections(), argv[1], argv[2], argv[3]);
-  const auto say = [](std::string message) {
-    // The window's messages break lines with CR, which a terminal would
-    // print over the line before.
-    for (char& ch : message)
-      if (ch == '\r') ch = '\n';
-    std::fprintf(stderr, "kelmu_report_pdf: %s\n", message.c_str());
-  };
+  const auto say = [](const std::string& message) { Write(stderr, "kelmu_report_pdf: " + message); };
   for (const std::string& notice : out.notices) say(notice);
   if (!out.ok) {
     std::string message = out.message;
@@ -33,6 +38,7 @@ int main(int argc, char** argv) {
     say(message);
     return 1;
   }
-  std::printf("%d pages%s written to %s\n", out.pages, out.summary ? " (last: summary)" : "", argv[3]);
+  Write(stdout, kelmu::NumberText(double(out.pages)) + " pages" + (out.summary ? " (last: summary)" : "") +
+                    " written to " + argv[3]);
   return 0;
 }

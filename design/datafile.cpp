@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -13,8 +12,6 @@
 #include "design/settings_file.h"
 
 namespace kelmu {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,33 +50,46 @@ class FieldReader {
   void Text(std::string& target) {
     if (auto f = Next()) target = std::move(*f);
   }
+  // A field that is there but does not convert leaves its target as it is
+  // and marks the line damaged.
   void Number(double& target) {
-    if (auto f = Next())
-      if (auto v = StrictNumber(*f)) target = *v;
+    if (auto f = Next()) {
+      if (auto v = StrictNumber(*f))
+        target = *v;
+      else
+        damaged_ = true;
+    }
   }
   void Flag(int16_t& target) {
-    if (auto f = Next())
-      if (auto v = StrictNumber(*f))
-        if (auto i = ToInt16(*v)) target = *i;
+    if (auto f = Next()) {
+      std::optional<int16_t> i;
+      if (const auto v = StrictNumber(*f)) i = ToInt16(*v);
+      if (i)
+        target = *i;
+      else
+        damaged_ = true;
+    }
   }
   void Skip() { Next(); }
   // The fields left: each is followed by ",".
   std::size_t Count() const { return std::size_t(std::count(rest_.begin(), rest_.end(), ',')); }
+  bool Damaged() const { return damaged_; }
 
  private:
   std::string rest_;
+  bool damaged_ = false;
 };
 
 // The lines that a file of revision 6 or 7 always holds, with the fields it
 // holds of them whole: all that the reader takes of DA1 to DA3 (DA3's fifth
-// is reserved and never read), none of DA4, whose later fields stored files
-// may lack.
+// is reserved and never read), and the first five of DA4, where older
+// writers ended the line.
 struct WholeDataLine {
   std::string_view tag;
   std::size_t fields;
 };
 constexpr std::array<WholeDataLine, 4> kWholeDataLines = {
-    {{"DA1", 29}, {"DA2", 36}, {"DA3", 4}, {"DA4", 0}}};
+    {{"DA1", 29}, {"DA2", 36}, {"DA3", 4}, {"DA4", 5}}};
 
 // The fields start after the tag and the one character that follows it,
 // whatever that character is; it may take more than one byte.
@@ -190,6 +200,7 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
   // all (see below).
   std::array<int, kWholeDataLines.size()> dataLines{};
   bool dataLineShort = false;
+  bool numberDamaged = false;
   for (std::string_view line : SplitLines(*text)) {
     const std::string_view tag = line.substr(0, 3);
     FieldReader fields(tag.size() == 3 ? FieldsAfterTag(line) : std::string());
@@ -251,22 +262,26 @@ ParseResult ParseDesignFile(std::string_view bytes, DesignCase& c) {
       c.Toujo23 = 0;
       fields.Flag(c.Toujo23);
     }
+    // Only DA2 to DA4 hold numbers (the header's revision has its own rule).
+    if (tag != "Z00" && fields.Damaged()) numberDamaged = true;
   }
   result.Revision = revision;
   result.Status = anyKnownLine ? ParseStatus::Read : ParseStatus::NotDataFile;
-  // A file of this layout always holds these lines whole. One that lacks a
-  // line or fields is damaged: read, it would leave the open case's values
-  // where the file's are missing and pass the mixture off as the file.
+  // A file of this layout always holds these lines whole, with a number in
+  // every field read as one. One that lacks a line or fields, or holds a
+  // number that does not convert, is damaged: read, it would leave the open
+  // case's values where the file's are missing and pass the mixture off as
+  // the file.
   if ((revision == 6 || revision == 7) &&
-      (dataLineShort || std::find(dataLines.begin(), dataLines.end(), 0) != dataLines.end()))
+      (dataLineShort || numberDamaged ||
+       std::find(dataLines.begin(), dataLines.end(), 0) != dataLines.end()))
     result.Status = ParseStatus::NotDataFile;
   return result;
 }
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
   line.clear();
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
+  if (KindOfPath(path) != PathKind::RegularFile) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // A header line is short; a long first line is not one anyway.

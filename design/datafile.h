@@ -59,8 +59,9 @@ enum class ParseStatus {
   Read,            // the file was read; the case holds its values
   RefusedRevision, // revision 1 to 5: an older major version
   NotDataFile,     // binary, undecodable, too large, no known line at all, or
-                   // of revision 6 or 7 with a DA1, DA2 or DA3 line missing or
-                   // short, or without a DA4 line
+                   // of revision 6 or 7 with a DA1 to DA4 line missing or short
+                   // (DA4 of fewer than five fields), or with a field of DA2 to
+                   // DA4 that is read as a number and does not convert
 };
 
 struct ParseResult {

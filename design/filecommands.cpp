@@ -230,7 +230,7 @@ bool SaveDesignFileInPlace(FileSession& s) {
   }
   if (s.State.CommandCode != Command::Save) return false;
   const std::string path = s.State.CurrentFilePath;
-  if (!FileExists(path)) {
+  if (KindOfPath(path) == PathKind::Missing) {
     s.Ui.ShowWarning("ﾌｧｲﾙ " + path + " が見つかりません");
     return false;
   }
@@ -239,7 +239,9 @@ bool SaveDesignFileInPlace(FileSession& s) {
 }
 
 bool CheckTargetFile(FileUi& ui, const std::string& path, double revision) {
-  if (!FileExists(path)) return true;
+  // One that is there but cannot be reached is a file whose first line
+  // cannot be read.
+  if (KindOfPath(path) == PathKind::Missing) return true;
   std::string line;
   if (!ReadFirstLine(path, line)) line.clear();
   if (line.substr(0, 3) != "Z00") {

@@ -64,17 +64,33 @@ DiskWriter SystemDiskWriter() {
   return DiskWriter{WriteAll, [](int fd) { return ::fsync(fd) == 0; }};
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::exists(path, ec);
+namespace {
+
+// KindOfPath, with what stat(2) found when something was found.
+PathKind StatPath(const std::string& path, struct stat& st) {
+  if (path.empty()) return PathKind::Missing;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unreachable;
+  if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::OtherFile;
+}
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  return StatPath(path, st);
 }
 
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
-  if (!FileExists(path)) return FileIoError::NotFound;
-  std::error_code ec;
   // Checked before opening: opening a pipe would wait for a writer.
-  if (!fs::is_regular_file(path, ec)) return FileIoError::CannotRead;
+  switch (KindOfPath(path)) {
+    case PathKind::Missing: return FileIoError::NotFound;
+    case PathKind::RegularFile: break;
+    default: return FileIoError::CannotRead;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? FileIoError::NotFound : FileIoError::CannotRead;
   struct stat st {};
@@ -216,8 +232,11 @@ FileIoError CheckReplaceable(const std::string& requested) {
   const auto path = Resolved(requested);
   if (!path) return FileIoError::CannotCreate;
   struct stat old {};
-  if (::stat(path->c_str(), &old) != 0) return FileIoError::None;
-  return ReplaceableStatus(*path, old);
+  switch (StatPath(*path, old)) {
+    case PathKind::Missing: return FileIoError::None;
+    case PathKind::Unreachable: return FileIoError::CannotCreate;
+    default: return ReplaceableStatus(*path, old);
+  }
 }
 
 FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes,
@@ -229,7 +248,10 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  const PathKind kind = StatPath(path, old);
+  // What cannot be reached cannot be replaced either.
+  if (kind == PathKind::Unreachable) return FileIoError::CannotCreate;
+  const bool replacing = kind != PathKind::Missing;
   if (replacing) {
     if (const FileIoError status = ReplaceableStatus(path, old); status != FileIoError::None)
       return status;

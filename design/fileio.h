@@ -29,11 +29,17 @@ struct DiskWriter {
 // write(2) until done, and fsync(2).
 DiskWriter SystemDiskWriter();
 
-bool FileExists(const std::string& path);
+// What is at a path, links followed. Missing only when nothing is there: a
+// part of the path does not exist, or a folder on it is a plain file. What
+// may be there but cannot be looked at (a link loop, a folder the user may
+// not enter) is Unreachable, and is to be told apart from a missing file.
+enum class PathKind { Missing, Unreachable, RegularFile, Folder, OtherFile };
+PathKind KindOfPath(const std::string& path);
 
 // Reads a whole regular file of at most maxBytes bytes; a larger one is
-// TooLarge, found by its size before anything is read. A folder, pipe or
-// device is CannotRead, without waiting on it.
+// TooLarge, found by its size before anything is read. NotFound only for a
+// Missing path; an unreachable one, a folder, pipe or device is CannotRead,
+// without waiting on it.
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 

@@ -66,16 +66,17 @@ bool WriteFormDefaults(const std::string& settingsPath) {
 }
 
 bool TakeOverOldSettings(const std::string& folder) {
-  const fs::path oldPath = SettingsFileIn(folder, kOldSettingsFileName);
-  const fs::path newPath = SettingsFileIn(folder, kSettingsFileName);
-  std::error_code ec;
-  if (!fs::is_regular_file(oldPath, ec) || fs::exists(newPath, ec) || ec) return false;
+  const std::string oldPath = SettingsFileIn(folder, kOldSettingsFileName);
+  const std::string newPath = SettingsFileIn(folder, kSettingsFileName);
+  // Only into a missing file: one that is there but cannot be reached is no
+  // room for the copy.
+  if (KindOfPath(oldPath) != PathKind::RegularFile || KindOfPath(newPath) != PathKind::Missing) return false;
   // A new file through the one writer: its mode is that of a new file, so a
   // read-only old file still gives settings that can be written.
   std::string bytes;
-  if (ReadWholeFile(oldPath.string(), bytes, kMaxSettingsFileBytes) != FileIoError::None) return false;
-  if (WriteFileReplacing(newPath.string(), bytes) != FileIoError::None) return false;
-  WriteFormDefaults(newPath.string());
+  if (ReadWholeFile(oldPath, bytes, kMaxSettingsFileBytes) != FileIoError::None) return false;
+  if (WriteFileReplacing(newPath, bytes) != FileIoError::None) return false;
+  WriteFormDefaults(newPath);
   return true;
 }
 
@@ -132,8 +133,7 @@ bool LoadStartupSettings(const std::string& settingsPath, SettingsValues& out) {
   out.PrintOffsetX = ReadPrintOffset(out, "X");
   out.PrintOffsetY = ReadPrintOffset(out, "Y");
 
-  std::error_code ec;
-  if (!out.InMemory && !fs::exists(settingsPath, ec)) WriteFormDefaults(settingsPath);
+  if (!out.InMemory && KindOfPath(settingsPath) == PathKind::Missing) WriteFormDefaults(settingsPath);
 
   out.RoundIntermediates = NumericValue(ReadSetting(out, "Qarvel", "Marue", "0")) == 1 ? -1 : 0;
   return !tooLarge;

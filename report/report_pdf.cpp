@@ -26,14 +26,14 @@ constexpr std::string_view kGiveADataFile = "ﾃﾞｰﾀﾌｧｲﾙ(*.kl3)を�
 constexpr std::string_view kShiftJisText = "ﾃﾞｰﾀﾌｧｲﾙはShift_JISのﾃｷｽﾄです。";
 
 // What a path that exists is when it is no regular file, as the load
-// messages say it; "" for a regular file or none.
+// messages say it; "" for a regular file, none, or one that cannot be
+// reached.
 std::string_view NoRegularFileWhat(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (fs::is_directory(status)) return " はﾌｫﾙﾀﾞです。";
-  if (fs::exists(status) && !fs::is_regular_file(status))
-    return " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
-  return {};
+  switch (KindOfPath(path)) {
+    case PathKind::Folder: return " はﾌｫﾙﾀﾞです。";
+    case PathKind::OtherFile: return " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
+    default: return {};
+  }
 }
 
 // Why the data file could not be read: the window's message where it has
@@ -90,8 +90,12 @@ std::string TargetProblem(const std::string& path) {
              " がありません）。";
     if (why == ELOOP) return cannot + "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
   }
-  if (fs::is_directory(target, ec)) return cannot + "保存先はﾌｫﾙﾀﾞです。";
-  if (!fs::is_directory(folder, ec)) return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  if (KindOfPath(path) == PathKind::Folder) return cannot + "保存先はﾌｫﾙﾀﾞです。";
+  switch (KindOfPath(folder.string())) {
+    case PathKind::Folder: break;
+    case PathKind::Unreachable: return cannot + std::string(WriteErrorReason(FileIoError::CannotCreate));
+    default: return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  }
   if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
     return cannot + std::string(WriteErrorReason(e));
   return {};
@@ -147,7 +151,69 @@ class QuietHooks : public ReportRunHooks {
   void Wait(int) override {}
 };
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, and
+// its code point; 0 when none starts there.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  }
+  if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  code = lead & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  return length;
+}
+
+void AppendHexEscape(std::string& out, unsigned value) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[(value >> 4) & 15];
+  out += kDigits[value & 15];
+}
+
 }  // namespace
+
+std::string TerminalText(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size();) {
+    const unsigned char ch = static_cast<unsigned char>(message[i]);
+    if (ch == '\r' || ch == '\n') {
+      out += '\n';
+      ++i;
+    } else if (ch < 0x20 || ch == 0x7F) {
+      AppendHexEscape(out, ch);
+      ++i;
+    } else if (ch < 0x80) {
+      out += char(ch);
+      ++i;
+    } else if (char32_t code = 0; const std::size_t length = Utf8Sequence(message.substr(i), code)) {
+      if (code <= 0x9F)
+        AppendHexEscape(out, unsigned(code));
+      else
+        out += message.substr(i, length);
+      i += length;
+    } else {
+      AppendHexEscape(out, ch);
+      ++i;
+    }
+  }
+  return out;
+}
 
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
                     const QString& path, QString* error) {

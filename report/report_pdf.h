@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/driver.h"
@@ -43,5 +44,11 @@ struct ReportPdfOutcome {
 // window's where it has one; the target is looked at before composing.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
+
+// A message as lines for a terminal: each of its line breaks (CR or LF) as
+// LF, and every other control character (C0, DEL, C1) and every byte that is
+// no UTF-8 as \xHH, so that a file's text or name quoted in it cannot steer
+// the terminal. Backslashes stay as they are: the lines are read, not parsed.
+std::string TerminalText(std::string_view message);
 
 }  // namespace kelmu

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_values.h"
 #include "report/layout.h"
@@ -143,7 +144,7 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
     const QString path = dlg.selectedFiles().constFirst();
     const QFileInfo fi(path);
     lastFolder_ = fi.absolutePath();
-    if (!request.save || !fi.exists()) return path.toStdString();
+    if (!request.save || KindOfPath(path.toStdString()) == PathKind::Missing) return path.toStdString();
     const std::string text =
         (fi.fileName() + QStringLiteral(" は既に存在します。\r上書きしますか？")).toStdString();
     if (ShowMessage(text, request.caption.toStdString(), MessageButtons::YesNo,

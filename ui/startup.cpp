@@ -74,13 +74,15 @@ std::string RuntimeLockPath(const std::string& settingsFolder) {
 }  // namespace
 
 std::string SettingsFolderUnwritableText(const std::string& folder) {
-  const QFileInfo info(Q(folder));
+  const PathKind kind = KindOfPath(folder);
   const char* why = "書き込みが許可されていません。";
-  if (!info.exists())
+  if (kind == PathKind::Missing)
     why = "フォルダがなく、作成することもできません。";
-  else if (!info.isDir())
+  else if (kind == PathKind::Unreachable)
+    why = "フォルダにアクセスできません。";
+  else if (kind != PathKind::Folder)
     why = "同じ名前のファイルがあり、フォルダとして使えません。";
-  else if (info.isWritable())
+  else if (QFileInfo(Q(folder)).isWritable())
     why = "書き込み中にエラーが起きました（ディスクの空きが不足しているなど）。";
   std::string text = "設定ファイルのフォルダに書き込めません。\r\r";
   text += folder;
@@ -213,11 +215,12 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   window_->ApplyPlacement(PlacementValue(settings, "HEIGHT", "8115"), PlacementValue(settings, "WIDTH", "12345"),
                           PlacementValue(settings, "TOP", "0"), PlacementValue(settings, "LEFT", "0"));
 
-  // The basic file, created with the still empty window when missing. A file
+  // The basic file, created with the still empty window when missing; one
+  // that is there but cannot be reached is left for New to tell of. A file
   // whose name differs only in case is the basic file (as it was on Windows).
   const std::string existing = FindFileIgnoringCase(app_.DataFolder, kBasicFileName);
   app_.BasicPath = existing.empty() ? BasicFilePathIn(app_.DataFolder) : existing;
-  if (existing.empty()) {
+  if (existing.empty() && KindOfPath(app_.BasicPath) == PathKind::Missing) {
     FileSession s = window_->Session();
     // The title names the basic file until New, just below, replaces it.
     SaveDesignFile(s, app_.BasicPath, PathUse::BecomesCurrent);

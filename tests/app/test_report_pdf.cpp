@@ -16,6 +16,7 @@
 
 #include "app/report_sections.h"
 #include "design/datafile.h"
+#include "design/filecommands.h"
 #include "design/fileio.h"
 #include "report/report_pdf.h"
 #include "tests/report/driver_fixture.h"
@@ -336,9 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A pipe or a folder named as the settings file: the report is that of the
-// default settings, at once, and standard error says why; the pipe is never
-// opened.
+// A pipe, a folder or a link loop named as the settings file: the report is
+// that of the default settings, at once, and standard error says why; the
+// pipe is never opened.
 TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
   QTemporaryDir dir;
   const QString plain = dir.path() + "/plain";
@@ -355,19 +356,27 @@ TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
     return p.exitCode() == 0 ? p.readAllStandardError().toStdString() : std::string("failed");
   };
   EXPECT_EQ(run(plain, dir.path() + "/plain.pdf").find("kelmu_report_pdf:"), std::string::npos);
-  for (const char* kind : {"pipe", "folder"}) {
-    SCOPED_TRACE(kind);
-    const QString folder = dir.path() + "/" + kind;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(kind));
+  // A link that loops is there but cannot be read: the notice of a file that
+  // cannot be read, not the silence of a missing one.
+  struct Kind {
+    const char* name;
+    std::function<bool(const QString& settings)> make;
+    const char* what;
+  };
+  const Kind kinds[] = {
+      {"pipe", [](const QString& s) { return ::mkfifo(s.toLocal8Bit().constData(), 0600) == 0; },
+       " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。"},
+      {"folder", [](const QString& s) { return QDir().mkdir(s); }, " はﾌｫﾙﾀﾞです。"},
+      {"loop", [](const QString& s) { return QFile::link(s, s); }, " を読み込めません。"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const QString folder = dir.path() + "/" + kind.name;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(kind.name));
     const QString settings = folder + "/VUZOVERI3.INI";
-    const bool pipe = std::string(kind) == "pipe";
-    if (pipe)
-      ASSERT_EQ(::mkfifo(settings.toLocal8Bit().constData(), 0600), 0);
-    else
-      ASSERT_TRUE(QDir(folder).mkdir("VUZOVERI3.INI"));
+    ASSERT_TRUE(kind.make(settings));
     const QString out = folder + ".pdf";
-    const std::string notice = "kelmu_report_pdf: ﾌｧｲﾙ " + settings.toStdString() +
-                               (pipe ? " は通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。" : " はﾌｫﾙﾀﾞです。") +
+    const std::string notice = "kelmu_report_pdf: ﾌｧｲﾙ " + settings.toStdString() + kind.what +
                                "\n\n既定の設定を使います。\n";
     const std::string error = run(folder, out);
     EXPECT_NE(error.find(notice), std::string::npos) << error;
@@ -409,6 +418,7 @@ TEST(ReportPdf, OneMessagePerCause) {
   const std::string data = kData.toStdString();
   ASSERT_EQ(::mkfifo((d + "pipe.kl3").c_str(), 0600), 0);
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kl3"));
+  ASSERT_EQ(::symlink((d + "loop.kl3").c_str(), (d + "loop.kl3").c_str()), 0);
   struct Row {
     std::string data, target, message;
   };
@@ -423,6 +433,9 @@ TEST(ReportPdf, OneMessagePerCause) {
       // A regular file whose reading fails, whoever reads it.
       {"/proc/self/mem", pdf,
        "ﾌｧｲﾙ /proc/self/mem を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      // There but out of reach: no "not found".
+      {d + "loop.kl3", pdf,
+       "ﾌｧｲﾙ " + d + "loop.kl3 を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
       {file("big.kl3", std::string(1048577, 'a')), pdf,
        "ﾌｧｲﾙ " + d + "big.kl3 は大きすぎます。\r\rﾃﾞｰﾀﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"},
       {file("empty.kl3", ""), pdf, "ﾌｧｲﾙ " + d + "empty.kl3 は空です。" + giveOne},
@@ -457,6 +470,63 @@ TEST(ReportPdf, OneMessagePerCause) {
     EXPECT_TRUE(seen.insert(result.message).second);
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+// A number of DA2 to DA4 that does not convert, or DA4 cut short, is damage
+// in a file of revision 7: refused as the window refuses it, before anything
+// is composed.
+TEST(ReportPdf, DamagedNumbersAreRefused) {
+  QTemporaryDir dir;
+  const std::string lines[] = {
+      DataLineChanged("DA2", [](std::string line) { return line.replace(7, 2, "1e"); }),
+      DataLineChanged("DA4", [](std::string) { return std::string("DA4,0.15,0.2,200,\r\n"); }),
+  };
+  for (const std::string& bytes : lines) {
+    const std::string path = (dir.path() + "/damaged.kl3").toStdString();
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+    f.close();
+    SCOPED_TRACE(bytes.substr(bytes.find("DA")));
+    WriterLog log;
+    const auto result =
+        ComposeReportPdf(TestTable(log), path, dir.path().toStdString(), (dir.path() + "/r.pdf").toStdString());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, NotDataFileText(path));
+    EXPECT_TRUE(log.calls.empty());
+  }
+}
+
+// Control characters show as \xHH, each line break of a message as a line
+// feed; Japanese text, a backslash and other printable characters stay.
+TEST(ReportPdf, TerminalTextShowsControlCharacters) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"水路\x1b]0;X\a\x1b[2J", "水路\\x1b]0;X\\x07\\x1b[2J"},
+      {"a\rb\r\rc\nd", "a\nb\n\nc\nd"},
+      {std::string("\0\t\x1f\x7f ~", 6), "\\x00\\x09\\x1f\\x7f ~"},
+      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
+      {"\x9b[2J \xe3\x81 \xed\xa0\x80", "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
+      {"C:\\x1b ﾌｧｲﾙ 𠮷", "C:\\x1b ﾌｧｲﾙ 𠮷"},
+  };
+  for (const auto& [message, shown] : rows) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(TerminalText(message), shown);
+  }
+}
+
+// The program writes the file's text as it refuses the case, and nothing of
+// it reaches the terminal as a control character.
+TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
+  QTemporaryDir dir;
+  const QString data = DataFileWith(dir, B, "\x1b]0;X\a\x1b[2J");
+  ASSERT_FALSE(data.isEmpty());
+  QProcess p;
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), dir.path() + "/r.pdf"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  const std::string error = p.readAllStandardError().toStdString();
+  EXPECT_NE(error.find("B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"), std::string::npos) << error;
+  for (const char ch : error) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f) || ch < 0) << int(ch);
 }
 
 // The settings are read in memory: while the report is composed and after,
@@ -507,6 +577,7 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
   ASSERT_EQ(::symlink((d + "gone/r.pdf").c_str(), (d + "dangling.pdf").c_str()), 0);
   ASSERT_EQ(::symlink((d + "loop2.pdf").c_str(), (d + "loop1.pdf").c_str()), 0);
   ASSERT_EQ(::symlink((d + "loop1.pdf").c_str(), (d + "loop2.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink((d + "loopdir").c_str(), (d + "loopdir").c_str()), 0);
   const std::string longName = d + std::string(296, 'a') + ".pdf";  // 300 bytes
   const std::string longFolder = d + std::string(300, 'b') + "/r.pdf";
   struct Row {
@@ -517,6 +588,8 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
       {longFolder, "保存先のﾊﾟｽが長すぎます。"},
       {d + "dangling.pdf", "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + d + "gone/r.pdf がありません）。"},
       {d + "loop1.pdf", "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
+      // A folder that is there but cannot be reached is not missing.
+      {d + "loopdir/r.pdf", "保存先のﾌｫﾙﾀﾞに書き込めません。"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);
@@ -526,7 +599,7 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
     EXPECT_EQ(result.message, "PDF ファイル " + r.target + " に書き込めませんでした。" + r.why);
     EXPECT_TRUE(log.calls.empty());
   }
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"dangling.pdf", "loop1.pdf", "loop2.pdf"}));
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"dangling.pdf", "loop1.pdf", "loop2.pdf", "loopdir"}));
 }
 
 // What the window tells on the way (the conversion of HH1 when the header's

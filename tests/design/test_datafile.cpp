@@ -41,6 +41,13 @@ void WriteBytes(const fs::path& p, std::string_view bytes) {
 
 std::string Fixture(const char* name) { return ReadBytes(fs::path(KELMU_TEST_DATA) / name); }
 
+// `count` fields that hold 0.
+std::string Zeros(int count) {
+  std::string fields;
+  for (int i = 0; i < count; ++i) fields += "0,";
+  return fields;
+}
+
 std::string Sjis(std::string_view utf8) {
   auto b = Utf8ToCp932(utf8);
   EXPECT_TRUE(b.has_value());
@@ -305,9 +312,9 @@ TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
       "DA3,0.5,0.5,0.5,1,1,\r\n"
       "DA1,1,1,1,1,0.25,1,1,1,0.5," + std::string(20, ',') + "\r\n"
       "Z00,/VQ-MRL_KELMU/,7,\r\n"
-      "DA2," + std::string(36, ',') + "\r\n"
-      "DA3,0.3,,,,1,\r\n"
-      "DA4,\r\n";
+      "DA2," + Zeros(36) + "\r\n"
+      "DA3,0.3,0.4,0.6,0,1,\r\n"
+      "DA4,0,0,0,0,1,\r\n";
   DesignCase c = Untouched();
   const ParseResult r = ParseDesignFile(text, c);
   ASSERT_EQ(r.Status, ParseStatus::Read);
@@ -316,7 +323,7 @@ TEST(DataFileReader, LinesBeforeTheHeaderUseTheOldestLayout) {
   EXPECT_NE(r.Hh1Notices[0].find("(HH1 = 0.500)に底版厚(T3 = 0.250)"), std::string::npos);
   EXPECT_EQ(c.DesignInputs[HH1], "0.75");
   EXPECT_EQ(c.ArbitraryDepth, 0.3);  // the first DA3 is ignored
-  EXPECT_EQ(c.F, 0.77);
+  EXPECT_EQ(c.F, 0.4);
 }
 
 // The fields start after the fourth character of the line, also when that
@@ -392,23 +399,20 @@ TEST(DataFileReader, FieldsWithoutAFollowingCommaAreNotRead) {
   EXPECT_EQ(c.FileComment, "before");
 }
 
+// Whole lines (empty fields count) whose values do not convert: damage in a
+// file of revision 6 or 7; in other layouts (here revision 8, which reads
+// DA4 alone of them) each such field is skipped and keeps its target.
 TEST(DataFileReader, FieldsThatDoNotConvertKeepTheirTargets) {
-  // Whole lines (empty fields count) whose values do not convert.
-  const std::string text =
-      "Z00,/VQ-MRL_KELMU/,7,\r\n"
+  const std::string lines =
       "DA1," + std::string(29, ',') + "\r\n"
-      "DA2,inf,nan,1e400,-1e400,,0x10,1D1," + std::string(29, ',') + "\r\n"
+      "DA2,inf,nan,1e400,-1e400,,0x10," + std::string(30, ',') + "\r\n"
       "DA3,nan,inf,1e400,abc,\r\n"
       "DA4,1e400,-inf,NaN,0,70000,inf,2.5,yes,1.5,-1e9,\r\n";
   DesignCase c = Untouched();
-  ASSERT_EQ(ParseDesignFile(text, c).Status, ParseStatus::Read);
+  EXPECT_EQ(ParseDesignFile("Z00,/VQ-MRL_KELMU/,7,\r\n" + lines, c).Status, ParseStatus::NotDataFile);
+  c = Untouched();
+  ASSERT_EQ(ParseDesignFile("Z00,/VQ-MRL_KELMU/,8,\r\n" + lines, c).Status, ParseStatus::Read);
   ExpectAllFinite(c);
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(c.SectionTable[k].BarSize, 32) << k;
-  EXPECT_EQ(c.SectionTable[7].BarSize, 10);  // "1D1" is 1 x 10^1
-  EXPECT_EQ(c.ArbitraryDepth, 0.9);
-  EXPECT_EQ(c.F, 0.77);
-  EXPECT_EQ(c.P, 7.7);
-  EXPECT_EQ(c.PressureFormula, 0.0);
   EXPECT_EQ(c.T4, 0.77);
   EXPECT_EQ(c.Tb, 0.77);
   EXPECT_EQ(c.qa, 777);
@@ -440,10 +444,11 @@ TEST(DataFileReader, DamagedFilesAreNotDataFiles) {
   }
 }
 
-// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole and a DA4
-// line; one that lacks a line or fields is damaged, not merged into the open
-// case. DA4 may be short (older files end it early) and DA3's reserved field
-// may be lost.
+// A file of revision 6 or 7 holds its DA1, DA2 and DA3 lines whole, a DA4
+// line of at least five fields, and a number in every field of DA2 to DA4
+// read as one; one that does not is damaged, not merged into the open case.
+// DA4 may end after Case3 (older files end it there), and the reserved
+// fields, never read, may hold anything or be lost.
 TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
   const std::string full = Fixture("datafile_rev7.kl3");
   auto without = [&full](const char* tag) {
@@ -455,6 +460,13 @@ TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
     return full.substr(0, at) + line + full.substr(full.find("\r\n", at));
   };
   const std::string rev6 = Fixture("datafile_rev6.kl3");
+  // Bar size 2 of the fixture's DA2 replaced, and the same in revision 6.
+  auto barSize2 = [](std::string bytes, const char* text) {
+    return bytes.replace(bytes.find("DA2,13,13,") + 7, 2, text);
+  };
+  auto revision = [](std::string bytes, const char* number) {
+    return bytes.replace(bytes.find(",7,"), 3, std::string(",") + number + ",");
+  };
   struct Row {
     const char* what;
     std::string bytes;
@@ -475,7 +487,28 @@ TEST(DataFileReader, DamagedRevision6And7FilesAreRefused) {
       {"a second, short DA1", full + "DA1,9,\r\n", ParseStatus::NotDataFile},
       {"no DA4", without("DA4"), ParseStatus::NotDataFile},
       {"DA4 of 5 fields", replaced("DA4", "DA4,0.15,0.2,200,0,0,"), ParseStatus::Read},
-      {"DA4 without fields", replaced("DA4", "DA4,"), ParseStatus::Read},
+      {"DA4 of 4 fields", replaced("DA4", "DA4,0.15,0.2,200,0,"), ParseStatus::NotDataFile},
+      {"DA4 of 3 fields", replaced("DA4", "DA4,0.15,0.2,200,"), ParseStatus::NotDataFile},
+      {"DA4 without fields", replaced("DA4", "DA4,"), ParseStatus::NotDataFile},
+      {"DA2 bar size 1e", barSize2(full, "1e"), ParseStatus::NotDataFile},
+      {"DA2 bar size empty", barSize2(full, ""), ParseStatus::NotDataFile},
+      {"DA2 bar size 1D1", barSize2(full, "1D1"), ParseStatus::Read},
+      {"DA3 depth x", replaced("DA3", "DA3,x,0.3,5,1,1,"), ParseStatus::NotDataFile},
+      {"DA3 reserved field x", replaced("DA3", "DA3,0.6,0.3,5,1,x,"), ParseStatus::Read},
+      {"DA4 qa inf", replaced("DA4", "DA4,0.15,0.2,inf,0,0,2.5,1,0,1,-1,"), ParseStatus::NotDataFile},
+      {"DA4 reserved field x", replaced("DA4", "DA4,0.15,0.2,200,x,0,2.5,1,0,1,-1,"), ParseStatus::Read},
+      {"DA4 FujoQ abc", replaced("DA4", "DA4,0.15,0.2,200,0,0,2.5,abc,0,1,-1,"), ParseStatus::NotDataFile},
+      // Flags are 16-bit whole numbers, a half to the even neighbour.
+      {"DA4 Case3 40000", replaced("DA4", "DA4,0.15,0.2,200,0,40000,"), ParseStatus::NotDataFile},
+      {"DA4 Case3 0.5", replaced("DA4", "DA4,0.15,0.2,200,0,0.5,"), ParseStatus::Read},
+      {"DA4 of 7 fields", replaced("DA4", "DA4,0.15,0.2,200,0,0,2.5,1,"), ParseStatus::Read},
+      {"revision 6 bar size 1e", barSize2(rev6, "1e"), ParseStatus::NotDataFile},
+      // Other layouts keep their reading: what does not convert is skipped.
+      {"revision 8 bar size 1e", revision(barSize2(full, "1e"), "8"), ParseStatus::Read},
+      {"revision 8 DA4 of 3 fields, qa abc", revision(replaced("DA4", "DA4,0.15,0.2,abc,"), "8"),
+       ParseStatus::Read},
+      {"revision 0 DA4 of 3 fields, qa abc", revision(replaced("DA4", "DA4,0.15,0.2,abc,"), "0"),
+       ParseStatus::Read},
       {"revision 6 without DA4", rev6.substr(0, rev6.find("DA4,")), ParseStatus::NotDataFile},
       {"revision 6 whole", rev6, ParseStatus::Read},
       {"revision 6 cut inside DA2", rev6.substr(0, rev6.find("DA2,") + 20), ParseStatus::NotDataFile},
@@ -492,7 +525,7 @@ TEST(DataFileReader, VeryLongLineIsReadWhole) {
   for (int i = 0; i < 100000; ++i) comment += "表";
   const std::string bytes = "Z00,/VQ-MRL_KELMU/,7,\r\nMEM," + Sjis(comment) + ",\r\nXXX," +
                             std::string(300000, ',') + "\r\nDA1," + std::string(29, ',') +
-                            "\r\nDA2," + std::string(36, ',') + "\r\nDA3,1.5,0.5,2,0,1,\r\nDA4,\r\n";
+                            "\r\nDA2," + Zeros(36) + "\r\nDA3,1.5,0.5,2,0,1,\r\nDA4,0,0,0,0,1,\r\n";
   DesignCase c = Untouched();
   ASSERT_EQ(ParseDesignFile(bytes, c).Status, ParseStatus::Read);
   EXPECT_EQ(c.FileComment, comment);
@@ -897,6 +930,39 @@ TEST_F(FileLockTest, AFileNoLongerWritableStillShowsItsHolder) {
   holder.Release();
   EXPECT_EQ(second.Take(path.string()), FileLock::Result::CannotOpen);
   EXPECT_TRUE(setImmutable(false));
+}
+
+// Missing is nothing there at all; a link loop is there but cannot be
+// reached, and is neither missing, nor readable, nor to be replaced.
+TEST_F(AtomicWriteTest, WhatIsAtAPath) {
+  WriteBytes(dir_ / "f", "Z00,a,7,\r\n");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "loop", dir_ / "loop");
+  fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+  fs::create_symlink(dir_ / "f", dir_ / "link");
+  const std::pair<std::string, PathKind> rows[] = {
+      {"", PathKind::Missing},
+      {"none", PathKind::Missing},
+      {"none/f", PathKind::Missing},
+      {"f/under", PathKind::Missing},  // a plain file on the way
+      {"dangling", PathKind::Missing},
+      {"loop", PathKind::Unreachable},
+      {"loop/f", PathKind::Unreachable},
+      {"f", PathKind::RegularFile},
+      {"link", PathKind::RegularFile},
+      {".", PathKind::Folder},
+      {"pipe", PathKind::OtherFile},
+  };
+  for (const auto& [name, kind] : rows) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(KindOfPath(name.empty() ? name : (dir_ / name).string()), kind);
+  }
+  std::string bytes, line;
+  EXPECT_EQ(ReadWholeFile((dir_ / "loop").string(), bytes), FileIoError::CannotRead);
+  EXPECT_EQ(ReadWholeFile((dir_ / "f/under").string(), bytes), FileIoError::NotFound);
+  EXPECT_FALSE(ReadFirstLine((dir_ / "loop").string(), line));
+  EXPECT_EQ(CheckReplaceable((dir_ / "loop/f").string()), FileIoError::CannotCreate);
+  EXPECT_EQ(CheckReplaceable((dir_ / "none").string()), FileIoError::None);
 }
 
 }  // namespace

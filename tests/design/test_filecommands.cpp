@@ -146,10 +146,13 @@ class FileCommandsTest : public ::testing::Test {
   FileSession session_{data_, state_, ui_, ""};
 };
 
-// A small file of the revision: B = 9, every other value empty or absent.
+// A small file of the revision: B = 9, the other inputs empty, every number
+// 0 and Case3 1.
 std::string Rev(int revision) {
+  std::string da2;
+  for (int i = 0; i < 36; ++i) da2 += "0,";
   return "Z00,/VQ-MRL_KELMU/," + std::to_string(revision) + ",\r\nDA1,9," + std::string(28, ',') +
-         "\r\nDA2," + std::string(36, ',') + "\r\nDA3,,,,,1,\r\nDA4,,,,0,1,\r\n";
+         "\r\nDA2," + da2 + "\r\nDA3,0,0,0,0,1,\r\nDA4,0,0,0,0,1,\r\n";
 }
 
 // --- SaveDesignFile / LoadDesignFile ---------------------------------------
@@ -247,13 +250,13 @@ TEST_F(FileCommandsTest, LoadFillsCaseWindowAndTitle) {
 }
 
 TEST_F(FileCommandsTest, LoadLeavingTheCurrentPathKeepsItAndTheVerdicts) {
-  WriteBytes(session_.BasicPath, Rev(7));
+  WriteBytes(session_.BasicPath, Rev(8));
   ASSERT_TRUE(LoadDesignFile(session_, session_.BasicPath, PathUse::LeavesCurrent));
   EXPECT_EQ(data_.DesignInputs[B], "9");
   EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
   EXPECT_EQ(ui_.verdictClears, 0);
   EXPECT_EQ(state_.LoadedFileName, "Kihon.bs3");
-  EXPECT_EQ(data_.ArbitraryDepth, 0);  // DA3 without a depth: the extra depth is dropped
+  EXPECT_EQ(data_.ArbitraryDepth, 0);  // revision 8 gives no depth: the extra depth is dropped
   EXPECT_EQ(ui_.title, kT + " [ " + session_.BasicPath + " ]");
 }
 
@@ -277,6 +280,15 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
   WriteBytes(Path("damaged.kl3"), "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,x,\r\nDA1,abc,,,\r\n" +
                                       Rev(7).substr(Rev(7).find("DA2")));
   WriteBytes(Path("noda4.kl3"), Rev(7).substr(0, Rev(7).find("DA4")));
+  // A bar size that is no number, and DA4 cut after qa: the open case's
+  // values must not fill in for them.
+  const auto rev7With = [](std::string_view from, std::string_view to) {
+    std::string bytes = Rev(7);
+    return bytes.replace(bytes.find(from), from.size(), to);
+  };
+  WriteBytes(Path("bar1e.kl3"), rev7With("DA2,0,0,", "DA2,0,1e,"));
+  WriteBytes(Path("da4short.kl3"), rev7With("DA4,0,0,0,0,1,", "DA4,0,0,0,"));
+  fs::create_symlink(Path("loop.kl3"), Path("loop.kl3"));
   const std::string notData = " はVQ-MRLﾃﾞｰﾀﾌｧｲﾙとして読み込めません。\r\rﾌｧｲﾙが壊れているか、別の形式のﾌｧｲﾙです。";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Path("none.kl3"),
@@ -286,9 +298,14 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("bad.kl3"), "ﾌｧｲﾙ " + Path("bad.kl3") + notData},
       {Path("damaged.kl3"), "ﾌｧｲﾙ " + Path("damaged.kl3") + notData},
       {Path("noda4.kl3"), "ﾌｧｲﾙ " + Path("noda4.kl3") + notData},
+      {Path("bar1e.kl3"), "ﾌｧｲﾙ " + Path("bar1e.kl3") + notData},
+      {Path("da4short.kl3"), "ﾌｧｲﾙ " + Path("da4short.kl3") + notData},
       {Path("big.kl3"), "ﾌｧｲﾙ " + Path("big.kl3") + notData},
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      // There, but it cannot be reached: not "not found".
+      {Path("loop.kl3"), "ﾌｧｲﾙ " + Path("loop.kl3") +
+                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
   };
   const DesignCase before = data_;
   for (const auto& [path, message] : cases) {
@@ -298,6 +315,7 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
     ASSERT_EQ(ui_.boxes.size(), 1u);
     ExpectWarning(ui_.boxes[0], message);
     EXPECT_EQ(data_.DesignInputs, before.DesignInputs);
+    EXPECT_EQ(data_.SectionTable, before.SectionTable);
     EXPECT_EQ(data_.ArbitraryDepth, 0.4);
     EXPECT_EQ(data_.FileComment, "コメント");
     EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");

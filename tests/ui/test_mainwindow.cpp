@@ -419,6 +419,13 @@ TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
          return path;
        },
        "書き込みが許可されていません。"},
+      {"a link that loops where the folder should be",
+       [this] {
+         const QString path = cfg_.filePath("loop");
+         EXPECT_TRUE(QFile::link(path, path));
+         return path;
+       },
+       "フォルダにアクセスできません。"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
