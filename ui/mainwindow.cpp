@@ -960,14 +960,40 @@ void MainWindow::ShowVersion() {
 // Placement and closing
 
 void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw) {
+  resize(std::max(1, widthTw / 15), std::max(1, heightTw / 15));
+  move(leftTw / 15, topTw / 15);
   // A monitor since removed, or a size edited by hand, must not keep the
   // window out of sight at every start.
-  const QRect placed = PlacementOnScreen(
-      QRect(leftTw / 15, topTw / 15, std::max(1, widthTw / 15), std::max(1, heightTw / 15)),
-      AvailableScreenAreas());
+  FitOnScreen();
+  fitWhenFramed_ = true;
+  RememberNormalPlacement();
+}
+
+QMargins MainWindow::FrameMargins() const {
+  const QRect f = frameGeometry();
+  const QRect g = geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+void MainWindow::FitOnScreen() {
+  const QRect now(pos(), size());
+  const QRect placed = FramedPlacementOnScreen(now, FrameMargins(), AvailableScreenAreas());
+  if (placed == now) return;
   resize(placed.size());
   move(placed.topLeft());
-  RememberNormalPlacement();
+}
+
+void MainWindow::FitOnceFramed() {
+  // The window manager tells the frame only once it has framed the window.
+  if (fitWhenFramed_ && !FrameMargins().isNull() && !isMaximized() && !isMinimized()) {
+    fitWhenFramed_ = false;
+    FitOnScreen();
+  }
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  FitOnceFramed();
 }
 
 void MainWindow::RememberNormalPlacement() {
@@ -986,6 +1012,7 @@ void MainWindow::ApplyWindowState(const std::string& state) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  FitOnceFramed();
   if (width() == 0 && height() == 0) return;
   if (isMinimized() || isMaximized()) return;
   RememberNormalPlacement();

@@ -103,6 +103,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
 
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +122,13 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BuildMenus();
   // The normal placement, in twips, that exit writes to the settings.
   void RememberNormalPlacement();
+  // The title bar and borders around the client area; none before the
+  // window manager has framed the window.
+  QMargins FrameMargins() const;
+  // The window fitted onto the screens with its frame.
+  void FitOnScreen();
+  // Fits the stored placement again the first time the frame is known.
+  void FitOnceFramed();
   void BuildToolbar();
   void BuildInputWindow();
   void ConnectControls();
@@ -176,6 +184,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   bool lenderRevisit_ = false;
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
+  // The stored placement is fitted again once the frame is known.
+  bool fitWhenFramed_ = false;
   bool exitAsked_ = false;    // File > Exit has asked and is closing
   // A save's wait runs: keys still reach the boxes, but no command,
   // Calculate or close starts inside it.

@@ -123,6 +123,12 @@ QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas) {
   return placed;
 }
 
+QRect FramedPlacementOnScreen(const QRect& window, const QMargins& frame, const QList<QRect>& areas) {
+  const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+  const QRect placed = PlacementOnScreen(QRect(window.topLeft(), window.size() + border), areas);
+  return QRect(placed.topLeft(), (placed.size() - border).expandedTo(QSize(1, 1)));
+}
+
 QList<QRect> AvailableScreenAreas() {
   QList<QRect> areas;
   for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 class QCoreApplication;
@@ -29,6 +30,10 @@ std::string SettingsFolderUnwritableText(const std::string& folder);
 // else made no larger than the area of the nearest screen and moved into it.
 // Unchanged when there are no areas.
 QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas);
+// The same for a window in its frame (title bar and borders, `frame` around
+// its client area): the frame is what must be seen. Takes and gives the
+// window as Qt places it, by its frame's top-left corner and its client size.
+QRect FramedPlacementOnScreen(const QRect& window, const QMargins& frame, const QList<QRect>& areas);
 // The available areas of the screens, as PlacementOnScreen takes them.
 QList<QRect> AvailableScreenAreas();
 

@@ -492,6 +492,30 @@ TEST(Placement, AWindowOutOfSightIsBroughtOntoTheNearestScreen) {
   EXPECT_EQ(PlacementOnScreen(QRect(-5000, 0, 10, 10), {}), QRect(-5000, 0, 10, 10));
 }
 
+// The title bar and borders must be seen too: with a frame of 4 px borders
+// and a 24 px title bar, the client area is what is left of the screen.
+TEST(Placement, TheFrameIsFittedOntoTheScreen) {
+  const QList<QRect> areas = {QRect(0, 0, 1280, 984)};
+  const QMargins frame(4, 24, 4, 4);
+  struct Row {
+    const char* what;
+    QRect window;  // the frame's top-left, the client's size
+    QRect placed;
+  };
+  const Row rows[] = {
+      {"frame within", QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},
+      // 600 + 28 high from 500 ends at 1128: up to 984 - 628 = 356.
+      {"frame through the bottom", QRect(100, 500, 800, 600), QRect(100, 356, 800, 600)},
+      // The frame made 1280 x 984: the client 1272 x 956.
+      {"as high as the screen", QRect(0, 0, 1280, 1000), QRect(0, 0, 1272, 956)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(FramedPlacementOnScreen(r.window, frame, areas), r.placed);
+  }
+  EXPECT_EQ(FramedPlacementOnScreen(QRect(0, 0, 1280, 1000), QMargins(), areas), QRect(0, 0, 1280, 984));
+}
+
 // Far off the screen and far too wide: the window opens within the screen,
 // and that placement is the one written back at exit.
 TEST_F(Program, AStoredPlacementOutOfSightOpensOnTheScreen) {
@@ -500,14 +524,17 @@ TEST_F(Program, AStoredPlacementOutOfSightOpensOnTheScreen) {
   ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "WIDTH", "1500000"));
   ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", "HEIGHT", "4500"));
   Start();
+  // The frame, title bar and borders included, lies on the screen.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect expected(area.left(), area.bottom() + 1 - 300, area.width(), 300);
-  EXPECT_EQ(win_->geometry().size(), expected.size());
-  EXPECT_EQ(win_->pos(), expected.topLeft());
+  const QRect frame = win_->frameGeometry();
+  const int borders = frame.width() - win_->width();
+  const QRect expected(area.left(), area.bottom() + 1 - frame.height(), area.width(), frame.height());
+  EXPECT_EQ(win_->height(), 300);
+  EXPECT_EQ(frame, expected);
   ASSERT_TRUE(win_->close());
   EXPECT_EQ(Setting("FORM", "LEFT"), std::to_string(expected.left() * 15));
   EXPECT_EQ(Setting("FORM", "TOP"), std::to_string(expected.top() * 15));
-  EXPECT_EQ(Setting("FORM", "WIDTH"), std::to_string(expected.width() * 15));
+  EXPECT_EQ(Setting("FORM", "WIDTH"), std::to_string((expected.width() - borders) * 15));
   EXPECT_EQ(Setting("FORM", "HEIGHT"), "4500");
 }
 
