@@ -26,8 +26,7 @@ void JapaneseLabels(QFileDialog& dlg, bool save) {
 
 MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                              MessageButtons buttons, MessageIcon icon) {
-  return ToMessageAnswer(
-      ExecMessageBox(parent, ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
+  return ExecMessageBox(parent, icon, Q(caption), Q(text), buttons);
 }
 
 bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
