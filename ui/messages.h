@@ -9,16 +9,11 @@
 #include <QStringList>
 
 #include "design/message_kinds.h"
+#include "printing/message_box.h"
 
 class QWidget;
 
 namespace kelmu {
-
-// The program's modal message box: Japanese button texts, the first button the
-// default, CR (and LF) as line breaks. Closing it counts as Cancel, or No / OK
-// where there is no Cancel.
-MessageAnswer ExecMessageBox(QWidget* parent, MessageIcon icon, const QString& caption,
-                             const QString& text, MessageButtons buttons);
 
 // One file dialog: what it is for and where it starts.
 struct FileDialogRequest {

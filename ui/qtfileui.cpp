@@ -24,11 +24,6 @@ void JapaneseLabels(QFileDialog& dlg, bool save) {
 
 }  // namespace
 
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
-                             MessageButtons buttons, MessageIcon icon) {
-  return ExecMessageBox(parent, icon, Q(caption), Q(text), buttons);
-}
-
 bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
                          const std::function<bool()>& write) {
   const std::optional<std::string> inMemoryBefore = settings.InMemory;
@@ -39,7 +34,7 @@ bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
   else if (settings.InMemory && settings.InMemory != inMemoryBefore)
     text = SettingsForThisRunOnlyText(settings.SettingsPath);
   if (!text.empty())
-    ShowMessageBox(parent, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+    ExecMessageBox(parent, MessageIcon::Exclamation, Q(kProgramTitle), Q(text), MessageButtons::Ok);
   return written;
 }
 
@@ -82,7 +77,7 @@ MessageAnswer QtFileUi::ShowMessage(std::string_view text, std::string_view capt
   // A box over the hourglass would leave the user unable to tell it waits.
   const bool wasBusy = busy_;
   if (wasBusy) SetBusyCursor(false);
-  const MessageAnswer answer = ShowMessageBox(parent_, text, caption, buttons, icon);
+  const MessageAnswer answer = ExecMessageBox(parent_, icon, Q(caption), Q(text), buttons);
   if (wasBusy) SetBusyCursor(true);
   return answer;
 }

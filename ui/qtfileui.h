@@ -19,12 +19,6 @@ class QWidget;
 
 namespace kelmu {
 
-// A modal QMessageBox: "\r", "\r\n" and "\n" in the text become line breaks;
-// the buttons read "OK", "キャンセル", "はい(&Y)", "いいえ(&N)". Closing the box
-// without a button counts as Cancel, or as No / OK when there is no Cancel.
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
-                             MessageButtons buttons, MessageIcon icon);
-
 struct SettingsValues;
 
 // Runs a dialog's writes of its settings (`write`: false when one failed)
