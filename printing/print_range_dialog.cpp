@@ -1,6 +1,5 @@
 #include "printing/print_range_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -84,7 +83,7 @@ void PrintRangeDialog::showEvent(QShowEvent* e) {
     centred_ = true;
     CentreOnScreen(this);
   }
-  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  EndWaitCursor();
 }
 
 bool PrintRangeDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "printing/window_helpers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -15,6 +16,15 @@ void CentreOnScreen(QWidget* window) {
   QRect frame = window->frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   window->move(frame.topLeft());
+}
+
+ScopedCursor::ScopedCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+
+ScopedCursor::~ScopedCursor() { QApplication::restoreOverrideCursor(); }
+
+void EndWaitCursor() {
+  if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+    QApplication::restoreOverrideCursor();
 }
 
 QFont DialogFont(double points) {

@@ -60,22 +60,14 @@ QString DialogStartFolder(const std::string& designFile, const QString& lastFold
   return QDir::homePath();
 }
 
-ArrowWhileAsking::ArrowWhileAsking() : busy_(QApplication::overrideCursor() != nullptr) {
-  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
-}
-
-ArrowWhileAsking::~ArrowWhileAsking() {
-  if (busy_) QApplication::restoreOverrideCursor();
-}
-
-QtFileUi::~QtFileUi() {
-  if (busy_) QApplication::restoreOverrideCursor();
+ArrowWhileAsking::ArrowWhileAsking() {
+  if (QApplication::overrideCursor()) arrow_.emplace(Qt::ArrowCursor);
 }
 
 MessageAnswer QtFileUi::ShowMessage(std::string_view text, std::string_view caption,
                                     MessageButtons buttons, MessageIcon icon) {
   // A box over the hourglass would leave the user unable to tell it waits.
-  const bool wasBusy = busy_;
+  const bool wasBusy = busy_.has_value();
   if (wasBusy) SetBusyCursor(false);
   const MessageAnswer answer = ExecMessageBox(parent_, icon, Q(caption), Q(text), buttons);
   if (wasBusy) SetBusyCursor(true);
@@ -152,12 +144,10 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
 void QtFileUi::Beep() { QApplication::beep(); }
 
 void QtFileUi::SetBusyCursor(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
+  if (!busy)
+    busy_.reset();
+  else if (!busy_)
+    busy_.emplace();
 }
 
 void QtFileUi::WaitSeconds(int seconds) { kelmu::WaitSeconds(seconds); }

@@ -1,8 +1,6 @@
 #include "ui/reinforcement_dialog.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -195,9 +193,7 @@ void ReinforcementDialog::showEvent(QShowEvent* event) {
     centred_ = true;
     CentreOnScreen(this);
   }
-  // The command that opened the dialog showed the hourglass.
-  if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
-    QApplication::restoreOverrideCursor();
+  EndWaitCursor();
 }
 
 void ReinforcementDialog::RunEngine() {
