@@ -6,6 +6,7 @@
 #include <QFont>
 #include <string_view>
 
+class QCheckBox;
 class QWidget;
 
 namespace kelmu {
@@ -25,6 +26,11 @@ class ScopedCursor {
   ScopedCursor(const ScopedCursor&) = delete;
   ScopedCursor& operator=(const ScopedCursor&) = delete;
 };
+
+// Makes `caption` the caption of `box`, for a caption the box cannot show
+// itself (one that wraps): a left click on it ticks or unticks the box and
+// gives it the focus, as a click on the box's own caption does.
+void AttachCaption(QWidget* caption, QCheckBox* box);
 
 // Takes away the hourglass of the command that opened a dialog, once the
 // dialog shows.
