@@ -272,6 +272,45 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   return FileIoError::None;
 }
 
+namespace {
+
+// A lock file that can no longer be written (its folder became read-only)
+// can still be asked whether a running program holds it.
+FileLock::Result HolderOfReadOnly(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileLock::Result::CannotOpen;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool asked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0;
+  ::close(fd);
+  return asked && whole.l_type != F_UNLCK ? FileLock::Result::HeldElsewhere
+                                          : FileLock::Result::CannotOpen;
+}
+
+}  // namespace
+
+FileLock::Result FileLock::Take(const std::string& path) {
+  Release();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return HolderOfReadOnly(path);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // from the start to the end, however long the file grows
+  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) {
+    fd_ = fd;
+    return Result::Locked;
+  }
+  const int error = errno;
+  ::close(fd);
+  return error == EAGAIN || error == EACCES ? Result::HeldElsewhere : Result::CannotLock;
+}
+
+void FileLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 std::string UserFolder(const char* overrideVariable, const char* xdgVariable,
                        std::string_view homeRelative) {
   std::string folder;

@@ -1,5 +1,5 @@
 // Whole-file reads, atomic writes and the per-user folders, shared by the data
-// files and the settings file.
+// files and the settings file; the file lock that keeps a second program out.
 #pragma once
 
 #include <cstddef>
@@ -59,5 +59,37 @@ FileIoError CheckReplaceable(const std::string& path);
 // Trailing "/" are dropped.
 std::string UserFolder(const char* overrideVariable, const char* xdgVariable,
                        std::string_view homeRelative);
+
+// A lock on a file that the operating system holds while this object keeps
+// the file open and drops however the process ends, so that nothing left on
+// disk can hold it. It is an open-file-description record lock: unlike a
+// classic fcntl lock it holds against a second FileLock of the same process
+// and survives the closing of any other descriptor of the file, and unlike
+// flock it goes to the server of a network home folder (NFS, SMB). The file
+// is opened close-on-exec, so that programs started from this one never hold
+// it, and it is never truncated or written.
+class FileLock {
+ public:
+  enum class Result {
+    Locked,
+    HeldElsewhere,  // by another program, or by another FileLock of this one
+    CannotOpen,     // the file can be neither opened for writing nor made, and
+                    // no program holds it
+    CannotLock,     // opened, but its file system keeps no such locks
+  };
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Release(); }
+
+  // Opens or makes the file (mode 0600: another user who could read it could
+  // hold a read lock that keeps this one out) and locks it at once, without
+  // waiting. Lets go of a lock held before.
+  Result Take(const std::string& path);
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace kelmu

@@ -38,6 +38,7 @@
 #include "printing/window_helpers.h"
 #include "ui/boxrules.h"
 #include "ui/desktop.h"
+#include "ui/dialog_focus.h"
 #include "ui/file_info_dialog.h"
 #include "ui/input_layout.h"
 #include "ui/options_dialog.h"
@@ -328,12 +329,16 @@ MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
   BuildToolbar();
   BuildInputWindow();
   ConnectControls();
+  dialogFocus_ = std::make_unique<DialogFocus>(*this, [this] {
+    if (lender_ >= 0) lenderRevisit_ = true;
+  });
   resize(TwipsToPx(12345), TwipsToPx(8115));
 }
 
 MainWindow::~MainWindow() {
   // Qt's own teardown, after this part of the window is gone, closes the
   // window and moves the focus: nothing may call back into it then.
+  dialogFocus_.reset();
   disconnect(qApp, nullptr, this, nullptr);
   for (InputBox* b : w_.boxes)
     if (b) b->Detach();
@@ -399,9 +404,7 @@ void MainWindow::BuildMenus() {
     a->setShortcut(it.key);
     it.menu->addAction(a);
     connect(a, &QAction::triggered, this, [this, run = it.run] {
-      if (saving_) return;
-      const CommandRun command(*this);
-      (this->*run)();
+      if (!saveWaiting_) (this->*run)();
     });
     actions_[it.command] = a;
   }
@@ -536,7 +539,9 @@ void MainWindow::BoxLentFocus(int box) {
     lender_ = box;
     lenderRevisit_ = false;
   }
-  if (commands_ > 0) lenderRevisit_ = true;
+  // The focus really leaves for a window of the program; a menu, or another
+  // program's window, only borrows it.
+  if (QApplication::activeModalWidget()) lenderRevisit_ = true;
 }
 
 void MainWindow::EndLentFocus() {
@@ -763,13 +768,20 @@ bool MainWindow::AnswerFileDialog(const FileDialogRequest& request, std::optiona
   return hook_.ChooseFile(request, out);
 }
 
-void MainWindow::WaitSeconds(int seconds) { hook_.Wait(seconds); }
+void MainWindow::WaitSeconds(int seconds) {
+  // Only a save waits here, whichever command or prompt saves. What is typed
+  // meanwhile goes on into the boxes and marks the case again; a command
+  // started inside the wait would run in the middle of the save.
+  const bool outer = std::exchange(saveWaiting_, true);
+  hook_.Wait(seconds);
+  saveWaiting_ = outer;
+}
 
 // ---------------------------------------------------------------------------
 // Calculate
 
 void MainWindow::Calculate() {
-  if (saving_) return;
+  if (saveWaiting_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
       RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings), app_.Settings);
@@ -789,15 +801,6 @@ void MainWindow::Calculate() {
 
 // ---------------------------------------------------------------------------
 // Menus and toolbar
-
-MainWindow::CommandRun::CommandRun(MainWindow& w) : w_(w) {
-  ++w_.commands_;
-  // A menu gives the focus back before its command runs.
-  if (w_.lender_ >= 0)
-    w_.lenderRevisit_ = true;
-  else
-    w_.RevisitFocusedBox();
-}
 
 void MainWindow::NewCase() {
   FileSession s = Session();
@@ -823,13 +826,9 @@ void MainWindow::OpenFile() {
 
 void MainWindow::SaveFile() {
   FileSession s = Session();
-  // What is typed during the save's wait goes on into the boxes and
-  // marks the case; no other command starts meanwhile.
-  saving_ = true;
   CollectDesignData(app_.Case);
   app_.State.CommandCode = Command::Save;
   SaveDesignFileInPlace(s);
-  saving_ = false;
 }
 
 void MainWindow::SaveFileAs() {
@@ -934,10 +933,6 @@ void MainWindow::RequestReport(bool preview) {
       seams_.printRangeDialog(req, this);
     else
       ShowPrintRangeDialog(req, this);
-    // The report's windows have closed: the keys are the window's again (a
-    // window manager need not give the activation back by itself).
-    activateWindow();
-    raise();
   }
   SetBusyCursor(false);
   // The depth the section-table check set aside for this run comes back.
@@ -1022,7 +1017,7 @@ void MainWindow::WritePlacement() {
 
 void MainWindow::closeEvent(QCloseEvent* e) {
   // The save in progress (its wait lets events through) finishes first.
-  if (saving_) {
+  if (saveWaiting_) {
     e->ignore();
     return;
   }

@@ -31,6 +31,7 @@ class QToolBar;
 
 namespace kelmu {
 
+class DialogFocus;
 class SketchWidget;
 struct ReportRequest;
 struct ReinforcementDialogContext;
@@ -132,7 +133,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // lent it: that box is left now.
   void EndLentFocus();
   // The box that has the focus is visited anew, so typing replaces its text
-  // (after a command starts, and after New or Open replaced the text).
+  // (after New or Open replaced the text).
   void RevisitFocusedBox();
   void ScrollIntoView(int box);
   void MarkModified() { app_.State.Modified = -1; }
@@ -154,20 +155,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void ShowVersion();
   // The print-range dialog, with its Preview or its Print button.
   void RequestReport(bool preview);
-  // A File or Help command runs while one lives. The box the command finds
-  // the focus in is visited anew, at once or, when the focus is lent, when it
-  // comes back; so is a box that lends the focus while the command runs.
-  class CommandRun {
-   public:
-    explicit CommandRun(MainWindow& w);
-    ~CommandRun() { --w_.commands_; }
-    CommandRun(const CommandRun&) = delete;
-    CommandRun& operator=(const CommandRun&) = delete;
-
-   private:
-    MainWindow& w_;
-  };
-
   AppState& app_;
   MessageHook& hook_;
   CommandSeams seams_;
@@ -181,16 +168,18 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   std::unique_ptr<QPrinter> printer_;
   std::array<QButtonGroup*, 5> optionGroups_{};
   std::map<Command, QAction*> actions_;
+  std::unique_ptr<DialogFocus> dialogFocus_;
   int focusedBox_ = -1;       // the box that had the focus and not yet left
   int lender_ = -1;           // the box whose focus a menu, message box or dialog holds
-  // Its return is a new visit: its text changed, or a command ran, since it
-  // lent the focus.
+  // Its return is a new visit: its text changed, or a dialog, message box or
+  // file dialog of the program took the focus, since it lent the focus.
   bool lenderRevisit_ = false;
-  int commands_ = 0;          // File or Help commands running
   bool inLeave_ = false;      // a leave rule is running
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   bool exitAsked_ = false;    // File > Exit has asked and is closing
-  bool saving_ = false;       // Save runs: no command, Calculate or close starts
+  // A save's wait runs: keys still reach the boxes, but no command,
+  // Calculate or close starts inside it.
+  bool saveWaiting_ = false;
 };
 
 }  // namespace kelmu

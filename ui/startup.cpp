@@ -14,7 +14,6 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTranslator>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
+#include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
@@ -50,13 +50,6 @@ int PlacementValue(const SettingsValues& settings, const char* key, const char* 
   return *i;
 }
 
-// True when a file can be made and written in the folder, as the settings
-// writes need.
-bool FolderTakesFiles(const std::string& folder) {
-  QTemporaryFile probe(Q(folder) + QStringLiteral("/.kelmu-probe-XXXXXX"));
-  return probe.open() && probe.write("0", 1) == 1 && probe.flush();
-}
-
 // The settings folder as one text for all its spellings.
 QByteArray FolderKey(const std::string& folder) {
   const QFileInfo info(Q(folder));
@@ -64,8 +57,10 @@ QByteArray FolderKey(const std::string& folder) {
   return QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
 }
 
-std::string LockPathFor(const std::string& settingsFolder, bool folderTakesFiles) {
-  if (folderTakesFiles) return SettingsFileIn(settingsFolder) + ".lock";
+// The lock for a settings folder in which no lock file can be opened: in the
+// user's runtime folder, named after the settings folder, so that programs
+// with different settings folders run side by side.
+std::string RuntimeLockPath(const std::string& settingsFolder) {
   const QString key = QString::fromLatin1(FolderKey(settingsFolder));
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   // The shared temporary folder, where others write too, only by the user's name.
@@ -93,10 +88,6 @@ std::string SettingsFolderUnwritableText(const std::string& folder) {
   text += why;
   text += "\r\rこのまま起動しますが、設定は保存されません。";
   return text;
-}
-
-std::string InstanceLockPath(const std::string& settingsFolder) {
-  return LockPathFor(settingsFolder, FolderTakesFiles(settingsFolder));
 }
 
 QRect PlacementOnScreen(const QRect& window, const QList<QRect>& areas) {
@@ -173,7 +164,6 @@ KelmuProgram::KelmuProgram(MessageHook& hook) : hook_(hook) {}
 
 KelmuProgram::~KelmuProgram() {
   window_.reset();
-  if (lock_) lock_->unlock();
 }
 
 KelmuProgram::Outcome KelmuProgram::Start() {
@@ -186,21 +176,25 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   app_.DataFolder = ProgramDataFolder();
 
   // Before anything is read or written: one running program per settings
-  // folder. The lock records the host and the process, so that one left by
-  // a program that ended without releasing it is taken over; a running
-  // program holds it however long it runs.
-  const bool folderTakesFiles = FolderTakesFiles(app_.SettingsFolder);
-  auto lock = std::make_unique<QLockFile>(Q(LockPathFor(app_.SettingsFolder, folderTakesFiles)));
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) {
-    lock_ = std::move(lock);
-  } else if (lock->error() == QLockFile::LockFailedError) {
+  // folder. The lock beside the settings file is found by every session and
+  // every host that shares the folder. Only when no lock file can be opened
+  // there at all does the runtime folder serve: a folder that has since
+  // become read-only or full may still hold the lock of a running program.
+  const std::string settingsLock = SettingsFileIn(app_.SettingsFolder) + ".lock";
+  FileLock::Result lock = lock_.Take(settingsLock);
+  // A lock file left from when the folder could be written opens all the
+  // same; the settings written later would not.
+  const bool folderTakesFiles =
+      lock != FileLock::Result::CannotOpen && ::access(app_.SettingsFolder.c_str(), W_OK) == 0;
+  if (lock == FileLock::Result::CannotOpen || lock == FileLock::Result::CannotLock)
+    lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder));
+  if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();
     hook_.Show(nullptr, MessageIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
                MessageButtons::Ok);
     return Outcome::AlreadyRunning;
   }
-  // A lock that cannot be made at all is not another program: the program
+  // A lock that cannot be had at all is not another program: the program
   // runs without one. It also says that its settings will not be kept.
   if (!folderTakesFiles)
     hook_.Show(nullptr, MessageIcon::Exclamation, Q(kProgramTitle),

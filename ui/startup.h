@@ -6,11 +6,11 @@
 #include <string>
 
 #include <QList>
-#include <QLockFile>
 #include <QRect>
 
 class QCoreApplication;
 
+#include "design/fileio.h"
 #include "ui/appstate.h"
 #include "ui/messages.h"
 
@@ -23,14 +23,6 @@ inline constexpr const char* kAlreadyRunningMessage = "すでに起動してい�
 // Why the settings folder takes no files, and that the program goes on
 // without keeping its settings.
 std::string SettingsFolderUnwritableText(const std::string& folder);
-
-// The lock against a second program for a settings folder: beside the
-// settings file, where every session of the user finds it (another login, a
-// remote display with its own runtime folder); in the user's runtime folder,
-// named after the settings folder, only when the settings folder takes no
-// files. One per settings folder, so that programs with different settings
-// folders run side by side.
-std::string InstanceLockPath(const std::string& settingsFolder);
 
 // Where a window placed at `window` (pixels) is to go so that it can be
 // seen: where it is when it lies within the available areas of the screens;
@@ -72,7 +64,7 @@ class KelmuProgram {
  private:
   MessageHook& hook_;
   AppState app_;
-  std::unique_ptr<QLockFile> lock_;
+  FileLock lock_;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -2,11 +2,15 @@
 // atomic writing, folder helpers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include "design/case.h"
 #include "design/cp932.h"
 #include "design/datafile.h"
+#include "design/fileio.h"
 
 namespace kelmu {
 namespace {
@@ -814,6 +819,84 @@ TEST_F(AtomicWriteTest, ReadHelpers) {
   EXPECT_EQ(line, "Z00,a,7,");
   EXPECT_FALSE(ReadFirstLine(dir_.string(), line));
   EXPECT_FALSE(ReadFirstLine((dir_ / "pipe.kl3").string(), line));
+}
+
+using FileLockTest = TempDirTest;
+
+// One holder at a time, within one process too, and reading the file (any
+// other descriptor opened and closed) does not let go of it. A file left
+// behind is taken as it is: its bytes stay.
+TEST_F(FileLockTest, OneHolderAtATimeUntilItLetsGo) {
+  const fs::path path = dir_ / "a.lock";
+  WriteBytes(path, "4242\nkelmu\nsome-other-host\n");
+  FileLock first, second;
+  ASSERT_EQ(first.Take(path.string()), FileLock::Result::Locked);
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
+  EXPECT_EQ(ReadBytes(path), "4242\nkelmu\nsome-other-host\n");
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
+  first.Release();
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::Locked);
+  EXPECT_EQ(ReadBytes(path), "4242\nkelmu\nsome-other-host\n");
+}
+
+// A program started while the lock is held (a help viewer, a desktop opener)
+// does not keep it once this one lets go.
+TEST_F(FileLockTest, AProgramStartedByTheHolderDoesNotHoldIt) {
+  const fs::path path = dir_ / "a.lock";
+  FileLock held;
+  ASSERT_EQ(held.Take(path.string()), FileLock::Result::Locked);
+  int started[2];
+  ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);  // closed in the child by its exec
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(started[1]);
+  char byte;
+  EXPECT_EQ(::read(started[0], &byte, 1), 0);
+  ::close(started[0]);
+  held.Release();
+  FileLock next;
+  EXPECT_EQ(next.Take(path.string()), FileLock::Result::Locked);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+}
+
+// Places where no lock file can be opened: the caller looks elsewhere.
+TEST_F(FileLockTest, NoFileNoLock) {
+  WriteBytes(dir_ / "plain", "x");
+  fs::create_directory(dir_ / "folder.lock");
+  for (const fs::path& p : {dir_ / "missing" / "a.lock", dir_ / "plain" / "a.lock", dir_ / "folder.lock"}) {
+    SCOPED_TRACE(p.string());
+    FileLock lock;
+    EXPECT_EQ(lock.Take(p.string()), FileLock::Result::CannotOpen);
+  }
+  EXPECT_EQ(EntriesInDir(), 2u);
+}
+
+// A lock file that can no longer be opened for writing (here made immutable;
+// a folder become read-only does the same) still tells of a running holder.
+TEST_F(FileLockTest, AFileNoLongerWritableStillShowsItsHolder) {
+  const fs::path path = dir_ / "a.lock";
+  FileLock holder;
+  ASSERT_EQ(holder.Take(path.string()), FileLock::Result::Locked);
+  const auto setImmutable = [&path](bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "no immutable files here";
+  FileLock second;
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
+  holder.Release();
+  EXPECT_EQ(second.Take(path.string()), FileLock::Result::CannotOpen);
+  EXPECT_TRUE(setImmutable(false));
 }
 
 }  // namespace

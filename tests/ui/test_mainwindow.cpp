@@ -1,5 +1,6 @@
 // The main window: start-up and shutdown, the input boxes, check boxes and
 // options, the transfer to and from the case, and the Calculate button.
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,12 +40,14 @@
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
+#include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
@@ -253,9 +255,8 @@ TEST_F(Program, StartupLoadsAnExistingBasicFileWithoutMovingTheFocus) {
 }
 
 TEST_F(Program, SecondInstanceIsRefusedAndWritesNothing) {
-  QDir().mkpath(cfg_.path());
-  QLockFile other(QString::fromStdString(InstanceLockPath(cfg_.path().toStdString())));
-  ASSERT_TRUE(other.tryLock(0));
+  FileLock other;
+  ASSERT_EQ(other.Take(SettingsPath() + ".lock"), FileLock::Result::Locked);
   KelmuProgram second(hook_);
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
   ASSERT_EQ(hook_.shown.size(), 1u);
@@ -278,8 +279,9 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
 }
 
 // Another login or a remote display of the same user has its own runtime
-// folder but the same settings: its program is refused all the same. A lock
-// left by a program that ended without releasing it refuses nothing.
+// folder but the same settings: its program is refused all the same, and so
+// is one beside a program in another process. A program killed while it holds
+// the lock leaves nothing that refuses the next.
 TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
   const char* const name = "XDG_RUNTIME_DIR";
   struct Restore {
@@ -300,24 +302,96 @@ TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
   }
   program_.reset();
 
-  // A process that takes the lock and ends at once, as a killed program would.
-  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  // Another process that holds the lock, as a running program does, and is
+  // then killed.
+  const std::string lockPath = SettingsPath() + ".lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    QLockFile lock(lockPath);
-    _exit(lock.tryLock(0) ? 0 : 1);
+    FileLock lock;
+    const char taken = lock.Take(lockPath) == FileLock::Result::Locked ? 'y' : 'n';
+    if (::write(ready[1], &taken, 1) != 1) _exit(1);
+    for (;;) ::pause();
   }
+  ::close(ready[1]);
+  char taken = 0;
+  EXPECT_EQ(::read(ready[0], &taken, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(taken, 'y');
+  {
+    FakeHook otherHook;
+    KelmuProgram second(otherHook);
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  }
+  ::kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(QFile::exists(lockPath));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(lockPath)));
   {
     FakeHook otherHook;
     KelmuProgram third(otherHook);
     EXPECT_EQ(third.Start(), KelmuProgram::Outcome::Running);
     EXPECT_TRUE(otherHook.shown.empty());
   }
+}
+
+// What a copy that ended without letting go leaves on disk never refuses a
+// start: an empty lock file (a power cut just after the start) or one naming
+// another host (a copy that crashed on a machine sharing the home folder, or
+// in a container whose host name changes at each run).
+TEST_F(Program, ALockFileLeftBehindNeverRefusesTheStart) {
+  struct Row {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Row rows[] = {
+      {"empty", {}},
+      {"naming another host", "4242\nkelmu\nsome-other-host\n"},
+  };
+  const QString lockPath = QString::fromStdString(SettingsPath()) + QStringLiteral(".lock");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QFile::remove(lockPath);
+    QFile f(lockPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(r.bytes), r.bytes.size());
+    f.close();
+    FakeHook hook;
+    KelmuProgram program(hook);
+    EXPECT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+    EXPECT_TRUE(hook.shown.empty());
+  }
+}
+
+// A copy that finds the settings folder full (here: no byte may be written)
+// still finds the lock of the copy that runs, beside the settings file.
+TEST_F(Program, ASecondProgramFindingTheSettingsFolderFullIsRefused) {
+  Start();
+  struct NoWrites {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    NoWrites() {
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write fails with EFBIG instead
+      const rlimit none{0, old.rlim_max};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoWrites() {
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, oldHandler);
+    }
+  };
+  FakeHook otherHook;
+  KelmuProgram second(otherHook);
+  {
+    NoWrites full;
+    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+  }
+  ASSERT_EQ(otherHook.shown.size(), 1u);
+  EXPECT_EQ(otherHook.shown[0].text, QString::fromUtf8(kAlreadyRunningMessage));
 }
 
 // A settings folder that takes no files is not another running program: the
@@ -1124,21 +1198,38 @@ TEST_F(LentFocus, ComingBackElsewhereLeavesTheLendingBox) {
   }
 }
 
-// Back in the same box with its text as it was: not a new visit. The cursor
-// stays where the user left it, so typing goes on where it was.
-TEST_F(LentFocus, BackInTheSameBoxTheCursorStays) {
+// Back in the same box with its text as it was. Another program's window
+// only borrowed the focus: the cursor stays where the user left it, and
+// typing goes on there. A dialog of the program took it: the return is a
+// new visit, and typing replaces the text.
+TEST_F(LentFocus, BackInTheSameBoxTheSelectionFollowsTheFocus) {
   Start();
-  Type(2, "0.15");
-  Box(2)->setCursorPosition(2);
-  App().State.Modified = 0;
-  LendTheFocus();
-  BackToTheWindow();
-  ASSERT_TRUE(HasFocus(Box(2)));
-  EXPECT_FALSE(Box(2)->hasSelectedText());
-  EXPECT_EQ(Box(2)->cursorPosition(), 2);
-  EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
-  TypeHere("2");
-  EXPECT_EQ(Text(2).toStdString(), "0.215");
+  const auto anotherProgram = [] {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> lend;
+    const char* typed;
+  };
+  const Row rows[] = {
+      {"another program's window", anotherProgram, "0.215"},
+      {"a dialog of the program", [this] { LendTheFocus(); }, "2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Type(2, "0.15");
+    Box(2)->setCursorPosition(2);
+    r.lend();
+    BackToTheWindow();
+    ASSERT_TRUE(HasFocus(Box(2)));
+    EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+    TypeHere("2");
+    EXPECT_EQ(Text(2).toStdString(), r.typed);
+  }
 }
 
 // The menus from the keyboard: Alt+letter opens one, a letter chooses in it,
@@ -1237,6 +1328,44 @@ TEST_F(KeyboardMenus, AMenuClosedWithoutACommandLeavesTheBoxAsItWas) {
     EXPECT_EQ(Box(2)->selectedText(), selected);
     EXPECT_EQ(Box(2)->cursorPosition(), cursor);
     EXPECT_EQ(win_->Sketch()->FocusedBox(), 2);
+  }
+}
+
+// A command that shows nothing never takes the focus from the box: the text,
+// cursor and selection stay as the user left them, so typing goes on. Save
+// in place writes the file meanwhile.
+TEST_F(KeyboardMenus, ACommandThatShowsNothingLeavesTheBoxAsItWas) {
+  Start();
+  const QString current = DesignFile(kPlainDesign);
+  App().State.CurrentFilePath = current.toStdString();
+  int saves = 0;
+  hook_.onWait = [&saves] { ++saves; };
+  constexpr auto Alt = Qt::AltModifier;
+  struct Row {
+    const char* what;
+    std::vector<QKeyCombination> keys;  // none: the toolbar's Save
+    int saves;
+  };
+  const Row rows[] = {
+      {"Ctrl+S", {Qt::ControlModifier | Qt::Key_S}, 1},
+      {"File menu, Save", {Alt | Qt::Key_F, Qt::Key_S}, 1},
+      {"toolbar, Save", {}, 1},
+      {"F1 without a help file", {Qt::Key_F1}, 0},
+      {"Help menu, home page without its shortcut", {Alt | Qt::Key_H, Qt::Key_W}, 0},
+      {"File menu, Esc, Esc", {Alt | Qt::Key_F, Qt::Key_Escape, Qt::Key_Escape}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Type(0, "1.2");
+    saves = 0;
+    if (r.keys.empty())
+      ClickToolbar("Save");
+    else
+      Keys(r.keys);
+    ASSERT_EQ(saves, r.saves);
+    ASSERT_TRUE(HasFocus(Box(0)));
+    TypeHere("5");
+    EXPECT_EQ(Text(0).toStdString(), "1.25");
   }
 }
 
@@ -1504,8 +1633,9 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
 }
 
 // A key typed during a save's wait reaches the box and leaves the case marked
-// modified, in every way a save runs: closing the window then asks.
-TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
+// modified, in every way a save runs: closing the window then asks. No other
+// command starts inside the wait.
+TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
   Start();
   const std::string saved = data_.filePath(QStringLiteral("saved.kl3")).toStdString();
   struct Row {
@@ -1546,6 +1676,17 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
       Box(0)->selectAll();
       TypeHere("3");
       Key(Qt::Key_Return);
+      // Nothing else starts inside the save: no command, Calculate or close.
+      const std::size_t dialogs = hook_.dialogs.size();
+      const std::size_t shown = hook_.shown.size();
+      win_->Action(Command::Open)->trigger();
+      win_->Action(Command::SaveAs)->trigger();
+      QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+      win_->close();
+      EXPECT_TRUE(win_->isVisible());
+      EXPECT_EQ(hook_.dialogs.size(), dialogs);
+      EXPECT_EQ(hook_.shown.size(), shown);
+      EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
     };
     r.save();
     EXPECT_FALSE(hook_.onWait) << "no wait";
@@ -1797,23 +1938,59 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The report's windows may close without a window manager giving the
-// activation back: the main window takes the keys again itself.
-TEST_F(PrintRequests, TheWindowHasTheKeysAgainAfterThePrintRangeDialog) {
+// A dialog may close without the window manager giving the activation back
+// (here another window takes it meanwhile): whatever the dialog, the main
+// window takes the keys again itself, and the box that had the focus gets
+// it, its text selected since a dialog took the focus.
+TEST_F(PrintRequests, EveryDialogGivesTheKeysBackToTheBox) {
   StartWithSeams();
   FillCase();
   UsableSectionTable();
-  Focus(2);
-  win_->Seams().printRangeDialog = [](ReportRequest&, QWidget*) {
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QApplication::processEvents();
+  const auto modalDialog = [](QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.exec();
   };
-  win_->Action(Command::Print)->trigger();
-  QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeWindow(), win_);
-  EXPECT_TRUE(HasFocus(Box(2)));
+  win_->Seams().printRangeDialog = [&](ReportRequest&, QWidget* parent) { modalDialog(parent); };
+  win_->Seams().reinforcementDialog = [&](const ReinforcementDialogContext&, QWidget* parent) {
+    modalDialog(parent);
+  };
+  struct Row {
+    const char* what;
+    Command command;
+    Qt::Key closingKey;
+  };
+  const Row rows[] = {
+      {"file information", Command::FileInfo, Qt::Key_Escape},
+      {"options", Command::Options, Qt::Key_Return},  // its only button
+      {"version", Command::Version, Qt::Key_Escape},
+      {"reinforcement input", Command::ReinforcementInput, Qt::Key_Escape},
+      {"print range", Command::Print, Qt::Key_Escape},
+      {"printer setup", Command::PrinterSetup, Qt::Key_Escape},
+  };
+  for (const auto& [what, command, closingKey] : rows) {
+    SCOPED_TRACE(what);
+    Box(2)->setText(QStringLiteral("0.150"));
+    Focus(2);
+    Box(2)->setCursorPosition(2);
+    int dialogs = 0;
+    WhenModal([&dialogs, closingKey](QWidget* w) {
+      ++dialogs;
+      {
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QApplication::processEvents();
+      }
+      QTest::keyClick(w, closingKey);
+    });
+    win_->Action(command)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(QApplication::activeWindow(), win_);
+    ASSERT_TRUE(HasFocus(Box(2)));
+    TypeHere("5");
+    EXPECT_EQ(Text(2).toStdString(), "5");
+  }
 }
 
 // With a settings file too large to read, a dialog's choice is held with

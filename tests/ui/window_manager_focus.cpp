@@ -1,0 +1,180 @@
+// Focus under a real window manager: the keys are typed through the X server
+// (xdotool), so a key lands wherever the window manager has put the focus,
+// as the user's keys do. Run by under_window_manager.sh.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "design/settings_values.h"
+#include "tests/ui/when_modal.h"
+#include "ui/mainwindow.h"
+#include "ui/options_dialog.h"
+#include "ui/startup.h"
+
+namespace kelmu {
+namespace {
+
+constexpr const char* kDesign =
+    "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,,\r\n"
+    "DA1,1,1.5,0.2,0.25,0.3,1,1.2,1.5,0.8,24.5,18,9,9.8,24,8,0.39,25,,,0,0,5,0,180,1.6,15,0,1.2,30,\r\n"
+    "DA2,13,13,13,16,16,16,13,16,13,13,16,13,250,250,250,200,200,200,250,125,250,250,125,250,"
+    "5,5,5,6,6,6,7,7,7,7,7,7,\r\n"
+    "DA3,0,0,0,1,1,\r\nDA4,0,0,200,0,0,0,1,0,1,0,\r\n";
+
+// The program's own message boxes, but those of the start answered at once;
+// a save's wait kept short.
+class Messages : public QtMessageHook {
+ public:
+  bool answerAtOnce = true;
+  int waits = 0;
+  MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption, const QString& text,
+                 MsgButtons buttons) override {
+    if (answerAtOnce) return MsgAnswer::Ok;
+    return QtMessageHook::Show(parent, icon, caption, text, buttons);
+  }
+  void Wait(int) override {
+    QTest::qWait(300);
+    ++waits;
+  }
+};
+
+// Keys and clicks of the user, through the X server.
+void Xdo(const QStringList& args) { ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString(); }
+void TypeKeys(const char* text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromUtf8(text)}); }
+void PressKey(const char* key) { Xdo({QStringLiteral("key"), QString::fromUtf8(key)}); }
+
+// A window the window manager has activated, its focus settled.
+void WaitActive(QWidget* w) {
+  ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000)) << "not activated";
+  QTest::qWait(100);
+}
+
+class UnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cfg_.isValid() && data_.isValid());
+    setenv("KELMU_CONFIG_DIR", cfg_.path().toLocal8Bit().constData(), 1);
+    setenv("KELMU_DATA_DIR", data_.path().toLocal8Bit().constData(), 1);
+  }
+  void TearDown() override { program_.reset(); }
+
+  void Start() {
+    program_ = std::make_unique<KelmuProgram>(hook_);
+    ASSERT_EQ(program_->Start(), KelmuProgram::Outcome::Running);
+    win_ = program_->Window();
+    win_->show();
+    ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+    hook_.answerAtOnce = false;
+  }
+  InputBox* B() { return win_->Box(0); }
+  // A click into B, as the user makes it: its text is selected.
+  void ClickIntoB() {
+    const QPoint at = B()->mapToGlobal(B()->rect().center());
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, 3000));
+  }
+  // True once B shows `text`; false when it has not come to that.
+  bool BShows(const char* text) {
+    return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, 3000);
+  }
+
+  QTemporaryDir cfg_, data_;
+  Messages hook_;
+  std::unique_ptr<KelmuProgram> program_;
+  MainWindow* win_ = nullptr;
+};
+
+// Ctrl+S saves in place without a word: the focus never leaves B, and the
+// next key goes on where the user was typing.
+TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
+  const QString path = data_.filePath(QStringLiteral("chan.kl3"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(kDesign);
+  f.close();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  win_->App().State.CurrentFilePath = path.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+  TypeKeys("1.2");
+  ASSERT_TRUE(BShows("1.2"));
+  PressKey("ctrl+s");
+  ASSERT_TRUE(QTest::qWaitFor([this] { return hook_.waits == 1; }, 3000)) << "not saved";
+  TypeKeys("5");
+  EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
+}
+
+// After a dialog, and after the message a dialog shows when it closes, the
+// next key reaches the box that had the focus, every time.
+TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
+  {
+    // Too large to be written: the options dialog says so after OK.
+    QFile f(QString::fromStdString(SettingsFileIn(cfg_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[DANMEN]\r\nTo=0\r\n");
+    ASSERT_TRUE(f.resize(40 << 20));
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+  const auto optionsWithItsMessage = [] {
+    WhenModalIs<OptionsDialog>([](OptionsDialog* d) {
+      WaitActive(d);
+      d->BondStressBox()->click();
+      WhenModalIs<QMessageBox>([](QMessageBox* m) {
+        WaitActive(m);
+        PressKey("Return");
+      });
+      PressKey("Return");
+    });
+  };
+  const auto escape = [] {
+    WhenModal([](QWidget* w) {
+      WaitActive(w);
+      PressKey("Escape");
+    });
+  };
+  struct Row {
+    const char* what;
+    Command command;
+    std::function<void()> answer;
+  };
+  const Row rows[] = {
+      {"options and its message, 1", Command::Options, optionsWithItsMessage},
+      {"options and its message, 2", Command::Options, optionsWithItsMessage},
+      {"options and its message, 3", Command::Options, optionsWithItsMessage},
+      {"options and its message, 4", Command::Options, optionsWithItsMessage},
+      {"options and its message, 5", Command::Options, optionsWithItsMessage},
+      {"file information", Command::FileInfo, escape},
+      {"version", Command::Version, escape},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    B()->setText(QStringLiteral("1.200"));
+    r.answer();
+    win_->Action(r.command)->trigger();
+    // As quick as a user reads the window again; nothing waited for.
+    QTest::qWait(200);
+    TypeKeys("5");
+    EXPECT_TRUE(BShows("5")) << "B shows " << B()->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kelmu
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  kelmu::InstallJapaneseFonts();
+  return RUN_ALL_TESTS();
+}
