@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
   if (!kelmu::InstallJapaneseFonts()) {
     std::fputs(kelmu::kMissingFontsMessage, stderr);
     std::fputs("\n", stderr);
-    hook.Show(nullptr, kelmu::MsgIcon::Exclamation, QStringLiteral("kelmu"),
-              QString::fromUtf8(kelmu::kMissingFontsMessage), kelmu::MsgButtons::Ok);
+    hook.Show(nullptr, kelmu::MessageIcon::Exclamation, QStringLiteral("kelmu"),
+              QString::fromUtf8(kelmu::kMissingFontsMessage), kelmu::MessageButtons::Ok);
   }
   kelmu::KelmuProgram program(hook);
   program.App().ReportSections = kelmu::BuildReportSections();

@@ -5,9 +5,13 @@
 
 namespace kelmu {
 
+bool IsUsablePitch(double pitch) { return pitch >= 70 && pitch <= 1000; }
+
+bool IsUsableCover(double cover) { return cover >= 1 && cover <= 100; }
+
 bool IsUsable(const RebarSpec& rebar) {
-  return BarBySize(rebar.BarSize) != nullptr && rebar.Pitch >= 70 && rebar.Pitch <= 1000 &&
-         rebar.Cover >= 1 && rebar.Cover <= 100;
+  return BarBySize(rebar.BarSize) != nullptr && IsUsablePitch(rebar.Pitch) &&
+         IsUsableCover(rebar.Cover);
 }
 
 const BarEntry* BarByName(std::string_view name) {

@@ -44,7 +44,11 @@ struct RebarSpec {
   double Cover = 0;
   bool operator==(const RebarSpec&) const = default;
 };
-// Bar size one of the eight, 70 <= pitch <= 1000, 1 <= cover <= 100.
+// The pitch and the cover a check point's reinforcement may have:
+// 70 <= pitch <= 1000, 1 <= cover <= 100.
+bool IsUsablePitch(double pitch);
+bool IsUsableCover(double cover);
+// Bar size one of the eight, and a usable pitch and cover.
 bool IsUsable(const RebarSpec& rebar);
 
 struct BarEntry {

@@ -97,24 +97,20 @@ int16_t CheckSectionTable(DesignCase& c, WorkingState& state) {
     if (!extra(k)) return 1;
     extraBad = true;
   }
-  for (int k = 1; k <= 12; ++k) {
-    const double pitch = c.SectionTable[k].Pitch;
-    if (pitch >= 70 && pitch <= 1000) continue;
-    if (!extra(k)) {
-      fixedBad = true;
-      break;
+  // The pitch pass and then the cover pass; a fixed row's failure ends its
+  // pass only, so an extra row the other pass finds still drops the depth.
+  const auto pass = [&](auto usable) {
+    for (int k = 1; k <= 12; ++k) {
+      if (usable(c.SectionTable[k])) continue;
+      if (!extra(k)) {
+        fixedBad = true;
+        return;
+      }
+      extraBad = true;
     }
-    extraBad = true;
-  }
-  for (int k = 1; k <= 12; ++k) {
-    const double cover = c.SectionTable[k].Cover;
-    if (cover >= 1 && cover <= 100) continue;
-    if (!extra(k)) {
-      fixedBad = true;
-      break;
-    }
-    extraBad = true;
-  }
+  };
+  pass([](const RebarSpec& r) { return IsUsablePitch(r.Pitch); });
+  pass([](const RebarSpec& r) { return IsUsableCover(r.Cover); });
   if (extraBad) c.ArbitraryDepth = 0;
   return fixedBad ? 1 : 0;
 }

@@ -121,8 +121,6 @@ std::string BasicFilePathIn(const std::string& dataFolder) {
   return dataFolder + "/" + std::string(kBasicFileName);
 }
 
-std::string BasicFilePath() { return BasicFilePathIn(ProgramDataFolder()); }
-
 std::string DropFirstFolder(std::string_view text) {
   const auto slash = text.find('/');
   if (slash == std::string_view::npos) return std::string(text);

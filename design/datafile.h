@@ -36,8 +36,6 @@ inline constexpr std::size_t kMaxDesignFileBytes = 1 << 20;
 std::string ProgramDataFolder();
 // The basic file "Kihon.bs3" in `dataFolder`.
 std::string BasicFilePathIn(const std::string& dataFolder);
-// The basic file in ProgramDataFolder().
-std::string BasicFilePath();
 
 // The text without everything up to and including its first "/"; unchanged
 // when it holds none. "/" is the only folder separator: "\" is an ordinary

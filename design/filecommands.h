@@ -10,12 +10,9 @@
 
 #include "design/case.h"
 #include "design/datafile.h"
+#include "design/message_kinds.h"
 
 namespace kelmu {
-
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageIcon { Information, Question, Exclamation };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // One entry of a file dialog's type list. The description ends with the
 // pattern in parentheses, so the entries joined by ";;" form a Qt filter.

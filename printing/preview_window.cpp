@@ -1,7 +1,6 @@
 #include "printing/preview_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -50,12 +49,6 @@ constexpr std::array<CommandText, kPreviewCommandCount> kCommandTexts = {{
     {"閉じる(&X)", nullptr},
 }};
 static_assert(int(PreviewCommand::Close) + 1 == kPreviewCommandCount);
-
-// Hourglass while a command runs.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -209,7 +202,7 @@ void PreviewWindow::Compose() {
     work_.reset();
     failure = QString::fromUtf8(kPreviewFolderFailedText);
   } else {
-    BusyCursor busy;
+    const ScopedCursor busy;
     req_.Data.Report.PreviewMode = -1;
     PageDocument doc;
     ReportRunHooks hooks;
@@ -323,7 +316,7 @@ void PreviewWindow::PrintAll() {
   if (composing_ || !main_) return;
   if (!req_.Messages.confirm || !req_.Messages.confirm(this, QStringLiteral("計算表を出力します")))
     return;
-  BusyCursor busy;
+  const ScopedCursor busy;
   // The report and its summary: one request, one PDF file.
   SinkRequest request(&req_.Printer);
   bool printed = PrintDocument(main_->Content(), 0, -1);
@@ -342,14 +335,14 @@ void PreviewWindow::PrintShownPage() {
   if (!req_.Messages.confirm ||
       !req_.Messages.confirm(this, QStringLiteral("現在表示している計算表を出力します")))
     return;
-  BusyCursor busy;
+  const ScopedCursor busy;
   const int page = ShownDocumentPage();
   PrintDocument(*ShownDocument(), page, page);
 }
 
 void PreviewWindow::CopyPage() {
   if (composing_ || !main_) return;
-  BusyCursor busy;
+  const ScopedCursor busy;
   try {
     const QImage image = RenderPageToImage(*ShownDocument(), ShownDocumentPage(), kClipboardDpi);
     if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
@@ -362,7 +355,7 @@ void PreviewWindow::Step(int pages) {
   if (composing_ || !main_) return;
   const int target = pageNo_ + pages;
   if (target < 1 || target > PageTotal()) return;
-  BusyCursor busy;
+  const ScopedCursor busy;
   pageNo_ = target;
   req_.Data.Report.PreviewPageNo = int16_t(pageNo_);
   ShowPage();
@@ -373,7 +366,7 @@ void PreviewWindow::ZoomBy(int steps) {
   if (composing_ || !main_) return;
   const double z = zoom_ + steps * kZoomStep;
   if (z < kZoomMin || z > kZoomMax) return;
-  BusyCursor busy;
+  const ScopedCursor busy;
   zoom_ = z;
   ShowPage();
   UpdateCommands();

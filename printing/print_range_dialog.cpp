@@ -1,12 +1,10 @@
 #include "printing/print_range_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "printing/preview_window.h"
 #include "printing/progress_window.h"
@@ -41,11 +39,11 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   renumberBox_ = new QCheckBox(this);
   renumberBox_->setAccessibleName(QStringLiteral("出力しない§番号を詰めて出力"));
   renumberBox_->setGeometry(TwipsToPx(120), TwipsToPx(3572), TwipsToPx(300), TwipsToPx(615));
-  renumberCaption_ = new QLabel(QStringLiteral("出力しない§番号を詰めて出力"), this);
-  renumberCaption_->setWordWrap(true);
-  renumberCaption_->setGeometry(TwipsToPx(120 + 300), TwipsToPx(3572), TwipsToPx(2055 - 300),
-                                TwipsToPx(615));
-  renumberCaption_->installEventFilter(this);
+  auto* renumberCaption = new QLabel(QStringLiteral("出力しない§番号を詰めて出力"), this);
+  renumberCaption->setWordWrap(true);
+  renumberCaption->setGeometry(TwipsToPx(120 + 300), TwipsToPx(3572), TwipsToPx(2055 - 300),
+                               TwipsToPx(615));
+  AttachCaption(renumberCaption, renumberBox_);
   connect(renumberBox_, &QCheckBox::toggled, this, [this] { UpdateSectionCaptions(); });
 
   // Print and Preview share one place; the request shows one of them.
@@ -84,15 +82,7 @@ void PrintRangeDialog::showEvent(QShowEvent* e) {
     centred_ = true;
     CentreOnScreen(this);
   }
-  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
-bool PrintRangeDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == renumberCaption_ && event->type() == QEvent::MouseButtonRelease) {
-    renumberBox_->toggle();
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
+  EndWaitCursor();
 }
 
 void PrintRangeDialog::SectionToggled() {

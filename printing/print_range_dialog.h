@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 
 namespace kelmu {
@@ -33,7 +32,6 @@ class PrintRangeDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool centred_ = false;  // centred once, on the first show
@@ -44,7 +42,6 @@ class PrintRangeDialog : public QDialog {
   QGroupBox* rangeFrame_ = nullptr;
   std::array<QCheckBox*, kReportSectionCount> sectionBoxes_{};  // by ReportSection
   QCheckBox* renumberBox_ = nullptr;
-  QLabel* renumberCaption_ = nullptr;  // the box's wrapped caption
   QPushButton* printButton_ = nullptr;
   QPushButton* previewButton_ = nullptr;  // shown instead of Print for a preview
   QPushButton* closeButton_ = nullptr;

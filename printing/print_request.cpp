@@ -1,26 +1,19 @@
 #include "printing/print_request.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
-
+#include "printing/message_box.h"
 #include "printing/print_range_dialog.h"
 
 namespace kelmu {
 
 ReportMessages QtReportMessages() {
   ReportMessages m;
-  m.confirm = [](QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size())), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    return box.exec() == QMessageBox::Ok;
+  const QString title = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
+  m.confirm = [title](QWidget* parent, const QString& text) {
+    return ExecMessageBox(parent, MessageIcon::Information, title, text, MessageButtons::OkCancel) ==
+           MessageAnswer::Ok;
   };
-  m.warn = [](QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size())), text, QMessageBox::Ok,
-                    parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
+  m.warn = [title](QWidget* parent, const QString& text) {
+    ExecMessageBox(parent, MessageIcon::Exclamation, title, text, MessageButtons::Ok);
   };
   return m;
 }

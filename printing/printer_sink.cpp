@@ -12,16 +12,32 @@
 
 namespace kelmu {
 
+namespace {
+
+// The last page of firstPage..lastPage in `doc` (lastPage < 0: its last
+// page); nullopt, with the message, when the range holds none of its pages.
+std::optional<int> LastPageInRange(const DocumentContent& doc, int firstPage, int lastPage,
+                                   QString* error) {
+  const int count = int(doc.pages.size());
+  if (lastPage < 0) lastPage = count - 1;
+  if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count) {
+    if (error) *error = QStringLiteral("印刷するページがありません。");
+    return std::nullopt;
+  }
+  return lastPage;
+}
+
+}  // namespace
+
 bool RenderToPrinter(const DocumentContent& doc, QPrinter& printer, QString* error, int firstPage,
                      int lastPage) {
   auto fail = [error](const QString& text) {
     if (error) *error = text;
     return false;
   };
-  const int count = int(doc.pages.size());
-  if (lastPage < 0) lastPage = count - 1;
-  if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count)
-    return fail(QStringLiteral("印刷するページがありません。"));
+  const std::optional<int> last = LastPageInRange(doc, firstPage, lastPage, error);
+  if (!last) return false;
+  lastPage = *last;
   // Paper and orientation only: a whole layout with zero margins is refused
   // by a printer whose hardware margins are wider. Full-page mode puts the
   // origin at the paper's corner whatever the margins; it goes last because
@@ -120,10 +136,10 @@ bool QPrinterSink::Print(const DocumentContent& doc, std::string* error, int fir
     return false;
   };
   if (MakesFiles()) {
-    const int count = int(doc.pages.size());
-    if (lastPage < 0) lastPage = count - 1;
-    if (count == 0 || firstPage < 0 || firstPage > lastPage || lastPage >= count)
-      return fail(QStringLiteral("印刷するページがありません。"));
+    QString message;
+    const std::optional<int> last = LastPageInRange(doc, firstPage, lastPage, &message);
+    if (!last) return fail(message);
+    lastPage = *last;
     const bool single = !inRequest_;
     if (single) BeginRequest();
     if (pending_.empty() && !RequestFile(error)) {

@@ -1,6 +1,10 @@
 #include "printing/window_helpers.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
@@ -9,12 +13,45 @@
 
 namespace kelmu {
 
+namespace {
+
+class CaptionClick : public QObject {
+ public:
+  explicit CaptionClick(QCheckBox* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonRelease ||
+        static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+      return false;
+    box_->toggle();
+    box_->setFocus();
+    return true;
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
+
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect frame = window->frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   window->move(frame.topLeft());
+}
+
+ScopedCursor::ScopedCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+
+ScopedCursor::~ScopedCursor() { QApplication::restoreOverrideCursor(); }
+
+void AttachCaption(QWidget* caption, QCheckBox* box) {
+  caption->installEventFilter(new CaptionClick(box));
+}
+
+void EndWaitCursor() {
+  if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+    QApplication::restoreOverrideCursor();
 }
 
 QFont DialogFont(double points) {

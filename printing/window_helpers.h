@@ -2,9 +2,11 @@
 // pixels, centring, and their fonts.
 #pragma once
 
+#include <QCursor>
 #include <QFont>
 #include <string_view>
 
+class QCheckBox;
 class QWidget;
 
 namespace kelmu {
@@ -14,6 +16,25 @@ constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }
 
 // Moves a window to the centre of its screen, frame included.
 void CentreOnScreen(QWidget* window);
+
+// A pointer over every window of the program while it lives: the hourglass
+// by default.
+class ScopedCursor {
+ public:
+  explicit ScopedCursor(Qt::CursorShape shape = Qt::WaitCursor);
+  ~ScopedCursor();
+  ScopedCursor(const ScopedCursor&) = delete;
+  ScopedCursor& operator=(const ScopedCursor&) = delete;
+};
+
+// Makes `caption` the caption of `box`, for a caption the box cannot show
+// itself (one that wraps): a left click on it ticks or unticks the box and
+// gives it the focus, as a click on the box's own caption does.
+void AttachCaption(QWidget* caption, QCheckBox* box);
+
+// Takes away the hourglass of the command that opened a dialog, once the
+// dialog shows.
+void EndWaitCursor();
 
 // The dialogs' Gothic face, at the size: "ＭＳ ゴシック" where a font
 // substitution provides it, else an installed Japanese Gothic.

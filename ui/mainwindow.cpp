@@ -633,7 +633,7 @@ void MainWindow::BoxLostFocus(int box) {
       vehiclePending_ = true;
       const QString message = QString::fromStdString(v.message);
       QTimer::singleShot(0, this, [this, message] {
-        Message(MsgIcon::Exclamation, Q(kVehicleCaption), message);
+        Message(MessageIcon::Exclamation, Q(kVehicleCaption), message);
         vehiclePending_ = false;
         w_.boxes[19]->setFocus(Qt::OtherFocusReason);
       });
@@ -692,7 +692,7 @@ void MainWindow::CheckToggled(int box, bool on) {
   InputBox* b = w_.boxes[box];
   if (on) {
     if (box == kQs1Box && TrimBlanks(w_.boxes[19]->text().toStdString()).empty())
-      Message(MsgIcon::Exclamation, QStringLiteral("圧雪荷重"),
+      Message(MessageIcon::Exclamation, QStringLiteral("圧雪荷重"),
               QStringLiteral("自動車荷重が無い場合は、圧雪荷重は適用されません"));
     MarkModified();
     b->SetSwitchedOn(true);
@@ -752,14 +752,14 @@ FileSession MainWindow::Session() {
 // ---------------------------------------------------------------------------
 // Messages
 
-MsgAnswer MainWindow::Message(MsgIcon icon, const QString& caption, const QString& text,
-                              MsgButtons buttons) {
+MessageAnswer MainWindow::Message(MessageIcon icon, const QString& caption, const QString& text,
+                                  MessageButtons buttons) {
   return hook_.Show(this, icon, caption, text, buttons);
 }
 
 MessageAnswer MainWindow::ShowMessage(std::string_view text, std::string_view caption,
                                       MessageButtons buttons, MessageIcon icon) {
-  return ToMessageAnswer(Message(ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
+  return Message(icon, Q(caption), Q(text), buttons);
 }
 
 void MainWindow::Beep() { hook_.Beep(); }
@@ -786,7 +786,7 @@ void MainWindow::Calculate() {
   const QuickCheckResult r =
       RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings), app_.Settings);
   if (!r.Message.empty()) {
-    Message(MsgIcon::Exclamation, Q(r.Caption.empty() ? kProgramTitle : r.Caption), Q(r.Message));
+    Message(MessageIcon::Exclamation, Q(r.Caption.empty() ? kProgramTitle : r.Caption), Q(r.Message));
     return;
   }
   const VerdictLine* lines[] = {&r.Bearing, &r.Uplift};
@@ -857,7 +857,7 @@ void MainWindow::EditReinforcement() {
   const std::string refused = CheckInputsForCalculation(app_.Case, options, app_.Settings);
   if (!refused.empty()) {
     SetBusyCursor(false);
-    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
+    Message(MessageIcon::Exclamation, Q(kProgramTitle), Q(refused));
     return;
   }
   app_.State.CommandCode = Command::ReinforcementInput;
@@ -905,7 +905,7 @@ void MainWindow::RequestReport(bool preview) {
   if (refused.empty()) refused = CheckArbitraryDepth(app_.Case);
   if (!refused.empty()) {
     SetBusyCursor(false);
-    Message(MsgIcon::Exclamation, Q(kProgramTitle), Q(refused));
+    Message(MessageIcon::Exclamation, Q(kProgramTitle), Q(refused));
     return;
   }
   st.SectionTableInvalid = CheckSectionTable(app_.Case, st);

@@ -93,8 +93,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void ClearVerdictLines() override;
 
   // A message through the hook.
-  MsgAnswer Message(MsgIcon icon, const QString& caption, const QString& text,
-                    MsgButtons buttons = MsgButtons::Ok);
+  MessageAnswer Message(MessageIcon icon, const QString& caption, const QString& text,
+                        MessageButtons buttons = MessageButtons::Ok);
 
  protected:
   // QtFileUi.

@@ -8,27 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "design/filecommands.h"
+#include "design/message_kinds.h"
+#include "printing/message_box.h"
 
 class QWidget;
 
 namespace kelmu {
-
-enum class MsgIcon { None, Information, Exclamation, Question, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
-
-
-// The program's modal message box: Japanese button texts, the first button the
-// default, CR (and LF) as line breaks. Closing it counts as Cancel, or No / OK
-// where there is no Cancel.
-MsgAnswer ExecMessageBox(QWidget* parent, MsgIcon icon, const QString& caption,
-                         const QString& text, MsgButtons buttons);
-
-// Between the file commands' message types and the window's.
-MsgIcon ToMsgIcon(MessageIcon icon);
-MsgButtons ToMsgButtons(MessageButtons buttons);
-MessageAnswer ToMessageAnswer(MsgAnswer answer);
 
 // One file dialog: what it is for and where it starts.
 struct FileDialogRequest {
@@ -44,8 +29,8 @@ class MessageHook {
  public:
   virtual ~MessageHook() = default;
   // Texts use CR (and LF where a message says so) as line breaks.
-  virtual MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption,
-                         const QString& text, MsgButtons buttons) = 0;
+  virtual MessageAnswer Show(QWidget* parent, MessageIcon icon, const QString& caption,
+                             const QString& text, MessageButtons buttons) = 0;
   virtual void Beep() = 0;
   // Waits with the event loop running.
   virtual void Wait(int seconds) = 0;
@@ -61,8 +46,8 @@ class MessageHook {
 // Modal QMessageBox and the application beep.
 class QtMessageHook : public MessageHook {
  public:
-  MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption,
-                 const QString& text, MsgButtons buttons) override;
+  MessageAnswer Show(QWidget* parent, MessageIcon icon, const QString& caption,
+                     const QString& text, MessageButtons buttons) override;
   void Beep() override;
   void Wait(int seconds) override;
 };

@@ -1,9 +1,7 @@
 #include "ui/options_dialog.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "design/datafile.h"
@@ -13,29 +11,6 @@
 #include "ui/qtfileui.h"
 
 namespace kelmu {
-
-namespace {
-
-// Clicking the wrapped caption ticks the box, as clicking a check box's own
-// caption would.
-class CaptionClick : public QObject {
- public:
-  CaptionClick(QCheckBox* box) : QObject(box), box_(box) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-      box_->toggle();
-      box_->setFocus();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  QCheckBox* box_;
-};
-
-}  // namespace
 
 OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
@@ -58,7 +33,7 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
   caption->setWordWrap(true);
   caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   caption->setGeometry(TwipsToPx(120) + boxWidth + 2, TwipsToPx(120), TwipsToPx(3135) - boxWidth - 2, TwipsToPx(735) + 12);
-  caption->installEventFilter(new CaptionClick(bondStressBox_));
+  AttachCaption(caption, bondStressBox_);
 
   okButton_ = new QPushButton(QStringLiteral("OK"), this);
   okButton_->setObjectName(QStringLiteral("okButton"));

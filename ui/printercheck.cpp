@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 
 #include "design/datafile.h"
+#include "ui/qtext.h"
 #include "ui/qtfileui.h"
 
 namespace kelmu {
@@ -72,8 +73,8 @@ PrinterQuestionAnswer QtPrinterCheckUi::AskPrintAnyway() {
   MessageAnswer a;
   {
     const ArrowWhileAsking arrow;
-    a = ShowMessageBox(parent_, kPrinterNotA4Text, kPrinterNotA4Caption, MessageButtons::YesNoCancel,
-                       MessageIcon::Question);
+    a = ExecMessageBox(parent_, MessageIcon::Question, Q(kPrinterNotA4Caption), Q(kPrinterNotA4Text),
+                       MessageButtons::YesNoCancel);
   }
   if (a == MessageAnswer::Yes) return PrinterQuestionAnswer::Yes;
   if (a == MessageAnswer::No) return PrinterQuestionAnswer::No;
@@ -90,7 +91,7 @@ PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
 }
 
 void QtPrinterCheckUi::ShowWarning(const char* text) {
-  ShowMessageBox(parent_, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+  ExecMessageBox(parent_, MessageIcon::Exclamation, Q(kProgramTitle), Q(text), MessageButtons::Ok);
 }
 
 }  // namespace kelmu

@@ -25,12 +25,6 @@ void JapaneseLabels(QFileDialog& dlg, bool save) {
 
 }  // namespace
 
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
-                             MessageButtons buttons, MessageIcon icon) {
-  return ToMessageAnswer(
-      ExecMessageBox(parent, ToMsgIcon(icon), Q(caption), Q(text), ToMsgButtons(buttons)));
-}
-
 bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
                          const std::function<bool()>& write) {
   const std::optional<std::string> inMemoryBefore = settings.InMemory;
@@ -41,7 +35,7 @@ bool WriteDialogSettings(QWidget* parent, const SettingsValues& settings,
   else if (settings.InMemory && settings.InMemory != inMemoryBefore)
     text = SettingsForThisRunOnlyText(settings.SettingsPath);
   if (!text.empty())
-    ShowMessageBox(parent, text, kProgramTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+    ExecMessageBox(parent, MessageIcon::Exclamation, Q(kProgramTitle), Q(text), MessageButtons::Ok);
   return written;
 }
 
@@ -67,24 +61,16 @@ QString DialogStartFolder(const std::string& designFile, const QString& lastFold
   return QDir::homePath();
 }
 
-ArrowWhileAsking::ArrowWhileAsking() : busy_(QApplication::overrideCursor() != nullptr) {
-  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
-}
-
-ArrowWhileAsking::~ArrowWhileAsking() {
-  if (busy_) QApplication::restoreOverrideCursor();
-}
-
-QtFileUi::~QtFileUi() {
-  if (busy_) QApplication::restoreOverrideCursor();
+ArrowWhileAsking::ArrowWhileAsking() {
+  if (QApplication::overrideCursor()) arrow_.emplace(Qt::ArrowCursor);
 }
 
 MessageAnswer QtFileUi::ShowMessage(std::string_view text, std::string_view caption,
                                     MessageButtons buttons, MessageIcon icon) {
   // A box over the hourglass would leave the user unable to tell it waits.
-  const bool wasBusy = busy_;
+  const bool wasBusy = busy_.has_value();
   if (wasBusy) SetBusyCursor(false);
-  const MessageAnswer answer = ShowMessageBox(parent_, text, caption, buttons, icon);
+  const MessageAnswer answer = ExecMessageBox(parent_, icon, Q(caption), Q(text), buttons);
   if (wasBusy) SetBusyCursor(true);
   return answer;
 }
@@ -159,12 +145,10 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
 void QtFileUi::Beep() { QApplication::beep(); }
 
 void QtFileUi::SetBusyCursor(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
+  if (!busy)
+    busy_.reset();
+  else if (!busy_)
+    busy_.emplace();
 }
 
 void QtFileUi::WaitSeconds(int seconds) { kelmu::WaitSeconds(seconds); }

@@ -13,17 +13,12 @@
 #include <QStringList>
 
 #include "design/filecommands.h"
+#include "printing/window_helpers.h"
 #include "ui/messages.h"
 
 class QWidget;
 
 namespace kelmu {
-
-// A modal QMessageBox: "\r", "\r\n" and "\n" in the text become line breaks;
-// the buttons read "OK", "キャンセル", "はい(&Y)", "いいえ(&N)". Closing the box
-// without a button counts as Cancel, or as No / OK when there is no Cancel.
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
-                             MessageButtons buttons, MessageIcon icon);
 
 struct SettingsValues;
 
@@ -48,18 +43,14 @@ QString DialogStartFolder(const std::string& designFile, const QString& lastFold
 class ArrowWhileAsking {
  public:
   ArrowWhileAsking();
-  ~ArrowWhileAsking();
-  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
 
  private:
-  bool busy_;
+  std::optional<ScopedCursor> arrow_;
 };
 
 class QtFileUi : public FileUi {
  public:
   explicit QtFileUi(QWidget* parent) : parent_(parent) {}
-  ~QtFileUi() override;
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
                             MessageButtons buttons, MessageIcon icon) override;
@@ -89,7 +80,7 @@ class QtFileUi : public FileUi {
   std::optional<std::string> Choose(const FileDialogRequest& request);
 
   QWidget* parent_;
-  bool busy_ = false;
+  std::optional<ScopedCursor> busy_;
   QString lastFolder_;  // the folder last chosen in a dialog, for this run
 };
 

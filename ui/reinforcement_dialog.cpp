@@ -1,8 +1,6 @@
 #include "ui/reinforcement_dialog.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -195,9 +193,7 @@ void ReinforcementDialog::showEvent(QShowEvent* event) {
     centred_ = true;
     CentreOnScreen(this);
   }
-  // The command that opened the dialog showed the hourglass.
-  if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
-    QApplication::restoreOverrideCursor();
+  EndWaitCursor();
 }
 
 void ReinforcementDialog::RunEngine() {
@@ -227,8 +223,8 @@ void ReinforcementDialog::OnLeaveCell(int col, int row, int newCol, int newRow) 
   const double cover = NumericValue(Std(grid->CellText(kCoverColumn, row)));
   const BarEntry* bar = BarBySize(size);
   const bool sizeOk = bar != nullptr;
-  const bool pitchOk = pitch > 69 && pitch < 1001;
-  const bool coverOk = cover > 0 && cover < 101;
+  const bool pitchOk = IsUsablePitch(pitch);
+  const bool coverOk = IsUsableCover(cover);
 
   if (sizeOk && pitchOk && coverOk) {
     EvaluateRow(row, *bar, pitch, cover);
@@ -288,12 +284,12 @@ void ReinforcementDialog::OnExtraDepthChanged() {
 
 void ReinforcementDialog::FillAllRows() {
   const double pitch = NumericValue(Std(standardPitch->text()));
-  if (pitch < 70 || pitch > 1000) {
+  if (!IsUsablePitch(pitch)) {
     standardPitch->setText(QStringLiteral("0"));
     return;
   }
   const double cover = NumericValue(Std(standardCover->text()));
-  if (cover < 1 || cover > 100) {
+  if (!IsUsableCover(cover)) {
     standardCover->setText(QStringLiteral("0"));
     return;
   }

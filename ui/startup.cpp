@@ -198,22 +198,22 @@ KelmuProgram::Outcome KelmuProgram::Start() {
     lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder));
   if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();
-    hook_.Show(nullptr, MsgIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
-               MsgButtons::Ok);
+    hook_.Show(nullptr, MessageIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
+               MessageButtons::Ok);
     return Outcome::AlreadyRunning;
   }
   // A lock that cannot be had at all is not another program: the program
   // runs without one. It also says that its settings will not be kept.
   if (!folderTakesFiles)
-    hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle),
-               Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MsgButtons::Ok);
+    hook_.Show(nullptr, MessageIcon::Exclamation, Q(kProgramTitle),
+               Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MessageButtons::Ok);
 
   if (TakeOverOldSettings(app_.SettingsFolder))
-    hook_.Show(nullptr, MsgIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MsgButtons::Ok);
+    hook_.Show(nullptr, MessageIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MessageButtons::Ok);
   const std::string path = SettingsFileIn(app_.SettingsFolder);
   if (!LoadStartupSettings(path, app_.Settings))
-    hook_.Show(nullptr, MsgIcon::Exclamation, Q(kProgramTitle), Q(SettingsFileTooLargeText(path)),
-               MsgButtons::Ok);
+    hook_.Show(nullptr, MessageIcon::Exclamation, Q(kProgramTitle), Q(SettingsFileTooLargeText(path)),
+               MessageButtons::Ok);
 
   window_ = std::make_unique<MainWindow>(app_, hook_);
   const SettingsValues& settings = app_.Settings;

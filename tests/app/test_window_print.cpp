@@ -29,9 +29,9 @@ const std::string kData = KELMU_DESIGN_DATA "/datafile_rev7.kl3";
 // OK to every box; every file dialog answered with the next path.
 class AnsweringHook : public MessageHook {
  public:
-  MsgAnswer Show(QWidget*, MsgIcon, const QString&, const QString& text, MsgButtons) override {
+  MessageAnswer Show(QWidget*, MessageIcon, const QString&, const QString& text, MessageButtons) override {
     shown.push_back(text);
-    return MsgAnswer::Ok;
+    return MessageAnswer::Ok;
   }
   void Beep() override {}
   void Wait(int) override {}

@@ -618,7 +618,7 @@ TEST_F(ProgramFolderTest, OverrideThenXdgThenHomeAndCreated) {
   setenv("HOME", (dir_ / "home").c_str(), 1);
   EXPECT_EQ(ProgramDataFolder(), (dir_ / "own" / "place").string());
   EXPECT_TRUE(fs::is_directory(dir_ / "own" / "place"));
-  EXPECT_EQ(BasicFilePath(), (dir_ / "own" / "place" / "Kihon.bs3").string());
+  EXPECT_EQ(BasicFilePathIn(ProgramDataFolder()), (dir_ / "own" / "place" / "Kihon.bs3").string());
 
   unsetenv("KELMU_DATA_DIR");
   EXPECT_EQ(ProgramDataFolder(), (dir_ / "xdg" / "kelmu").string());

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -170,6 +171,37 @@ TEST(PrintRangeDialog, NoSectionTickedDisablesBothButtonsAndCaptionsFollow) {
   EXPECT_EQ(dlg.SectionBox(SecConditions)->text(), QStringLiteral("　　設計条件"));
   EXPECT_EQ(dlg.SectionBox(SecLoads)->text(), QStringLiteral("§１荷重計算"));
   EXPECT_EQ(dlg.SectionBox(SecForces)->text(), QStringLiteral("§２断面力の算定"));
+}
+
+// The renumbering box's wrapped caption is its own: a left click on it ticks
+// the box as a click on the box would; another button leaves it.
+TEST(PrintRangeDialog, ClickOnTheRenumberCaptionTicksTheBox) {
+  WindowRig rig;
+  PrintRangeDialog dlg(rig.Request());
+  dlg.show();
+  QLabel* caption = nullptr;
+  for (QLabel* l : dlg.findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("出力しない§番号を詰めて出力")) caption = l;
+  ASSERT_NE(caption, nullptr);
+  auto release = [caption](Qt::MouseButton button) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, caption->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(caption, &press);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, caption->mapToGlobal(at), button, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(caption, &up);
+  };
+  dlg.SectionBox(SecConditions)->setChecked(false);
+  release(Qt::RightButton);
+  EXPECT_FALSE(dlg.RenumberBox()->isChecked());
+  release(Qt::LeftButton);
+  EXPECT_TRUE(dlg.RenumberBox()->isChecked());
+  EXPECT_EQ(dlg.SectionBox(SecLoads)->text(), QStringLiteral("§１荷重計算"));
+  release(Qt::LeftButton);
+  EXPECT_FALSE(dlg.RenumberBox()->isChecked());
+  EXPECT_EQ(dlg.SectionBox(SecLoads)->text(), QStringLiteral("§２荷重計算"));
+  dlg.close();
 }
 
 TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {

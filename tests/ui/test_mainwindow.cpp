@@ -70,24 +70,24 @@ namespace {
 class FakeHook : public MessageHook {
  public:
   struct Shown {
-    MsgIcon icon;
+    MessageIcon icon;
     QString caption;
     QString text;
   };
   std::vector<Shown> shown;
-  std::deque<MsgAnswer> answers;
+  std::deque<MessageAnswer> answers;
   int beeps = 0;
 
-  MsgAnswer Show(QWidget*, MsgIcon icon, const QString& caption, const QString& text,
-                 MsgButtons buttons) override {
+  MessageAnswer Show(QWidget*, MessageIcon icon, const QString& caption, const QString& text,
+                     MessageButtons buttons) override {
     shown.push_back({icon, caption, text});
     if (onShow) onShow();
     if (!answers.empty()) {
-      const MsgAnswer a = answers.front();
+      const MessageAnswer a = answers.front();
       answers.pop_front();
       return a;
     }
-    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
   }
   void Beep() override { ++beeps; }
   void Wait(int) override {
@@ -225,7 +225,7 @@ TEST_F(Program, ChangesBeforeTheFirstClickIntoABoxAskToBeSaved) {
   QTest::mouseClick(Box(0), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(App().State.Modified, -1);
-  hook_.answers = {MsgAnswer::Cancel};
+  hook_.answers = {MessageAnswer::Cancel};
   win_->Action(Command::Exit)->trigger();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_TRUE(hook_.shown[0].text.startsWith(QStringLiteral("このデータは変更されています。")));
@@ -260,7 +260,7 @@ TEST_F(Program, SecondInstanceIsRefusedAndWritesNothing) {
   KelmuProgram second(hook_);
   EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
   ASSERT_EQ(hook_.shown.size(), 1u);
-  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Critical);
   EXPECT_EQ(hook_.shown[0].text, QStringLiteral("すでに起動しています"));
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
   EXPECT_EQ(hook_.beeps, 1);
@@ -440,7 +440,7 @@ TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
     ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
     ASSERT_EQ(hook_.shown.size(), 1u);
     const QString& text = hook_.shown[0].text;
-    EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルのフォルダに書き込めません。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(folder)) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(r.why))) << text.toStdString();
@@ -570,7 +570,7 @@ TEST_F(Program, ASettingsFileTooLargeToReadIsToldAndNeverWritten) {
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   Start();
   ASSERT_EQ(hook_.shown.size(), 1u);
-  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
   EXPECT_EQ(hook_.shown[0].text,
             QString::fromStdString("ﾌｧｲﾙ " + path + " は大きすぎます。\r\r設定ﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"
@@ -636,21 +636,21 @@ TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
   Start();
   App().State.Modified = -1;
   // Cancel in the prompt.
-  hook_.answers = {MsgAnswer::Cancel};
+  hook_.answers = {MessageAnswer::Cancel};
   EXPECT_FALSE(win_->close());
   EXPECT_TRUE(win_->isVisible());
   EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "(none)");
   // Yes, then the Save As dialog cancelled: the changes are not dropped.
-  hook_.answers = {MsgAnswer::Yes};
+  hook_.answers = {MessageAnswer::Yes};
   EXPECT_FALSE(win_->close());
   EXPECT_TRUE(win_->isVisible());
   // File > Exit: Cancel keeps the window, and the close box asks again.
-  hook_.answers = {MsgAnswer::Cancel};
+  hook_.answers = {MessageAnswer::Cancel};
   const size_t before = hook_.shown.size();
   win_->Action(Command::Exit)->trigger();
   EXPECT_TRUE(win_->isVisible());
   EXPECT_EQ(hook_.shown.size(), before + 1);
-  hook_.answers = {MsgAnswer::No};
+  hook_.answers = {MessageAnswer::No};
   EXPECT_TRUE(win_->close());
   EXPECT_EQ(hook_.shown.size(), before + 2);
   EXPECT_EQ(Setting("FORM", "WINDOWSTATE"), "0");
@@ -659,7 +659,7 @@ TEST_F(Program, ClosingAModifiedDesignStopsWhenNothingWasSaved) {
 TEST_F(Program, ExitAsksOnceAndCloses) {
   Start();
   App().State.Modified = -1;
-  hook_.answers = {MsgAnswer::No};
+  hook_.answers = {MessageAnswer::No};
   win_->Action(Command::Exit)->trigger();
   EXPECT_FALSE(win_->isVisible());
   EXPECT_EQ(hook_.shown.size(), 1u);
@@ -999,7 +999,7 @@ TEST_F(Program, VehicleClassCheck) {
   QApplication::processEvents();
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("自動車荷重"));
-  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(hook_.shown[0].text,
             QStringLiteral("入力可能な自動車荷重(T)は以下の通りです。\n\n6 , 10 , 14 , 20 , 25"));
   EXPECT_TRUE(Text(19).isEmpty());
@@ -1312,7 +1312,7 @@ TEST_F(KeyboardMenus, TypingAfterAMenuReplacesTheBoxsText) {
       {"basic file, OK",
        {Alt | Qt::Key_F, Qt::Key_B},
        [this] {
-         hook_.answers = {MsgAnswer::Ok};
+         hook_.answers = {MessageAnswer::Ok};
          hook_.onShow = [this] { LendTheFocus(); };
        }},
       {"reinforcement input, Esc", {Alt | Qt::Key_F, Qt::Key_D}, {}},
@@ -1597,7 +1597,7 @@ TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
   ASSERT_EQ(hook_.shown.size(), 1u);
   EXPECT_EQ(hook_.shown[0].text, QStringLiteral("すべてのデータを入力してください"));
   EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
-  EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("before"));
   // The reinforcement input and the preview stop the same way.
   win_->Action(Command::ReinforcementInput)->trigger();
@@ -1621,7 +1621,7 @@ TEST_F(Program, SurchargeThatCannotBeComputedIsRefused) {
   for (const auto& shown : hook_.shown) {
     EXPECT_EQ(shown.text, QStringLiteral("上載荷重の影響係数 Iw を X2 = 0 (m), H = HH + T3/2 = 0 (m) では計算できません。\r"
                                          "H が 0 にならないよう HH と T3 を入力してください。"));
-    EXPECT_EQ(shown.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
   }
   EXPECT_EQ(W().verdictLines[0]->text(), QStringLiteral("before"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -1675,17 +1675,17 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
   struct Row {
     const char* what;
     std::function<void()> save;
-    std::deque<MsgAnswer> answers;
+    std::deque<MessageAnswer> answers;
     int prompts;  // save prompts shown
   };
   const Row rows[] = {
       {"Save", [this] { win_->Action(Command::Save)->trigger(); }, {}, 0},
       {"Save As", [this] { win_->Action(Command::SaveAs)->trigger(); }, {}, 0},
-      {"basic file", [this] { win_->Action(Command::SaveBasic)->trigger(); }, {MsgAnswer::Ok}, 0},
+      {"basic file", [this] { win_->Action(Command::SaveBasic)->trigger(); }, {MessageAnswer::Ok}, 0},
       // Asked again after the save, Cancel keeps the window's case.
-      {"Yes before New", [this] { win_->Action(Command::New)->trigger(); }, {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
+      {"Yes before New", [this] { win_->Action(Command::New)->trigger(); }, {MessageAnswer::Yes, MessageAnswer::Cancel}, 2},
       {"Yes before closing", [this] { EXPECT_FALSE(win_->close()); },
-       {MsgAnswer::Yes, MsgAnswer::Cancel}, 2},
+       {MessageAnswer::Yes, MessageAnswer::Cancel}, 2},
   };
   const QString question = QStringLiteral("このデータは変更されています。\r\r現在の変更内容を保存しますか？");
   for (const Row& r : rows) {
@@ -1731,7 +1731,7 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
     for (const auto& m : hook_.shown) prompts += m.text == question;
     EXPECT_EQ(prompts, r.prompts);
     EXPECT_TRUE(win_->isVisible());
-    hook_.answers = {MsgAnswer::Cancel};
+    hook_.answers = {MessageAnswer::Cancel};
     hook_.shown.clear();
     if (win_->close()) {
       ADD_FAILURE() << "closed without a question";
@@ -1902,7 +1902,7 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
       ASSERT_EQ(hook_.shown.size(), 1u);
       EXPECT_TRUE(hook_.shown[0].text.startsWith(QString::fromUtf8(r.textStart)));
       EXPECT_EQ(hook_.shown[0].caption, QStringLiteral("VQ-MRL ケルマ Ver.3"));
-      EXPECT_EQ(hook_.shown[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
       EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
   }

@@ -153,6 +153,9 @@ TEST_F(ReinforcementDialogTest, RowRules) {
       {"13", "1001", "5", true, false, true}, {"13", "125", "0", true, true, false},
       {"13", "125", "1", true, true, true},   {"13", "125", "100", true, true, true},
       {"32", "", "101", true, false, false},
+      // Only a data file gives a cell a fraction: held to the same limits
+      // as the print's check of the table.
+      {"13", "69.5", "5", true, false, true}, {"13", "125", "100.5", true, true, false},
   };
   Open();
   const int row = 5;

@@ -37,9 +37,9 @@ class Messages : public QtMessageHook {
  public:
   bool answerAtOnce = true;
   int waits = 0;
-  MsgAnswer Show(QWidget* parent, MsgIcon icon, const QString& caption, const QString& text,
-                 MsgButtons buttons) override {
-    if (answerAtOnce) return MsgAnswer::Ok;
+  MessageAnswer Show(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text,
+                     MessageButtons buttons) override {
+    if (answerAtOnce) return MessageAnswer::Ok;
     return QtMessageHook::Show(parent, icon, caption, text, buttons);
   }
   void Wait(int) override {
