@@ -65,12 +65,6 @@ const BarEntry* BarByName(std::string_view name);
 // Looks a bar up by its size number (13); nullptr when there is none.
 const BarEntry* BarBySize(double size);
 
-// The commands of the File and Help menus (the toolbar has six of them).
-enum class Command : int16_t {
-  New, Open, Save, SaveAs, SaveBasic, FileInfo, ReinforcementInput, Options,
-  Preview, Print, PrinterSetup, Exit, HelpTopics, HomePage, Version,
-};
-
 // The design case: what a data file holds.
 struct DesignCase {
   std::array<std::string, kDesignInputCount> DesignInputs{};
@@ -104,9 +98,6 @@ struct WorkingState {
   std::string LoadedFilePath;
   std::string LoadedFileName;
   std::string TitleSuffix;
-  // The last command run (file information, options and the help pages
-  // leave it as it was); the print-range dialog and Save read it.
-  Command CommandCode = Command::New;
   int16_t SectionTableInvalid = 0;   // 1 a fixed check point is unusable
   double ArbitraryDepthStash = 0;
 };

@@ -191,7 +191,6 @@ bool PromptSaveChanges(FileSession& s) {
       break;
     }
     s.Ui.CollectDesignData(s.Case);
-    s.State.CommandCode = Command::SaveAs;
     // Not saved after Yes: stop the command rather than lose the changes.
     if (!SaveDesignFileAs(s)) {
       s.State.SaveCancelled = -1;
@@ -224,11 +223,7 @@ bool SaveDesignFileAs(FileSession& s) {
 }
 
 bool SaveDesignFileInPlace(FileSession& s) {
-  if (s.State.CurrentFilePath.empty()) {
-    s.State.CommandCode = Command::SaveAs;
-    return SaveDesignFileAs(s);
-  }
-  if (s.State.CommandCode != Command::Save) return false;
+  if (s.State.CurrentFilePath.empty()) return SaveDesignFileAs(s);
   const std::string path = s.State.CurrentFilePath;
   if (KindOfPath(path) == PathKind::Missing) {
     s.Ui.ShowWarning("ﾌｧｲﾙ " + path + " が見つかりません");

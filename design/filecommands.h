@@ -103,7 +103,7 @@ bool PromptSaveChanges(FileSession& s);
 bool OpenDesignFile(FileSession& s);
 // Save dialog, target check, then SaveDesignFile. True when saved.
 bool SaveDesignFileAs(FileSession& s);
-// Overwrites CurrentFilePath (under Command::Save), or falls back to Save As
+// Overwrites CurrentFilePath, or falls back to Save As
 // when there is none. True when saved.
 bool SaveDesignFileInPlace(FileSession& s);
 // Asks, then writes the basic file. True when saved.

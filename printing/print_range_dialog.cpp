@@ -69,10 +69,8 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   }
   req_.Data.Results.qW = 0;
   req_.Data.Results.Q = 0;
-  const bool preview = req_.State.CommandCode == Command::Preview;
-  previewButton_->setVisible(preview);
-  printButton_->setVisible(!preview);
-  req_.State.CommandCode = Command::New;
+  previewButton_->setVisible(req_.Preview);
+  printButton_->setVisible(!req_.Preview);
   SectionToggled();
 }
 

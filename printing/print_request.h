@@ -35,11 +35,13 @@ ReportMessages QtReportMessages();
 struct ReportRequest {
   const ReportSectionTable& Sections;
   ReportData Data;
-  WorkingState& State;  // CommandCode, SectionTableInvalid
+  WorkingState& State;  // SectionTableInvalid
   ReportPrintSink& Printer;
   ReportMessages Messages = QtReportMessages();
   // The waits of a print run (1 s before, 2 s after); tests pass a no-op.
   std::function<void(int seconds)> Wait = WaitSeconds;
+  // Preview asked for: the dialog shows its Preview button, else Print.
+  bool Preview = false;
 };
 
 // The print-range dialog of one request, modal. Returns when it and every

@@ -807,7 +807,6 @@ void MainWindow::NewCase() {
   WorkingState& st = app_.State;
   CollectDesignData(app_.Case);
   fileMenu_->setEnabled(false);
-  st.CommandCode = Command::New;
   if (PromptSaveChanges(s)) {
     ClearInputs();
     LoadDesignFile(s, s.BasicPath, PathUse::LeavesCurrent);
@@ -820,28 +819,24 @@ void MainWindow::NewCase() {
 void MainWindow::OpenFile() {
   FileSession s = Session();
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::Open;
   if (PromptSaveChanges(s)) OpenDesignFile(s);
 }
 
 void MainWindow::SaveFile() {
   FileSession s = Session();
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::Save;
   SaveDesignFileInPlace(s);
 }
 
 void MainWindow::SaveFileAs() {
   FileSession s = Session();
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::SaveAs;
   SaveDesignFileAs(s);
 }
 
 void MainWindow::SaveToBasicFile() {
   FileSession s = Session();
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::SaveBasic;
   SaveBasicFile(s);
 }
 
@@ -860,7 +855,6 @@ void MainWindow::EditReinforcement() {
     Message(MessageIcon::Exclamation, Q(kProgramTitle), Q(refused));
     return;
   }
-  app_.State.CommandCode = Command::ReinforcementInput;
   const CalcSettings calc = LoadCalcSettings(app_.Settings);
   ReinforcementDialogContext ctx{app_.Case, app_.Settings, options, calc, app_.Results, app_.State};
   // The dialog turns the hourglass off when it is shown.
@@ -878,7 +872,6 @@ void MainWindow::ShowOptions() {
 
 void MainWindow::SetUpPrinter() {
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::PrinterSetup;
   QtPrinterCheckUi ui(Printer(), this);
   ShowPrinterSetup(ui);
 }
@@ -886,7 +879,6 @@ void MainWindow::SetUpPrinter() {
 void MainWindow::Exit() {
   FileSession s = Session();
   CollectDesignData(app_.Case);
-  app_.State.CommandCode = Command::Exit;
   if (PromptSaveChanges(s)) {
     exitAsked_ = true;
     close();
@@ -899,7 +891,6 @@ void MainWindow::RequestReport(bool preview) {
   SetBusyCursor(true);
   st.SectionTableInvalid = 0;
   CollectDesignData(app_.Case);
-  st.CommandCode = preview ? Command::Preview : Command::Print;
   const CalcOptions opts = Options();
   std::string refused = CheckInputsForCalculation(app_.Case, opts, app_.Settings);
   if (refused.empty()) refused = CheckArbitraryDepth(app_.Case);
@@ -928,6 +919,7 @@ void MainWindow::RequestReport(bool preview) {
     ReportRequest req{app_.ReportSections,
                       ReportData{app_.Case, app_.Settings, opts, calc, app_.Results, app_.Report},
                       st, sink};
+    req.Preview = preview;
     // The dialog turns the hourglass off when it is shown.
     if (seams_.printRangeDialog)
       seams_.printRangeDialog(req, this);
@@ -950,7 +942,6 @@ void MainWindow::ShowHomePage() {
 }
 
 void MainWindow::ShowVersion() {
-  app_.State.CommandCode = Command::Version;
   QtDesktopOpener desktop;
   VersionDialog dialog(app_.Settings, desktop, this);
   dialog.exec();

@@ -36,6 +36,12 @@ class SketchWidget;
 struct ReportRequest;
 struct ReinforcementDialogContext;
 
+// The commands of the File and Help menus (the toolbar has six of them).
+enum class Command {
+  New, Open, Save, SaveAs, SaveBasic, FileInfo, ReinforcementInput, Options,
+  Preview, Print, PrinterSetup, Exit, HelpTopics, HomePage, Version,
+};
+
 // The modal steps of the commands; tests replace them so that no window
 // blocks. Empty members take the real windows.
 struct CommandSeams {

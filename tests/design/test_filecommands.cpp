@@ -355,12 +355,10 @@ TEST_F(FileCommandsTest, PromptCancelStopsNoGoesOn) {
 }
 
 TEST_F(FileCommandsTest, PromptYesAlwaysGoesThroughSaveAs) {
-  state_.CommandCode = Command::Exit;
   ui_.answers = {MessageAnswer::Yes};
   ui_.savePaths = {Path("b.kl3")};
   EXPECT_TRUE(PromptSaveChanges(session_));
   EXPECT_EQ(state_.SaveCancelled, 0);
-  EXPECT_EQ(state_.CommandCode, Command::SaveAs);
   EXPECT_EQ(ui_.saveDialogs, 1);
   EXPECT_EQ(ReadBytes(Path("b.kl3")), ExpectedBytes());
   EXPECT_EQ(state_.CurrentFilePath, Path("b.kl3"));
@@ -479,19 +477,12 @@ TEST_F(FileCommandsTest, CheckTargetFileReadsTheRevisionByTheLeadingNumberRule) 
 TEST_F(FileCommandsTest, SaveInPlace) {
   // No current file: Save As.
   state_.CurrentFilePath = "";
-  state_.CommandCode = Command::Save;
   ui_.savePaths = {std::nullopt};
   EXPECT_FALSE(SaveDesignFileInPlace(session_));
   EXPECT_EQ(ui_.saveDialogs, 1);
-  EXPECT_EQ(state_.CommandCode, Command::SaveAs);
 
-  // Only under Command::Save.
   state_.CurrentFilePath = Path("cur.kl3");
   WriteBytes(Path("cur.kl3"), Rev(7));
-  EXPECT_FALSE(SaveDesignFileInPlace(session_));
-  EXPECT_EQ(ReadBytes(Path("cur.kl3")), Rev(7));
-
-  state_.CommandCode = Command::Save;
   EXPECT_TRUE(SaveDesignFileInPlace(session_));
   EXPECT_EQ(ReadBytes(Path("cur.kl3")), ExpectedBytes());
   EXPECT_EQ(state_.Modified, 0);

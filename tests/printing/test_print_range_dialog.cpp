@@ -39,17 +39,15 @@ ProgressWindow* FindProgressWindow() {
 }
 
 TEST(PrintRangeDialog, ButtonByRequestAndEveryUsableSectionTicked) {
-  for (Command code : {Command::Preview, Command::Print}) {
+  for (const bool preview : {true, false}) {
     WindowRig rig;
     rig.table.erase(rig.table.begin());  // §1 without writers
-    rig.state.CommandCode = code;
     rig.run.Results.qW = 3;
     rig.run.Results.Q = 4;
+    rig.Request().Preview = preview;
     PrintRangeDialog dlg(rig.Request());
-    const bool preview = code == Command::Preview;
     EXPECT_EQ(dlg.PreviewButton()->isHidden(), !preview);
     EXPECT_EQ(dlg.PrintButton()->isHidden(), preview);
-    EXPECT_EQ(rig.state.CommandCode, Command::New);
     EXPECT_EQ(rig.run.Results.qW, 0);
     EXPECT_EQ(rig.run.Results.Q, 0);
     EXPECT_FALSE(dlg.SectionBox(SecConditions)->isEnabled());
@@ -65,7 +63,6 @@ TEST(PrintRangeDialog, ButtonByRequestAndEveryUsableSectionTicked) {
 
 TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   WindowRig rig;
-  rig.state.CommandCode = Command::Print;
   PrintRangeDialog dlg(rig.Request());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("印刷"));
   const auto frames = dlg.findChildren<QGroupBox*>();
@@ -131,7 +128,6 @@ TEST(ProgressWindow, Captions) {
 
 TEST(PrintRangeDialog, OpensCentredOnTheScreen) {
   WindowRig rig;
-  rig.state.CommandCode = Command::Print;
   // A parent away from the centre: Qt would otherwise centre the dialog on it.
   QWidget owner;
   owner.setGeometry(0, 0, 200, 150);
@@ -206,7 +202,6 @@ TEST(PrintRangeDialog, ClickOnTheRenumberCaptionTicksTheBox) {
 
 TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
   WindowRig rig;
-  rig.state.CommandCode = Command::Print;
   rig.run.Report.PreviewMode = -1;  // left from an earlier preview
   PrintRangeDialog dlg(rig.Request());
   dlg.SectionBox(SecForces)->setChecked(false);
@@ -226,7 +221,6 @@ TEST(PrintRangeDialog, PrintRunsTheMeterStoresChoicesAndCloses) {
 
 TEST(ProgressWindow, CancelOnlyAsksTheRunToStopAtTheNextPage) {
   WindowRig rig;
-  rig.state.CommandCode = Command::Print;
   PrintRangeDialog dlg(rig.Request());
   bool buttonDisabled = false, stillOpen = false;
   rig.log.after = [&](const std::string& m) {

@@ -800,9 +800,8 @@ TEST_F(Program, MenuKeysWinOverTheBoxesEditingKeys) {
   struct Row {
     Qt::Key key;
     bool save;
-    Command code;
   };
-  const Row rows[] = {{Qt::Key_A, true, Command::SaveAs}, {Qt::Key_O, false, Command::Open}};
+  const Row rows[] = {{Qt::Key_A, true}, {Qt::Key_O, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.save ? "Save As" : "Open");
     hook_.dialogs.clear();
@@ -812,7 +811,6 @@ TEST_F(Program, MenuKeysWinOverTheBoxesEditingKeys) {
     QTest::keyClick(Box(2), r.key, Qt::ControlModifier);
     ASSERT_EQ(hook_.dialogs.size(), 1u);
     EXPECT_EQ(hook_.dialogs[0].save, r.save);
-    EXPECT_EQ(App().State.CommandCode, r.code);
   }
   // A key the menu does not use still edits the box.
   hook_.dialogs.clear();
@@ -1605,7 +1603,6 @@ TEST_F(Program, IncompleteDataIsRefusedWithTheMessage) {
   EXPECT_EQ(hook_.shown[1].text, QStringLiteral("すべてのデータを入力してください"));
   win_->Action(Command::Preview)->trigger();
   ASSERT_EQ(hook_.shown.size(), 3u);
-  EXPECT_EQ(App().State.CommandCode, Command::Preview);
 }
 
 // With the intermediate rounding, HH + T3/2 = 0.00015 is H = 0: no verdict
@@ -1749,13 +1746,11 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
 // What reached the print-range dialog of one request.
 struct DialogSeen {
   int calls = 0;
-  std::optional<Command> commandCode;
   int16_t sectionTableInvalid = -1;
   double depth = -1;
   bool hourglass = false;
   bool previewButton = false;
   bool printButton = false;
-  std::optional<Command> codeAfterLoad;
   bool bondStress = false;
 };
 
@@ -1769,7 +1764,6 @@ class PrintRequests : public Program {
     };
     win_->Seams().printRangeDialog = [this](ReportRequest& req, QWidget* parent) {
       ++seen_.calls;
-      seen_.commandCode = req.State.CommandCode;
       seen_.sectionTableInvalid = req.State.SectionTableInvalid;
       seen_.depth = req.Data.Case.ArbitraryDepth;
       seen_.bondStress = req.Data.Calc.BondStressCheck;
@@ -1782,7 +1776,6 @@ class PrintRequests : public Program {
       PrintRangeDialog dialog(req, parent);
       seen_.previewButton = dialog.PreviewButton()->isVisibleTo(&dialog);
       seen_.printButton = dialog.PrintButton()->isVisibleTo(&dialog);
-      seen_.codeAfterLoad = req.State.CommandCode;
     };
     win_->Seams().reinforcementDialog = [this](const ReinforcementDialogContext&, QWidget*) {
       ++reinforcementDialogs_;
@@ -1819,10 +1812,8 @@ TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
     seen_ = DialogSeen{};
     r.run(win_);
     EXPECT_EQ(seen_.calls, 1);
-    EXPECT_EQ(seen_.commandCode, r.code);
     EXPECT_EQ(seen_.previewButton, r.code == Command::Preview);
     EXPECT_EQ(seen_.printButton, r.code != Command::Preview);
-    EXPECT_EQ(seen_.codeAfterLoad, Command::New);
     EXPECT_EQ(seen_.sectionTableInvalid, 0);
     EXPECT_TRUE(seen_.hourglass);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -1913,7 +1904,6 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
   FillCase({{26, "30"}});
   win_->Action(Command::ReinforcementInput)->trigger();
   EXPECT_EQ(reinforcementDialogs_, 1);
-  EXPECT_EQ(App().State.CommandCode, Command::ReinforcementInput);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
