@@ -62,6 +62,7 @@
 #include "ui/startup.h"
 #include "ui/transfer.h"
 #include "tests/report/pdf_pages.h"
+#include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
 
 namespace kelmu {
@@ -112,20 +113,10 @@ class FakeHook : public MessageHook {
   std::deque<std::optional<std::string>> files;
 };
 
-class Program : public ::testing::Test {
+class Program : public ProgramTest<FakeHook> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(cfg_.isValid() && data_.isValid());
-    setenv("KELMU_CONFIG_DIR", cfg_.path().toLocal8Bit().constData(), 1);
-    setenv("KELMU_DATA_DIR", data_.path().toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override { program_.reset(); }
-
   void Start() {
-    program_ = std::make_unique<KelmuProgram>(hook_);
-    ASSERT_EQ(program_->Start(), KelmuProgram::Outcome::Running);
-    win_ = program_->Window();
-    win_->show();
+    ASSERT_NO_FATAL_FAILURE(StartAndShow());
     QApplication::setActiveWindow(win_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win_));
   }
@@ -182,11 +173,6 @@ class Program : public ::testing::Test {
     for (const auto& [box, text] : base) Box(box)->setText(QString::fromUtf8(text));
     for (const auto& [box, text] : extra) Box(box)->setText(QString::fromUtf8(text));
   }
-
-  QTemporaryDir cfg_, data_;
-  FakeHook hook_;
-  std::unique_ptr<KelmuProgram> program_;
-  MainWindow* win_ = nullptr;
 };
 
 // --- Start-up and shutdown -------------------------------------------------

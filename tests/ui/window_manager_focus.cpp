@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "design/settings_values.h"
+#include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
 #include "ui/mainwindow.h"
 #include "ui/options_dialog.h"
@@ -59,20 +60,10 @@ void WaitActive(QWidget* w) {
   QTest::qWait(100);
 }
 
-class UnderWindowManager : public ::testing::Test {
+class UnderWindowManager : public ProgramTest<Messages> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(cfg_.isValid() && data_.isValid());
-    setenv("KELMU_CONFIG_DIR", cfg_.path().toLocal8Bit().constData(), 1);
-    setenv("KELMU_DATA_DIR", data_.path().toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override { program_.reset(); }
-
   void Start() {
-    program_ = std::make_unique<KelmuProgram>(hook_);
-    ASSERT_EQ(program_->Start(), KelmuProgram::Outcome::Running);
-    win_ = program_->Window();
-    win_->show();
+    ASSERT_NO_FATAL_FAILURE(StartAndShow());
     ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
     hook_.answerAtOnce = false;
   }
@@ -88,11 +79,6 @@ class UnderWindowManager : public ::testing::Test {
   bool BShows(const char* text) {
     return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, 3000);
   }
-
-  QTemporaryDir cfg_, data_;
-  Messages hook_;
-  std::unique_ptr<KelmuProgram> program_;
-  MainWindow* win_ = nullptr;
 };
 
 // Ctrl+S saves in place without a word: the focus never leaves B, and the
