@@ -5,8 +5,6 @@
 // is lost).
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 
 class QWidget;
@@ -15,8 +13,7 @@ namespace kelmu {
 
 class DialogFocus : public QObject {
  public:
-  // `opened` runs when a modal window of the program is shown.
-  DialogFocus(QWidget& mainWindow, std::function<void()> opened);
+  explicit DialogFocus(QWidget& mainWindow);
   ~DialogFocus() override;
   DialogFocus(const DialogFocus&) = delete;
   DialogFocus& operator=(const DialogFocus&) = delete;
@@ -29,7 +26,6 @@ class DialogFocus : public QObject {
   void ActivateTheWindowBelow();
 
   QWidget& main_;
-  std::function<void()> opened_;
 };
 
 }  // namespace kelmu

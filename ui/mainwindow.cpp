@@ -329,9 +329,7 @@ MainWindow::MainWindow(AppState& app, MessageHook& hook, QWidget* parent)
   BuildToolbar();
   BuildInputWindow();
   ConnectControls();
-  dialogFocus_ = std::make_unique<DialogFocus>(*this, [this] {
-    if (lender_ >= 0) lenderRevisit_ = true;
-  });
+  dialogFocus_ = std::make_unique<DialogFocus>(*this);
   resize(TwipsToPx(12345), TwipsToPx(8115));
 }
 
