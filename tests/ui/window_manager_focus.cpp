@@ -50,8 +50,12 @@ class Messages : public QtMessageHook {
 };
 
 // Keys and clicks of the user, through the X server.
-void Xdo(const QStringList& args) { ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString(); }
-void TypeKeys(const char* text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromUtf8(text)}); }
+void Xdo(const QStringList& args) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
+}
+void TypeKeys(const char* text) {
+  Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromUtf8(text)});
+}
 void PressKey(const char* key) { Xdo({QStringLiteral("key"), QString::fromUtf8(key)}); }
 
 // A window the window manager has activated, its focus settled.
