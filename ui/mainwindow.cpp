@@ -22,6 +22,8 @@
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <utility>
 
 #include "design/checks.h"
@@ -50,6 +52,12 @@
 #include "ui/version_dialog.h"
 
 namespace kelmu {
+
+namespace {
+
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+}  // namespace
 
 namespace {
 
@@ -555,6 +563,13 @@ void MainWindow::RevisitFocusedBox() {
 
 void MainWindow::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    if (!(change->oldState() & kNotNormal) && (windowState() & kNotNormal)) {
+      placement_.LeftNormal(clock_.elapsed());
+      RememberNormalPlacement();
+    }
+  }
   // Active again with the focus on no widget at all: nothing will come back.
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && lender_ >= 0 && !focusWidget())
     EndLentFocus();
@@ -562,6 +577,7 @@ void MainWindow::changeEvent(QEvent* e) {
 
 void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  if (!exposed_ && windowHandle()) windowHandle()->installEventFilter(this);
   if (app_.StartupFlag != -1) return;
   // Start-up ends with box 0 taking the focus as the window appears. Its
   // clearing of Modified happens here, before the user can change anything,
@@ -662,6 +678,12 @@ void MainWindow::ScrollIntoView(int box) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && !exposed_ &&
+      windowHandle()->isExposed()) {
+    exposed_ = true;
+    windowHandle()->removeEventFilter(this);
+    FirstExposed();
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     const bool formula = watched == w_.formulaOptions[0] || watched == w_.formulaOptions[1];
@@ -955,6 +977,8 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
   // window out of sight at every start.
   FitOnScreen();
   fitWhenFramed_ = true;
+  clock_.start();
+  placement_.Reset(pos(), size());
   RememberNormalPlacement();
 }
 
@@ -983,28 +1007,46 @@ void MainWindow::FitOnceFramed() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   FitOnceFramed();
-}
-
-void MainWindow::RememberNormalPlacement() {
-  app_.NormalHeight = height() * 15;
-  app_.NormalWidth = width() * 15;
-  app_.NormalTop = y() * 15;
-  app_.NormalLeft = x() * 15;
-}
-
-void MainWindow::ApplyWindowState(const std::string& state) {
-  if (state == "1")
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  else if (state == "2")
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  if (!(windowState() & kNotNormal)) {
+    placement_.Moved(pos(), clock_.elapsed());
+    RememberNormalPlacement();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   FitOnceFramed();
   if (width() == 0 && height() == 0) return;
-  if (isMinimized() || isMaximized()) return;
+  if (windowState() & kNotNormal) return;
+  placement_.Resized(pos(), size(), clock_.elapsed());
   RememberNormalPlacement();
+}
+
+void MainWindow::RememberNormalPlacement() {
+  const QRect normal = placement_.Remembered();
+  app_.NormalHeight = normal.height() * 15;
+  app_.NormalWidth = normal.width() * 15;
+  app_.NormalTop = normal.y() * 15;
+  app_.NormalLeft = normal.x() * 15;
+}
+
+void MainWindow::ApplyWindowState(const std::string& state) {
+  maximiseWhenShown_ = false;
+  if (state == "1") {
+    setWindowState(windowState() & ~kNotNormal);
+  } else if (state == "2") {
+    // Shown maximised at once, the window would leave the window manager
+    // nothing to restore it to but the screen.
+    if (exposed_)
+      setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    else
+      maximiseWhenShown_ = true;
+  }
+}
+
+void MainWindow::FirstExposed() {
+  if (!std::exchange(maximiseWhenShown_, false)) return;
+  QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
 }
 
 void MainWindow::WritePlacement() {
@@ -1019,12 +1061,11 @@ void MainWindow::WritePlacement() {
     WriteSetting(settings, "FORM", "TOP", NumberText(y() * 15));
     WriteSetting(settings, "FORM", "LEFT", NumberText(x() * 15));
   } else {
+    // Restored, a minimised window's frame stands where it stood before.
     if (state == 1) {
-      const QRect normal = normalGeometry();
-      if (normal.isValid()) {
-        app_.NormalTop = normal.y() * 15;
-        app_.NormalLeft = normal.x() * 15;
-      }
+      const QPoint restored = placement_.Restored().topLeft();
+      app_.NormalTop = restored.y() * 15;
+      app_.NormalLeft = restored.x() * 15;
     }
     WriteSetting(settings, "FORM", "TOP", NumberText(app_.NormalTop));
     WriteSetting(settings, "FORM", "LEFT", NumberText(app_.NormalLeft));

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -16,6 +17,7 @@
 #include "ui/appstate.h"
 #include "ui/inputbox.h"
 #include "ui/messages.h"
+#include "ui/normal_placement.h"
 #include "ui/qtfileui.h"
 #include "ui/transfer.h"
 
@@ -84,7 +86,9 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The window placement written at exit.
   void WritePlacement();
   // Applies the stored placement and state (start-up); a placement out of
-  // sight is brought onto the nearest screen.
+  // sight is brought onto the nearest screen. A window to be maximised is
+  // shown in its normal placement first, so that the window manager knows
+  // where to restore it.
   void ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw);
   void ApplyWindowState(const std::string& state);
 
@@ -128,6 +132,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BuildMenus();
   // The normal placement, in twips, that exit writes to the settings.
   void RememberNormalPlacement();
+  // The window has been put on the screen for the first time.
+  void FirstExposed();
   // The title bar and borders around the client area; none before the
   // window manager has framed the window.
   QMargins FrameMargins() const;
@@ -192,6 +198,10 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
+  NormalPlacement placement_;
+  QElapsedTimer clock_;          // when placements were seen
+  bool maximiseWhenShown_ = false;
+  bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing
   // A save's wait runs: keys still reach the boxes, but no command,
   // Calculate or close starts inside it.

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Runs a program on its own virtual display under a real window manager
-# (openbox), so that focus and activation are the window manager's, as a user
-# has them: `under_window_manager.sh PROGRAM [ARGS...]`.
+# Runs a program on its own virtual display under a real window manager, so
+# that focus, activation and the window's states are the window manager's, as
+# a user has them: `under_window_manager.sh [--wm openbox|icewm] PROGRAM [ARGS...]`
+# (openbox when not given).
 set -euo pipefail
-for tool in Xvfb openbox xdotool xprop; do
+wm=openbox
+if [ "${1:-}" = --wm ]; then wm=$2; shift 2; fi
+case "$wm" in
+  openbox|icewm) ;;
+  *) echo "unknown window manager: $wm" >&2; exit 1 ;;
+esac
+for tool in Xvfb "$wm" xdotool xprop wmctrl; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -28,15 +35,20 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# openbox without a session manager and without the user's configuration.
-HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# The window manager without a session manager and without the user's
+# configuration.
+if [ "$wm" = openbox ]; then
+  HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
+else
+  HOME="$work" XDG_CONFIG_HOME="$work" icewm >"$work/wm.log" 2>&1 &
+fi
 wm_pid=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+  { echo "$wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=xcb
 # In the sanitizer build: libdbus's own buffer is no leak of ours.

@@ -1,6 +1,8 @@
-// Focus under a real window manager: the keys are typed through the X server
-// (xdotool), so a key lands wherever the window manager has put the focus,
-// as the user's keys do. Run by under_window_manager.sh.
+// The window under a real window manager: the keys are typed through the X
+// server (xdotool), so a key lands wherever the window manager has put the
+// focus, as the user's keys do, and the window is maximised, restored,
+// minimised and closed by the window manager (wmctrl), as by its title bar.
+// Run by under_window_manager.sh.
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,8 +15,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include "design/settings_file.h"
 #include "design/settings_values.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
@@ -49,9 +53,16 @@ class Messages : public QtMessageHook {
   }
 };
 
+void Run(const QString& program, const QStringList& args) {
+  ASSERT_EQ(QProcess::execute(program, args), 0) << program.toStdString() << " " << args.join(' ').toStdString();
+}
 // Keys and clicks of the user, through the X server.
-void Xdo(const QStringList& args) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
+void Xdo(const QStringList& args) { Run(QStringLiteral("xdotool"), args); }
+// The window manager's commands, as its title bar gives them.
+void Wmctrl(const QWidget* w, const QStringList& args) {
+  Run(QStringLiteral("wmctrl"), QStringList{QStringLiteral("-i")} << args.front()
+                                     << QStringLiteral("0x") + QString::number(w->winId(), 16)
+                                     << args.mid(1));
 }
 void TypeKeys(const char* text) {
   Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromUtf8(text)});
@@ -158,6 +169,115 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
     QTest::qWait(100);
     TypeKeys("5");
     EXPECT_TRUE(BShows("5")) << "B shows " << B()->text().toStdString();
+  }
+}
+
+// The placement stored at exit: the normal placement, whatever the window's
+// state. 900 x 600 pixels with the frame's corner at (100, 80), in twips.
+class WindowPlacement : public ProgramTest<Messages> {
+ protected:
+  static constexpr const char* kHeight = "9000";
+  static constexpr const char* kWidth = "13500";
+  static constexpr const char* kTop = "1200";
+  static constexpr const char* kLeft = "1500";
+  const QRect kNormal{100, 80, 900, 600};  // the frame's top-left, the client's size
+
+  std::string SettingsPath() const { return SettingsFileIn(cfg_.path().toStdString()); }
+  void Store(const char* state) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"WINDOWSTATE", state}, {"HEIGHT", kHeight}, {"WIDTH", kWidth}, {"TOP", kTop}, {"LEFT", kLeft}};
+    for (const auto& [key, value] : keys) ASSERT_TRUE(WriteSetting(SettingsPath(), "FORM", key, value));
+  }
+  // What exit wrote: WINDOWSTATE, HEIGHT, WIDTH, TOP and LEFT.
+  std::string Stored() const {
+    std::string all;
+    for (const char* key : {"WINDOWSTATE", "HEIGHT", "WIDTH", "TOP", "LEFT"})
+      all += std::string(key) + "=" + ReadSetting(SettingsPath(), "FORM", key, "(none)") + " ";
+    return all;
+  }
+  static std::string Expected(const char* state) {
+    return std::string("WINDOWSTATE=") + state + " HEIGHT=" + kHeight + " WIDTH=" + kWidth + " TOP=" + kTop +
+           " LEFT=" + kLeft + " ";
+  }
+
+  void Start() {
+    ASSERT_NO_FATAL_FAILURE(StartAndShow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, 5000));
+  }
+  void Wm(const char* action) {
+    Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"),
+                  QString::fromUtf8(action) + QStringLiteral(",maximized_vert,maximized_horz")});
+  }
+  // Maximised by the window manager, not only asked to be: a restore asked
+  // for before the window manager has maximised the window gets lost.
+  bool Maximised() {
+    return QTest::qWaitFor([this] { return win_->isMaximized() && win_->width() > kNormal.width(); }, 5000);
+  }
+  void Maximise() {
+    ASSERT_NO_FATAL_FAILURE(Wm("add"));
+    ASSERT_TRUE(Maximised()) << "not maximised";
+  }
+  // Restored, the window stands at its normal placement; false when it does not come to that.
+  bool RestoredToNormal() {
+    Wm("remove");
+    if (::testing::Test::HasFatalFailure()) return false;
+    return QTest::qWaitFor([this] { return !win_->isMaximized() && Placed() == kNormal; }, 5000);
+  }
+  QRect Placed() const { return QRect(win_->pos(), win_->size()); }
+  void Minimise() {
+    Xdo({QStringLiteral("windowminimize"), QString::number(win_->winId())});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->isMinimized(); }, 5000)) << "not minimised";
+  }
+  // Closed by the window manager's close button.
+  void Close() {
+    ASSERT_NO_FATAL_FAILURE(Wmctrl(win_, {QStringLiteral("-c")}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !win_->isVisible(); }, 5000)) << "not closed";
+    program_.reset();
+    win_ = nullptr;
+  }
+};
+
+// Started maximised, the window restores to the stored placement, and that
+// is what it stores again, closed maximised or restored.
+TEST_F(WindowPlacement, AWindowStoredMaximisedRestoresToItsStoredPlacement) {
+  ASSERT_NO_FATAL_FAILURE(Store("2"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Maximised()) << "not started maximised";
+  ASSERT_NO_FATAL_FAILURE(Close());
+  EXPECT_EQ(Stored(), Expected("2"));
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Maximised()) << "not started maximised";
+  EXPECT_TRUE(RestoredToNormal()) << "restored to " << Placed().x() << "," << Placed().y() << " "
+                                  << Placed().width() << "x" << Placed().height();
+  ASSERT_NO_FATAL_FAILURE(Close());
+  EXPECT_EQ(Stored(), Expected("0"));
+}
+
+// The resize that comes with the maximised state is the window manager's,
+// not the user's: the normal size stays.
+TEST_F(WindowPlacement, AWindowMaximisedAndRestoredKeepsItsNormalSize) {
+  ASSERT_NO_FATAL_FAILURE(Store("0"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, 5000));
+  ASSERT_NO_FATAL_FAILURE(Maximise());
+  EXPECT_TRUE(RestoredToNormal());
+  ASSERT_NO_FATAL_FAILURE(Maximise());
+  ASSERT_NO_FATAL_FAILURE(Close());
+  EXPECT_EQ(Stored(), Expected("2"));
+}
+
+// Closed minimised, the window keeps the place its frame had, start after start.
+TEST_F(WindowPlacement, AWindowClosedMinimisedKeepsItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Store("0"));
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, 5000))
+        << "opened at " << Placed().x() << "," << Placed().y();
+    ASSERT_NO_FATAL_FAILURE(Minimise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(Stored(), Expected("1"));
   }
 }
 
