@@ -409,9 +409,7 @@ void MainWindow::BuildMenus() {
     auto* a = new QAction(QString::fromUtf8(it.caption), this);
     a->setShortcut(it.key);
     it.menu->addAction(a);
-    connect(a, &QAction::triggered, this, [this, run = it.run] {
-      if (!saveWaiting_) (this->*run)();
-    });
+    connect(a, &QAction::triggered, this, [this, run = it.run] { RunCommand([this, run] { (this->*run)(); }); });
     actions_[it.command] = a;
   }
 }
@@ -511,7 +509,7 @@ void MainWindow::ConnectControls() {
       if (g == kCaseGroup) ShowCaseExplanation(w_, id == 1);
     });
   }
-  connect(calculateButton_, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { RunCommand([this] { Calculate(); }); });
   // The lent focus comes back to a control that is no input box (those see
   // the return themselves). The menu bar's keyboard mode still holds it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -791,17 +789,36 @@ bool MainWindow::AnswerFileDialog(const FileDialogRequest& request, std::optiona
 void MainWindow::WaitSeconds(int seconds) {
   // Only a save waits here, whichever command or prompt saves. What is typed
   // meanwhile goes on into the boxes and marks the case again; a command
-  // started inside the wait would run in the middle of the save.
+  // asked for meanwhile waits for the command that saves (RunCommand).
   const bool outer = std::exchange(saveWaiting_, true);
   hook_.Wait(seconds);
   saveWaiting_ = outer;
+}
+
+void MainWindow::RunCommand(std::function<void()> command) {
+  // Started inside the wait, it would run in the middle of the save.
+  if (saveWaiting_) {
+    heldCommands_.push_back(std::move(command));
+    return;
+  }
+  ++commandsRunning_;
+  command();
+  --commandsRunning_;
+  // What was asked for during a save's wait, in its order, once the command
+  // that saved is over; a command held meanwhile joins the end.
+  while (commandsRunning_ == 0 && !heldCommands_.empty()) {
+    const std::function<void()> next = std::move(heldCommands_.front());
+    heldCommands_.pop_front();
+    ++commandsRunning_;
+    next();
+    --commandsRunning_;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Calculate
 
 void MainWindow::Calculate() {
-  if (saveWaiting_) return;
   CollectDesignData(app_.Case);
   const QuickCheckResult r =
       RunQuickCheck(app_.Case, Options(), LoadCalcSettings(app_.Settings), app_.Settings);
@@ -1073,21 +1090,23 @@ void MainWindow::WritePlacement() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  // The save in progress (its wait lets events through) finishes first.
+  e->ignore();
+  // A close asked for during a save's wait asks about the changes after it.
   if (saveWaiting_) {
-    e->ignore();
+    RunCommand([this] { close(); });
     return;
   }
-  if (!exitAsked_) {
-    CollectDesignData(app_.Case);
-    FileSession s = Session();
-    if (!PromptSaveChanges(s)) {
-      e->ignore();
-      return;
+  RunCommand([this, e] {
+    if (!exitAsked_) {
+      CollectDesignData(app_.Case);
+      FileSession s = Session();
+      if (!PromptSaveChanges(s)) return;
     }
-  }
-  WritePlacement();
-  e->accept();
+    WritePlacement();
+    e->accept();
+    // The program ends: nothing held is left to run.
+    heldCommands_.clear();
+  });
 }
 
 }  // namespace kelmu

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,7 +68,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   QScrollArea* ScrollArea() { return scrollArea_; }
   SketchWidget* Sketch() { return sketch_; }
   // The command's one action: its menu item and, for six commands, its
-  // toolbar button. Triggering it runs the command unless a save runs.
+  // toolbar button. Triggering it runs the command, once the save is over when a save waits.
   QAction* Action(Command command) const;
   AppState& App() { return app_; }
   CommandSeams& Seams() { return seams_; }
@@ -175,6 +176,10 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void ShowVersion();
   // The print-range dialog, with its Preview or its Print button.
   void RequestReport(bool preview);
+  // Runs a command the user gave (a menu or toolbar command, Calculate, a
+  // close), or holds it while a save waits, to run once the command that
+  // saves is over.
+  void RunCommand(std::function<void()> command);
   AppState& app_;
   MessageHook& hook_;
   CommandSeams seams_;
@@ -203,9 +208,11 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing
-  // A save's wait runs: keys still reach the boxes, but no command,
-  // Calculate or close starts inside it.
+  // A save's wait runs: keys still reach the boxes, but a command,
+  // Calculate or a close given meanwhile is held until the save is over.
   bool saveWaiting_ = false;
+  std::deque<std::function<void()>> heldCommands_;
+  int commandsRunning_ = 0;
 };
 
 }  // namespace kelmu

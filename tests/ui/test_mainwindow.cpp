@@ -1650,9 +1650,8 @@ TEST_F(Program, SaveKeepsItsDialogsUsable) {
 }
 
 // A key typed during a save's wait reaches the box and leaves the case marked
-// modified, in every way a save runs: closing the window then asks. No other
-// command starts inside the wait.
-TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
+// modified, in every way a save runs: closing the window then asks.
+TEST_F(Program, AKeyTypedWhileASaveWaitsIsKept) {
   Start();
   const std::string saved = data_.filePath(QStringLiteral("saved.kl3")).toStdString();
   struct Row {
@@ -1693,17 +1692,6 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
       Box(0)->selectAll();
       TypeHere("3");
       Key(Qt::Key_Return);
-      // Nothing else starts inside the save: no command, Calculate or close.
-      const std::size_t dialogs = hook_.dialogs.size();
-      const std::size_t shown = hook_.shown.size();
-      win_->Action(Command::Open)->trigger();
-      win_->Action(Command::SaveAs)->trigger();
-      QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
-      win_->close();
-      EXPECT_TRUE(win_->isVisible());
-      EXPECT_EQ(hook_.dialogs.size(), dialogs);
-      EXPECT_EQ(hook_.shown.size(), shown);
-      EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
     };
     r.save();
     EXPECT_FALSE(hook_.onWait) << "no wait";
@@ -1724,6 +1712,95 @@ TEST_F(Program, AKeyTypedWhileASaveWaitsIsKeptAndNothingElseStarts) {
     }
     ASSERT_EQ(hook_.shown.size(), 1u);
     EXPECT_EQ(hook_.shown[0].text, question);
+  }
+}
+
+// What the user asks for during a save's wait does not start inside it (it
+// would run in the middle of the save); it runs once the save is over, in the
+// order given. A second Ctrl+S writes what was typed meanwhile; a close asks
+// about the changes as usual.
+TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
+  Start();
+  const QString saved = data_.filePath(QStringLiteral("saved.kl3"));
+  const QString other = data_.filePath(QStringLiteral("other.kl3"));
+  const auto bIn = [](const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::string("(no file)");
+    const QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf("DA1,");
+    return at < 0 ? std::string("(no DA1)") : bytes.mid(at + 4, bytes.indexOf(',', at + 4) - at - 4).toStdString();
+  };
+  const QString question = QStringLiteral("このデータは変更されています。\r\r現在の変更内容を保存しますか？");
+  struct Row {
+    const char* what;
+    std::function<void()> ask;  // inside the wait
+    std::deque<std::optional<std::string>> files;
+    std::deque<MessageAnswer> answers;
+    int waits;
+    const char* box;             // B's box afterwards
+    std::string savedB, otherB;  // B in the two files afterwards
+    std::vector<bool> dialogs;   // the file dialogs afterwards: true for a save
+    int questions;
+    bool calculated;
+  };
+  const Row rows[] = {
+      {"Ctrl+S again", [this] { QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier); }, {}, {},
+       2, "1.25", "1.25", "(no file)", {}, 0, false},
+      {"close", [this] { EXPECT_FALSE(win_->close()); }, {}, {MessageAnswer::Cancel},
+       1, "1.25", "1.2", "(no file)", {}, 1, false},
+      {"Calculate, Save As, Open",
+       [this] {
+         QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+         win_->Action(Command::SaveAs)->trigger();
+         win_->Action(Command::Open)->trigger();
+       },
+       // The click on Calculate leaves the box, which shows its value anew.
+       {other.toStdString(), std::nullopt}, {}, 2, "1.250", "1.2", "1.25", {true, false}, 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QFile::remove(other);
+    {
+      QFile f(saved);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(kPlainDesign);
+    }
+    App().State.CurrentFilePath = saved.toStdString();
+    FillCase();
+    W().verdictLines[0]->clear();
+    Type(0, "1.2");
+    hook_.files = r.files;
+    hook_.answers = r.answers;
+    hook_.shown.clear();
+    hook_.dialogs.clear();
+    int waits = 0;
+    hook_.onWait = [&] {
+      if (++waits > 1) return;
+      TypeHere("5");
+      const std::size_t dialogs = hook_.dialogs.size();
+      const std::size_t shown = hook_.shown.size();
+      r.ask();
+      // Nothing of it inside the save.
+      EXPECT_EQ(waits, 1);
+      EXPECT_EQ(hook_.dialogs.size(), dialogs);
+      EXPECT_EQ(hook_.shown.size(), shown);
+      EXPECT_TRUE(W().verdictLines[0]->text().isEmpty());
+      EXPECT_TRUE(win_->isVisible());
+    };
+    QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+    hook_.onWait = nullptr;
+    EXPECT_EQ(Text(0).toStdString(), r.box);
+    EXPECT_EQ(waits, r.waits);
+    EXPECT_EQ(bIn(saved), r.savedB);
+    EXPECT_EQ(bIn(other), r.otherB);
+    std::vector<bool> dialogs;
+    for (const FileDialogRequest& d : hook_.dialogs) dialogs.push_back(d.save);
+    EXPECT_EQ(dialogs, r.dialogs);
+    int questions = 0;
+    for (const auto& m : hook_.shown) questions += m.text == question;
+    EXPECT_EQ(questions, r.questions);
+    EXPECT_EQ(!W().verdictLines[0]->text().isEmpty(), r.calculated);
+    EXPECT_TRUE(win_->isVisible());
   }
 }
 

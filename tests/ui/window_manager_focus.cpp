@@ -5,6 +5,7 @@
 // Run by under_window_manager.sh.
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <memory>
 
 #include <QAction>
@@ -47,9 +48,11 @@ class Messages : public QtMessageHook {
     if (answerAtOnce) return MessageAnswer::Ok;
     return QtMessageHook::Show(parent, icon, caption, text, buttons);
   }
+  std::function<void()> duringWait;
   void Wait(int) override {
-    QTest::qWait(300);
     ++waits;
+    if (duringWait) std::exchange(duringWait, nullptr)();
+    QTest::qWait(300);
   }
 };
 
@@ -109,10 +112,37 @@ TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
   ASSERT_NO_FATAL_FAILURE(ClickIntoB());
   TypeKeys("1.2");
   ASSERT_TRUE(BShows("1.2"));
+  const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return hook_.waits == 1; }, 3000)) << "not saved";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 1; }, 3000)) << "not saved";
   TypeKeys("5");
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
+}
+
+// A second Ctrl+S, given while the first save waits, saves what was typed
+// meanwhile once the first is over.
+TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
+  const QString path = data_.filePath(QStringLiteral("chan.kl3"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(kDesign);
+  f.close();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  win_->App().State.CurrentFilePath = path.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+  TypeKeys("1.2");
+  ASSERT_TRUE(BShows("1.2"));
+  hook_.duringWait = [] {
+    TypeKeys("5");
+    PressKey("ctrl+s");
+  };
+  const int before = hook_.waits;  // the basic file's save at the start
+  PressKey("ctrl+s");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 2; }, 5000))
+      << "saved " << hook_.waits - before << " times";
+  EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("\r\nDA1,1.25,"));
 }
 
 // After a dialog, and after the message a dialog shows when it closes, the
