@@ -294,31 +294,44 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   return FileIoError::None;
 }
 
-namespace {
-
-// A lock file that can no longer be written (its folder became read-only)
-// can still be asked whether a running program holds it.
-FileLock::Result HolderOfReadOnly(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileLock::Result::CannotOpen;
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  const bool asked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0;
-  ::close(fd);
-  return asked && whole.l_type != F_UNLCK ? FileLock::Result::HeldElsewhere
-                                          : FileLock::Result::CannotOpen;
-}
-
-}  // namespace
-
-FileLock::Result FileLock::Take(const std::string& path) {
+FileLock::Result FileLock::Take(const std::string& path, Maker maker) {
   Release();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return HolderOfReadOnly(path);
+  // Never through a link, never waiting on a pipe, never a terminal of ours.
+  constexpr int kOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  bool forWriting = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpen, 0600);
+  if (fd < 0) {
+    // One that can no longer be written (left by the super-user, or on a
+    // file system now read-only) still takes a lock for reading.
+    forWriting = false;
+    fd = ::open(path.c_str(), O_RDONLY | kOpen);
+  }
+  if (fd < 0) return Result::CannotOpen;
+  struct stat st {};
+  const bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      (maker == Maker::Anyone || (st.st_uid == ::geteuid() && st.st_nlink == 1));
+  if (!usable) {
+    ::close(fd);
+    return Result::CannotOpen;
+  }
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;  // from the start to the end, however long the file grows
+  // Read locks do not keep each other out: a copy that can only read first
+  // asks whether anyone holds the file at all.
+  if (!forWriting) {
+    if (::fcntl(fd, F_OFD_GETLK, &whole) != 0) {
+      ::close(fd);
+      return Result::CannotLock;
+    }
+    if (whole.l_type != F_UNLCK) {
+      ::close(fd);
+      return Result::HeldElsewhere;
+    }
+    whole = {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+  }
   if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) {
     fd_ = fd;
     return Result::Locked;

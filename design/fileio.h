@@ -79,10 +79,16 @@ class FileLock {
   enum class Result {
     Locked,
     HeldElsewhere,  // by another program, or by another FileLock of this one
-    CannotOpen,     // the file can be neither opened for writing nor made, and
-                    // no program holds it
+    CannotOpen,     // no file to lock there: none can be opened or made, or
+                    // what is there is not a regular file (a folder, pipe,
+                    // device or symbolic link), or not of the Maker asked for
     CannotLock,     // opened, but its file system keeps no such locks
   };
+  // Who may have made the file. In a folder where others make files too (the
+  // shared temporary folder) only this user's own, with no other name, is
+  // taken: one that another user made, or links to, could be held by that
+  // user to refuse every start.
+  enum class Maker { Anyone, ThisUser };
   FileLock() = default;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -90,8 +96,10 @@ class FileLock {
 
   // Opens or makes the file (mode 0600: another user who could read it could
   // hold a read lock that keeps this one out) and locks it at once, without
-  // waiting. Lets go of a lock held before.
-  Result Take(const std::string& path);
+  // waiting. A file this user may read but no longer write is locked for
+  // reading, which keeps out every later FileLock, unless another program
+  // already holds it. Lets go of a lock held before.
+  Result Take(const std::string& path, Maker maker = Maker::Anyone);
   void Release();
 
  private:

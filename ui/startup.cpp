@@ -14,6 +14,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTranslator>
 #include <unistd.h>
 
@@ -48,6 +49,13 @@ int PlacementValue(const SettingsValues& settings, const char* key, const char* 
   const auto i = ToInt32(v);
   if (!i) return ToInt32(NumericValue(def)).value_or(0);
   return *i;
+}
+
+// Whether a file can be made and written in the folder, as every write of
+// the settings makes its new file beside the old one.
+bool FolderTakesFiles(const std::string& folder) {
+  QTemporaryFile probe(Q(folder) + QStringLiteral("/.kelmu-probe-XXXXXX"));
+  return probe.open() && probe.write("0", 1) == 1 && probe.flush();
 }
 
 // The settings folder as one text for all its spellings.
@@ -185,17 +193,14 @@ KelmuProgram::Outcome KelmuProgram::Start() {
 
   // Before anything is read or written: one running program per settings
   // folder. The lock beside the settings file is found by every session and
-  // every host that shares the folder. Only when no lock file can be opened
-  // there at all does the runtime folder serve: a folder that has since
-  // become read-only or full may still hold the lock of a running program.
+  // every host that shares the folder; one that can no longer be written
+  // still serves. Only when no lock at all can be had there does the runtime
+  // folder serve, with a file of this user's own: it may be the shared
+  // temporary folder.
   const std::string settingsLock = SettingsFileIn(app_.SettingsFolder) + ".lock";
   FileLock::Result lock = lock_.Take(settingsLock);
-  // A lock file left from when the folder could be written opens all the
-  // same; the settings written later would not.
-  const bool folderTakesFiles =
-      lock != FileLock::Result::CannotOpen && ::access(app_.SettingsFolder.c_str(), W_OK) == 0;
   if (lock == FileLock::Result::CannotOpen || lock == FileLock::Result::CannotLock)
-    lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder));
+    lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder), FileLock::Maker::ThisUser);
   if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();
     hook_.Show(nullptr, MessageIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),
@@ -203,8 +208,9 @@ KelmuProgram::Outcome KelmuProgram::Start() {
     return Outcome::AlreadyRunning;
   }
   // A lock that cannot be had at all is not another program: the program
-  // runs without one. It also says that its settings will not be kept.
-  if (!folderTakesFiles)
+  // runs without one. Whether the settings will be kept is the folder's
+  // matter, not the lock file's.
+  if (!FolderTakesFiles(app_.SettingsFolder))
     hook_.Show(nullptr, MessageIcon::Exclamation, Q(kProgramTitle),
                Q(SettingsFolderUnwritableText(app_.SettingsFolder)), MessageButtons::Ok);
 

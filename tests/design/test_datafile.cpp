@@ -2,9 +2,7 @@
 // atomic writing, folder helpers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include "design/cp932.h"
 #include "design/datafile.h"
 #include "design/fileio.h"
+#include "tests/as_user.h"
 
 namespace kelmu {
 namespace {
@@ -897,39 +896,69 @@ TEST_F(FileLockTest, AProgramStartedByTheHolderDoesNotHoldIt) {
   ::waitpid(child, nullptr, 0);
 }
 
-// Places where no lock file can be opened: the caller looks elsewhere.
+// Places where no lock file can be had: the caller looks elsewhere. None is
+// waited on (a pipe the user may only read), nothing is made through a link,
+// and nothing is taken that another user has put or linked there for this
+// user's lock in a folder that others write too.
 TEST_F(FileLockTest, NoFileNoLock) {
   WriteBytes(dir_ / "plain", "x");
+  WriteBytes(dir_ / "own", "x");
   fs::create_directory(dir_ / "folder.lock");
-  for (const fs::path& p : {dir_ / "missing" / "a.lock", dir_ / "plain" / "a.lock", dir_ / "folder.lock"}) {
-    SCOPED_TRACE(p.string());
-    FileLock lock;
-    EXPECT_EQ(lock.Take(p.string()), FileLock::Result::CannotOpen);
-  }
-  EXPECT_EQ(EntriesInDir(), 2u);
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.lock").c_str(), 0444), 0);
+  fs::create_symlink(dir_ / "target", dir_ / "dangling.lock");
+  fs::create_symlink(dir_ / "plain", dir_ / "link.lock");
+  fs::create_hard_link(dir_ / "own", dir_ / "second-name.lock");
+  ASSERT_TRUE(GiveToChild(dir_.string()) && GiveToChild((dir_ / "own").string()));
+  struct Row {
+    fs::path path;
+    FileLock::Maker maker;
+  };
+  const Row rows[] = {
+      {dir_ / "missing" / "a.lock", FileLock::Maker::Anyone},
+      {dir_ / "plain" / "a.lock", FileLock::Maker::Anyone},
+      {dir_ / "folder.lock", FileLock::Maker::Anyone},
+      {dir_ / "pipe.lock", FileLock::Maker::Anyone},
+      {dir_ / "dangling.lock", FileLock::Maker::Anyone},
+      {dir_ / "link.lock", FileLock::Maker::Anyone},
+      {dir_ / "second-name.lock", FileLock::Maker::ThisUser},
+  };
+  FileLock others;  // "plain" is the test's, another user's to the child
+  if (RunAsSuperUser()) ASSERT_EQ(others.Take((dir_ / "plain").string()), FileLock::Result::Locked);
+  const auto checks = [&] {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.path.string());
+      FileLock lock;
+      EXPECT_EQ(lock.Take(r.path.string(), r.maker), FileLock::Result::CannotOpen);
+    }
+    if (RunAsSuperUser()) {
+      FileLock lock;
+      EXPECT_EQ(lock.Take((dir_ / "plain").string(), FileLock::Maker::ThisUser), FileLock::Result::CannotOpen);
+      EXPECT_EQ(lock.Take((dir_ / "plain").string()), FileLock::Result::HeldElsewhere);
+    }
+  };
+  EXPECT_TRUE(InChildAsUser(checks));
+  EXPECT_FALSE(fs::exists(dir_ / "target"));
+  EXPECT_EQ(EntriesInDir(), 7u);
 }
 
-// A lock file that can no longer be opened for writing (here made immutable;
-// a folder become read-only does the same) still tells of a running holder.
+// A lock file that can no longer be opened for writing (its mode changed, or
+// its file system became read-only) still tells of a running holder; once
+// free, it is taken for reading and keeps the next one out all the same.
 TEST_F(FileLockTest, AFileNoLongerWritableStillShowsItsHolder) {
   const fs::path path = dir_ / "a.lock";
-  FileLock holder;
-  ASSERT_EQ(holder.Take(path.string()), FileLock::Result::Locked);
-  const auto setImmutable = [&path](bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = 0;
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) ::close(fd);
-    return done;
+  ASSERT_TRUE(GiveToChild(dir_.string()));
+  const auto checks = [&path] {
+    FileLock holder, second, third;
+    ASSERT_EQ(holder.Take(path.string()), FileLock::Result::Locked);
+    ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
+    EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
+    holder.Release();
+    EXPECT_EQ(second.Take(path.string()), FileLock::Result::Locked);
+    EXPECT_EQ(third.Take(path.string()), FileLock::Result::HeldElsewhere);
+    second.Release();
+    EXPECT_EQ(third.Take(path.string()), FileLock::Result::Locked);
   };
-  if (!setImmutable(true)) GTEST_SKIP() << "no immutable files here";
-  FileLock second;
-  EXPECT_EQ(second.Take(path.string()), FileLock::Result::HeldElsewhere);
-  holder.Release();
-  EXPECT_EQ(second.Take(path.string()), FileLock::Result::CannotOpen);
-  EXPECT_TRUE(setImmutable(false));
+  EXPECT_TRUE(InChildAsUser(checks));
 }
 
 // Missing is nothing there at all; a link loop is there but cannot be

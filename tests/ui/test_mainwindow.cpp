@@ -40,6 +40,8 @@
 #include <QAction>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,6 +63,7 @@
 #include "ui/sketch.h"
 #include "ui/startup.h"
 #include "ui/transfer.h"
+#include "tests/as_user.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
@@ -401,6 +404,7 @@ TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
        [this] {
          const QString path = cfg_.filePath("read-only");
          QDir().mkpath(path);
+         EXPECT_TRUE(GiveToChild(path.toStdString()));
          QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
          return path;
        },
@@ -413,32 +417,128 @@ TEST_F(Program, ASettingsFolderThatTakesNoFilesIsNotAnotherProgram) {
        },
        "フォルダにアクセスできません。"},
   };
+  QTemporaryDir runtime;
+  for (const QTemporaryDir* d : {&cfg_, &data_, &runtime}) ASSERT_TRUE(GiveToChild(d->path().toStdString()));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const QString folder = r.make();
-    if (QFileInfo(folder).isDir() && QFileInfo(folder).isWritable()) {
-      // The super-user writes anyway: nothing to see here.
-      continue;
-    }
-    setenv("KELMU_CONFIG_DIR", folder.toLocal8Bit().constData(), 1);
-    hook_.shown.clear();
-    KelmuProgram program(hook_);
-    ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
-    ASSERT_EQ(hook_.shown.size(), 1u);
-    const QString& text = hook_.shown[0].text;
-    EXPECT_EQ(hook_.shown[0].icon, MessageIcon::Exclamation);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルのフォルダに書き込めません。"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(folder)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8(r.why))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QString::fromUtf8(kAlreadyRunningMessage)));
-    ASSERT_NE(program.Window(), nullptr);
-    EXPECT_TRUE(program.Window()->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
-    // The lock against a second program is kept all the same.
-    FakeHook otherHook;
-    KelmuProgram second(otherHook);
-    EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
-    ASSERT_EQ(otherHook.shown.size(), 1u);
-    EXPECT_EQ(otherHook.shown[0].text, QString::fromUtf8(kAlreadyRunningMessage));
+    const auto checks = [&] {
+      setenv("KELMU_CONFIG_DIR", folder.toLocal8Bit().constData(), 1);
+      setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+      FakeHook hook;
+      KelmuProgram program(hook);
+      ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+      ASSERT_EQ(hook.shown.size(), 1u);
+      const QString& text = hook.shown[0].text;
+      EXPECT_EQ(hook.shown[0].icon, MessageIcon::Exclamation);
+      EXPECT_TRUE(text.startsWith(QStringLiteral("設定ファイルのフォルダに書き込めません。"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromUtf8(r.why))) << text.toStdString();
+      EXPECT_FALSE(text.contains(QString::fromUtf8(kAlreadyRunningMessage)));
+      ASSERT_NE(program.Window(), nullptr);
+      EXPECT_TRUE(program.Window()->windowTitle().endsWith(QStringLiteral(" [ 新規 ]")));
+      // The lock against a second program is kept all the same.
+      FakeHook otherHook;
+      KelmuProgram second(otherHook);
+      EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+      ASSERT_EQ(otherHook.shown.size(), 1u);
+      EXPECT_EQ(otherHook.shown[0].text, QString::fromUtf8(kAlreadyRunningMessage));
+    };
+    EXPECT_TRUE(InChildAsUser(checks));
+  }
+}
+
+// Whatever an ordinary user finds in the lock file's place beside the
+// settings file, the start goes on at once, makes nothing through a link and
+// gives no warning while the settings can be written; a lock file that can
+// be read but not written still keeps out a second copy that has another
+// runtime folder.
+TEST_F(Program, WhateverIsInTheLockFilesPlaceTheStartGoesOn) {
+  struct Row {
+    const char* what;
+    std::function<bool(const std::string& lock)> make;  // by the test's user
+    bool keepsOut;
+  };
+  const auto file = [](mode_t mode) {
+    return [mode](const std::string& lock) {
+      const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+      return fd >= 0 && ::fchmod(fd, mode) == 0 && ::close(fd) == 0;
+    };
+  };
+  std::vector<Row> rows = {
+      {"a pipe the user may only read",
+       [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0444) == 0 && ::chmod(lock.c_str(), 0444) == 0; },
+       false},
+      {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0755) == 0; }, false},
+      {"a link to nothing",
+       [](const std::string& lock) { return ::symlink((lock + "-target").c_str(), lock.c_str()) == 0; }, false},
+      {"a file the user may only read", file(0444), true},
+  };
+  if (RunAsSuperUser()) rows.push_back({"a file of mode 0400 that the super-user left", file(0400), false});
+  QTemporaryDir firstRuntime, secondRuntime;
+  for (const QTemporaryDir* d : {&cfg_, &data_, &firstRuntime, &secondRuntime})
+    ASSERT_TRUE(GiveToChild(d->path().toStdString()));
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string folder = cfg_.filePath(QString::number(++n)).toStdString();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(GiveToChild(folder));
+    const std::string lock = SettingsFileIn(folder) + ".lock";
+    ASSERT_TRUE(r.make(lock));
+    const auto checks = [&] {
+      setenv("KELMU_CONFIG_DIR", folder.c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", firstRuntime.path().toLocal8Bit().constData(), 1);
+      FakeHook hook;
+      KelmuProgram first(hook);
+      EXPECT_EQ(first.Start(), KelmuProgram::Outcome::Running);
+      EXPECT_TRUE(hook.shown.empty()) << hook.shown[0].text.toStdString();
+      EXPECT_EQ(ReadSetting(SettingsFileIn(folder), "Marume", "Car", "(none)"), "41");
+      EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(lock + "-target")));
+      setenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit().constData(), 1);
+      if (r.keepsOut) {
+        FakeHook otherHook;
+        KelmuProgram second(otherHook);
+        EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
+      }
+    };
+    EXPECT_TRUE(InChildAsUser(checks));
+  }
+}
+
+// Without a runtime folder the lock goes to the shared temporary folder,
+// where another user may have put a file in its place first (and a folder in
+// the runtime folder's): that file keeps nothing out, however it is held.
+TEST_F(Program, ALockFileAnotherUserPutInTheTemporaryFolderRefusesNothing) {
+  if (!RunAsSuperUser()) GTEST_SKIP() << "no other user to put the file there";
+  QTemporaryDir shared;
+  ASSERT_EQ(::chmod(shared.path().toLocal8Bit().constData(), 01777), 0);
+  const passwd* user = ::getpwuid(ChildUid());
+  ASSERT_NE(user, nullptr);
+  ASSERT_TRUE(QDir().mkdir(shared.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name))));
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath()) + QStringLiteral(".lock")));
+  ASSERT_TRUE(GiveToChild(cfg_.path().toStdString()) && GiveToChild(data_.path().toStdString()));
+  const auto start = [&] {
+    setenv("TMPDIR", shared.path().toLocal8Bit().constData(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    FakeHook hook;
+    KelmuProgram program(hook);
+    EXPECT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+    EXPECT_TRUE(hook.shown.empty()) << hook.shown[0].text.toStdString();
+  };
+  // The lock's place: where the user's own program puts it.
+  ASSERT_TRUE(InChildAsUser(start));
+  const QStringList made = QDir(shared.path()).entryList({QStringLiteral("kelmu-*.lock")}, QDir::Files);
+  ASSERT_EQ(made.size(), 1);
+  const std::string lock = shared.filePath(made[0]).toStdString();
+  for (const mode_t mode : {0644, 0666}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << std::oct << mode);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    ASSERT_TRUE(fd >= 0 && ::fchmod(fd, mode) == 0 && ::close(fd) == 0);
+    FileLock held;
+    ASSERT_EQ(held.Take(lock), FileLock::Result::Locked);
+    EXPECT_TRUE(InChildAsUser(start));
   }
 }
 
