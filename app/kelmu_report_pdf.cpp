@@ -2,6 +2,8 @@
 // writes it to a PDF: the portrait pages, then the landscape summary page.
 // A case the input window would refuse to print is refused with its message;
 // for an incomplete case each lacking input follows, as the file gives it.
+// The settings folder must be there; the output is never the data file or the
+// settings file, and its name is written to byte for byte.
 //   kelmu_report_pdf <data file> <settings folder> <output.pdf>
 #include <QGuiApplication>
 #include <cstdio>

@@ -78,7 +78,9 @@ std::string FileNotFoundText(const std::string& path) {
 }
 
 std::string FileUnreadableText(const std::string& path) {
-  return LoadFailedText(path, " を読み込めません。", "ﾌｧｲﾙの読み取りが許可されているか確認してください。");
+  return LoadFailedText(path, " を読み込めません。",
+                        KindOfPath(path) == PathKind::LinkLoop ? kLinkLoopText
+                                                               : "ﾌｧｲﾙの読み取りが許可されているか確認してください。");
 }
 
 std::string NotDataFileText(const std::string& path) {
@@ -234,9 +236,9 @@ bool SaveDesignFileInPlace(FileSession& s) {
 }
 
 bool CheckTargetFile(FileUi& ui, const std::string& path, double revision) {
-  // One that is there but cannot be reached is a file whose first line
-  // cannot be read.
-  if (KindOfPath(path) == PathKind::Missing) return true;
+  // Where no file can be the writer tells why; one that is there but cannot
+  // be reached is a file whose first line cannot be read.
+  if (HoldsNoFile(KindOfPath(path))) return true;
   std::string line;
   if (!ReadFirstLine(path, line)) line.clear();
   if (line.substr(0, 3) != "Z00") {

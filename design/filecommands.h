@@ -67,12 +67,14 @@ struct FileSession {
 
 // The load messages: "ﾌｧｲﾙ " and the path, `what`, an empty line, `reason`.
 std::string LoadFailedText(const std::string& path, std::string_view what, std::string_view reason);
-// What LoadDesignFile says of a missing file, a file it may not read, and a
-// file that is no data file; and of a file of an older major version.
+// What LoadDesignFile says of a missing file, a file it may not read (or one
+// behind a link loop), and a file that is no data file; and of a file of an
+// older major version.
 std::string FileNotFoundText(const std::string& path);
 std::string FileUnreadableText(const std::string& path);
 std::string NotDataFileText(const std::string& path);
 inline constexpr std::string_view kOlderVersionFileText = "本システムはVer.3ファイルにのみ対応しております。";
+inline constexpr std::string_view kLinkLoopText = "ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
 
 // Whether the file read or written becomes the one Save writes. The basic
 // file never does: saving to it and New's reading of it leave the current
@@ -108,9 +110,10 @@ bool SaveDesignFileAs(FileSession& s);
 bool SaveDesignFileInPlace(FileSession& s);
 // Asks, then writes the basic file. True when saved.
 bool SaveBasicFile(FileSession& s);
-// Whether the file at `path` may be written: true when there is none or it is
-// a data file of at most `revision`; asks when it is newer; warns and refuses
-// when it is not a data file.
+// Whether the file at `path` may be written: true when there is none (also
+// where none can be: the writer then says why) or it is a data file of at
+// most `revision`; asks when it is newer; warns and refuses when it is not a
+// data file.
 bool CheckTargetFile(FileUi& ui, const std::string& path, double revision);
 
 }  // namespace kelmu

@@ -1,6 +1,7 @@
 #include "design/fileio.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,6 +57,10 @@ std::string_view WriteErrorReason(FileIoError error) {
     case FileIoError::CannotWrite: return "ﾃﾞｨｽｸの空きが不足しているか、書き込み中にｴﾗｰが起きました。";
     case FileIoError::ReadOnly: return "ﾌｧｲﾙは読み取り専用です。";
     case FileIoError::NotRegularFile: return "保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。";
+    case FileIoError::FileOnPath: return "保存先のﾊﾟｽにﾌｫﾙﾀﾞではなくﾌｧｲﾙがあります。";
+    case FileIoError::NameTooLong: return "ファイル名が長すぎます。";
+    case FileIoError::PathTooLong: return "保存先のﾊﾟｽが長すぎます。";
+    case FileIoError::LinkLoop: return "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
     default: return "保存先のﾌｫﾙﾀﾞに書き込めません。";
   }
 }
@@ -69,8 +74,15 @@ namespace {
 // KindOfPath, with what stat(2) found when something was found.
 PathKind StatPath(const std::string& path, struct stat& st) {
   if (path.empty()) return PathKind::Missing;
-  if (::stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unreachable;
+  if (::stat(path.c_str(), &st) != 0) {
+    switch (errno) {
+      case ENOENT: return PathKind::Missing;
+      case ENOTDIR: return PathKind::FileOnPath;
+      case ENAMETOOLONG: return PathKind::NameTooLong;
+      case ELOOP: return PathKind::LinkLoop;
+      default: return PathKind::Unreachable;
+    }
+  }
   if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
   if (S_ISDIR(st.st_mode)) return PathKind::Folder;
   return PathKind::OtherFile;
@@ -83,11 +95,18 @@ PathKind KindOfPath(const std::string& path) {
   return StatPath(path, st);
 }
 
+bool HoldsNoFile(PathKind kind) {
+  return kind == PathKind::Missing || kind == PathKind::FileOnPath || kind == PathKind::NameTooLong ||
+         kind == PathKind::LinkLoop;
+}
+
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   // Checked before opening: opening a pipe would wait for a writer.
   switch (KindOfPath(path)) {
-    case PathKind::Missing: return FileIoError::NotFound;
+    case PathKind::Missing:
+    case PathKind::FileOnPath:
+    case PathKind::NameTooLong: return FileIoError::NotFound;
     case PathKind::RegularFile: break;
     default: return FileIoError::CannotRead;
   }
@@ -226,21 +245,38 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
   }
 }
 
+// Why no file can be made at a path of this kind; None when one may be.
+FileIoError NoPlaceForAFile(const std::string& path, PathKind kind) {
+  switch (kind) {
+    case PathKind::FileOnPath: return FileIoError::FileOnPath;
+    case PathKind::LinkLoop: return FileIoError::LinkLoop;
+    case PathKind::Unreachable: return FileIoError::CannotCreate;
+    case PathKind::NameTooLong: {
+      const fs::path target(path);
+      const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+      const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+      const std::size_t longest = nameMax > 0 ? std::size_t(nameMax) : std::size_t(NAME_MAX);
+      return target.filename().string().size() > longest ? FileIoError::NameTooLong : FileIoError::PathTooLong;
+    }
+    default: return FileIoError::None;
+  }
+}
+
 }  // namespace
 
 FileIoError CheckReplaceable(const std::string& requested) {
-  const auto path = Resolved(requested);
-  if (!path) return FileIoError::CannotCreate;
   struct stat old {};
-  switch (StatPath(*path, old)) {
-    case PathKind::Missing: return FileIoError::None;
-    case PathKind::Unreachable: return FileIoError::CannotCreate;
-    default: return ReplaceableStatus(*path, old);
-  }
+  const PathKind kind = StatPath(requested, old);
+  if (const FileIoError e = NoPlaceForAFile(requested, kind); e != FileIoError::None) return e;
+  // A link to nowhere: the writer follows a link only to a file or a place
+  // for one that exists.
+  if (!Resolved(requested)) return FileIoError::CannotCreate;
+  return kind == PathKind::Missing ? FileIoError::None : ReplaceableStatus(requested, old);
 }
 
 FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes,
                                const DiskWriter& disk) {
+  if (const FileIoError e = CheckReplaceable(requested); e != FileIoError::None) return e;
   const auto resolved = Resolved(requested);
   if (!resolved) return FileIoError::CannotCreate;
   const std::string& path = *resolved;
@@ -248,14 +284,7 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   struct stat old {};
-  const PathKind kind = StatPath(path, old);
-  // What cannot be reached cannot be replaced either.
-  if (kind == PathKind::Unreachable) return FileIoError::CannotCreate;
-  const bool replacing = kind != PathKind::Missing;
-  if (replacing) {
-    if (const FileIoError status = ReplaceableStatus(path, old); status != FileIoError::None)
-      return status;
-  }
+  const bool replacing = ::stat(path.c_str(), &old) == 0;  // for the mode to keep
 
   const std::string prefix = TemporaryPrefix(target.filename().string());
   RemoveStaleTemporaries(folder, prefix);

@@ -13,6 +13,9 @@ namespace kelmu {
 enum class FileIoError {
   None, NotFound, CannotRead, TooLarge, CannotCreate, CannotWrite, CannotReplace, ReadOnly,
   NotRegularFile,  // a device, a pipe or a socket: never replaced
+  // Where no file can be made: a folder on the path is a plain file, the
+  // file's name or another part of the path is too long, a link loops.
+  FileOnPath, NameTooLong, PathTooLong, LinkLoop,
 };
 
 // Why a write failed, as the save messages put it (Japanese); "" for None.
@@ -29,23 +32,32 @@ struct DiskWriter {
 // write(2) until done, and fsync(2).
 DiskWriter SystemDiskWriter();
 
-// What is at a path, links followed. Missing only when nothing is there: a
-// part of the path does not exist, or a folder on it is a plain file. What
-// may be there but cannot be looked at (a link loop, a folder the user may
-// not enter) is Unreachable, and is to be told apart from a missing file.
-enum class PathKind { Missing, Unreachable, RegularFile, Folder, OtherFile };
+// What is at a path, links followed. Missing when a part of the path does
+// not exist. Where no file can be, the cause: a folder on the path is a
+// plain file (FileOnPath), the path or a name on it is too long, a link on it
+// loops. What may be there but cannot be looked at (a folder the user may not
+// enter) is Unreachable, and is to be told apart from a missing file.
+enum class PathKind {
+  Missing, FileOnPath, NameTooLong, LinkLoop, Unreachable, RegularFile, Folder, OtherFile
+};
 PathKind KindOfPath(const std::string& path);
+// Whether no file is at a path of this kind, nor can be until the path
+// changes: Missing, FileOnPath, NameTooLong and LinkLoop.
+bool HoldsNoFile(PathKind kind);
 
 // Reads a whole regular file of at most maxBytes bytes; a larger one is
-// TooLarge, found by its size before anything is read. NotFound only for a
-// Missing path; an unreachable one, a folder, pipe or device is CannotRead,
-// without waiting on it.
+// TooLarge, found by its size before anything is read. NotFound for a path
+// that is Missing, FileOnPath or NameTooLong; one behind a link loop, an
+// unreachable one, a folder, pipe or device is CannotRead, without waiting on
+// it.
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target only when every byte reached the disk, so the old file is
-// either replaced whole or left as it was. A symbolic link is followed. An
+// either replaced whole or left as it was. A path where no file can be made
+// is refused for its cause (FileOnPath, NameTooLong, PathTooLong, LinkLoop),
+// one that cannot be reached is CannotCreate. A symbolic link is followed. An
 // existing file that may not be written (no write permission at all, or none
 // for this user) is left alone: ReadOnly; so is a target that is not a regular
 // file: NotRegularFile. The temporary has a short hidden name of its own, so
@@ -56,8 +68,7 @@ FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
                                const DiskWriter& disk = SystemDiskWriter());
 
 // What WriteFileReplacing would say of the target before writing anything:
-// None for a missing or writable file, ReadOnly, NotRegularFile or
-// CannotCreate otherwise.
+// None for a missing or writable file, else why it cannot be written.
 FileIoError CheckReplaceable(const std::string& path);
 
 // A per-user folder, created when missing: $overrideVariable, else

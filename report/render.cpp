@@ -192,7 +192,7 @@ QPageLayout A4Layout(Orientation o) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void SetError(QString* error, const QString& text) {
+void SetError(std::string* error, std::string_view text) {
   if (error) *error = text;
 }
 
@@ -212,13 +212,13 @@ void RenderPage(QPainter& painter, const Page& page, double dpi) {
   painter.restore();
 }
 
-bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
-                 QString* error, const DiskWriter& disk) {
+bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
+                 std::string* error, const DiskWriter& disk) {
   std::vector<std::pair<const Page*, Orientation>> pages;
   for (const DocumentContent* doc : docs)
     for (const Page& page : doc->pages) pages.emplace_back(&page, doc->orientation);
   if (pages.empty()) {
-    SetError(error, QStringLiteral("計算書にページがありません。"));
+    SetError(error, "計算書にページがありません。");
     return false;
   }
   // Composed in memory and written by the one atomic writer: a failure at
@@ -233,7 +233,7 @@ bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString&
     writer.setCreator(QStringLiteral("kelmu"));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      SetError(error, QStringLiteral("PDF を作成できませんでした。"));
+      SetError(error, "PDF を作成できませんでした。");
       return false;
     }
     try {
@@ -246,23 +246,29 @@ bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString&
       }
     } catch (const std::exception& e) {
       painter.end();
-      SetError(error, QString::fromStdString(e.what()));
+      SetError(error, e.what());
       return false;
     }
     if (!painter.end()) {
-      SetError(error, QStringLiteral("PDF を作成できませんでした。"));
+      SetError(error, "PDF を作成できませんでした。");
       return false;
     }
   }
-  const std::string target = path.toStdString();
   const FileIoError written =
-      WriteFileReplacing(target, std::string_view(bytes.constData(), size_t(bytes.size())), disk);
+      WriteFileReplacing(path, std::string_view(bytes.constData(), size_t(bytes.size())), disk);
   if (written != FileIoError::None) {
-    SetError(error, QStringLiteral("PDF ファイル ") + path + QStringLiteral(" に書き込めませんでした。") +
-                        QString::fromUtf8(WriteErrorReason(written)));
+    SetError(error, "PDF ファイル " + path + " に書き込めませんでした。" + std::string(WriteErrorReason(written)));
     return false;
   }
   return true;
+}
+
+bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path, QString* error,
+                 const DiskWriter& disk) {
+  std::string message;
+  const bool written = RenderToPdf(docs, path.toStdString(), &message, disk);
+  if (!written && error) *error = QString::fromStdString(message);
+  return written;
 }
 
 bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error,

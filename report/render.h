@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "report/page_document.h"
@@ -29,6 +30,10 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
 // document's orientation.
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
                  QString* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
+// The same to a path taken byte for byte, as a command line gives it (a name
+// need not be UTF-8); the message quotes it so.
+bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
+                 std::string* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
 
 // One page as a white image at dpi pixels per inch (preview, clipboard).
 // A null image when the page does not exist.

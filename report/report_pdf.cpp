@@ -1,10 +1,7 @@
 #include "report/report_pdf.h"
 
-#include <limits.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "design/checks.h"
@@ -68,37 +65,65 @@ std::string NotDataFileMessage(const std::string& path, std::string_view bytes) 
   return NotDataFileText(path);
 }
 
+// Whether `a` is the file `b` names, links followed: the same file when both
+// are there, else the same name.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  const bool aThere = ::stat(a.c_str(), &sa) == 0, bThere = ::stat(b.c_str(), &sb) == 0;
+  if (aThere || bThere) return aThere && bThere && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ec;
+  const fs::path na = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path nb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && na == nb;
+}
+
+// A file the program reads, which the PDF must never replace.
+struct InputFile {
+  std::string_view what;
+  std::string path;
+};
+
 // Why the PDF cannot be written to the path; "" when it may be tried.
-std::string TargetProblem(const std::string& path) {
+std::string TargetProblem(const std::string& path, const std::vector<InputFile>& inputs) {
   if (path.empty()) return "PDF ファイルの名前が空です。";
   const std::string cannot = "PDF ファイル " + path + " に書き込めませんでした。";
-  std::error_code ec;
+  for (const InputFile& input : inputs)
+    if (SameFile(path, input.path))
+      return cannot + "保存先は" + std::string(input.what) + " " + input.path + " と同じﾌｧｲﾙです。";
   const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  struct stat st {};
-  const bool seen = ::lstat(path.c_str(), &st) == 0;
-  if (!seen && errno == ENAMETOOLONG) {
-    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    const bool nameTooLong = target.filename().string().size() > std::size_t(nameMax > 0 ? nameMax : NAME_MAX);
-    return cannot + (nameTooLong ? "ファイル名が長すぎます。" : "保存先のﾊﾟｽが長すぎます。");
-  }
-  // The writer follows a link only to a file or a place for one that exists.
-  if (seen && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
-    const int why = errno;
-    if (why == ENOENT)
-      return cannot + "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + fs::read_symlink(target, ec).string() +
-             " がありません）。";
-    if (why == ELOOP) return cannot + "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
-  }
-  if (KindOfPath(path) == PathKind::Folder) return cannot + "保存先はﾌｫﾙﾀﾞです。";
-  switch (KindOfPath(folder.string())) {
-    case PathKind::Folder: break;
-    case PathKind::Unreachable: return cannot + std::string(WriteErrorReason(FileIoError::CannotCreate));
-    default: return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+  switch (KindOfPath(path)) {
+    case PathKind::Folder: return cannot + "保存先はﾌｫﾙﾀﾞです。";
+    case PathKind::Missing: {
+      // The writer follows a link only to a file or a place for one that exists.
+      struct stat st {};
+      std::error_code ec;
+      if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return cannot + "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + fs::read_symlink(target, ec).string() +
+               " がありません）。";
+      if (KindOfPath(target.has_parent_path() ? target.parent_path().string() : ".") == PathKind::Missing)
+        return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+      break;
+    }
+    default: break;
   }
   if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
     return cannot + std::string(WriteErrorReason(e));
   return {};
+}
+
+// Why the settings folder cannot be used; "" when it can. One that is there
+// but cannot be entered is left to the notice on its settings file.
+std::string SettingsFolderProblem(const std::string& folder) {
+  const std::string named = "設定ﾌｧｲﾙのﾌｫﾙﾀﾞ " + folder;
+  switch (KindOfPath(folder)) {
+    case PathKind::Folder:
+    case PathKind::Unreachable: return {};
+    case PathKind::LinkLoop: return named + " を開けません。" + std::string(kLinkLoopText);
+    case PathKind::RegularFile:
+    case PathKind::OtherFile: return named + " はﾌｫﾙﾀﾞではありません。";
+    default: return named + " がありません。";
+  }
 }
 
 // A box's caption without the blanks that line the captions up.
@@ -178,11 +203,17 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
   return length;
 }
 
-void AppendHexEscape(std::string& out, unsigned value) {
+// "\x" and two hex digits, or "\u" and four.
+void AppendHexEscape(std::string& out, unsigned value, int digits = 2) {
   constexpr std::string_view kDigits = "0123456789abcdef";
-  out += "\\x";
-  out += kDigits[(value >> 4) & 15];
-  out += kDigits[value & 15];
+  out += digits == 2 ? "\\x" : "\\u";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 15];
+}
+
+// The marks and embeddings that reorder the text around them on a terminal.
+bool IsBidiControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
 }
 
 }  // namespace
@@ -204,6 +235,8 @@ std::string TerminalText(std::string_view message) {
     } else if (char32_t code = 0; const std::size_t length = Utf8Sequence(message.substr(i), code)) {
       if (code <= 0x9F)
         AppendHexEscape(out, unsigned(code));
+      else if (IsBidiControl(code))
+        AppendHexEscape(out, unsigned(code), 4);
       else
         out += message.substr(i, length);
       i += length;
@@ -216,7 +249,7 @@ std::string TerminalText(std::string_view message) {
 }
 
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
-                    const QString& path, QString* error) {
+                    const std::string& path, std::string* error) {
   std::vector<const DocumentContent*> docs{&main};
   if (summary) docs.push_back(summary);
   return RenderToPdf(docs, path, error);
@@ -225,6 +258,11 @@ bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath) {
   ReportPdfOutcome out;
+  // A folder named by mistake would give the defaults without a word.
+  if (std::string problem = SettingsFolderProblem(settingsFolder); !problem.empty()) {
+    out.message = std::move(problem);
+    return out;
+  }
 
   // The settings are kept in memory: start-up's reading writes keys back,
   // which here changes only the copy, so nothing is written anywhere.
@@ -248,7 +286,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   read.ResetForStartup();
   const ParseResult parsed = ParseDesignFile(bytes, read);
   if (parsed.Status == ParseStatus::RefusedRevision) {
-    out.message = kOlderVersionFileText;
+    out.message = LoadFailedText(dataFile, " を読み込めません。", kOlderVersionFileText);
     return out;
   }
   if (parsed.Status != ParseStatus::Read) {
@@ -272,7 +310,9 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     out.message = refused;
     return out;
   }
-  if (std::string problem = TargetProblem(pdfPath); !problem.empty()) {
+  if (std::string problem =
+          TargetProblem(pdfPath, {{"ﾃﾞｰﾀﾌｧｲﾙ", dataFile}, {"設定ﾌｧｲﾙ", settingsPath}});
+      !problem.empty()) {
     out.message = std::move(problem);
     return out;
   }
@@ -303,11 +343,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     return out;
   }
   const DocumentContent* summary = sink.docs.size() > 1 ? &sink.docs[1] : nullptr;
-  QString error;
-  if (!WriteReportPdf(sink.docs[0], summary, QString::fromStdString(pdfPath), &error)) {
-    out.message = error.toStdString();
-    return out;
-  }
+  if (!WriteReportPdf(sink.docs[0], summary, pdfPath, &out.message)) return out;
   out.ok = true;
   out.summary = summary != nullptr;
   out.pages = int(sink.docs[0].pages.size()) + (summary ? int(summary->pages.size()) : 0);

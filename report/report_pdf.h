@@ -3,7 +3,6 @@
 // is one, as the last page in landscape.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +11,11 @@
 
 namespace kelmu {
 
-// Writes the documents into one PDF (through a temporary file in the same
-// folder, so a failure leaves no half-written file). False with a message.
+// Writes the documents into one PDF at the path's very bytes (through a
+// temporary file in the same folder, so a failure leaves no half-written
+// file). False with a message.
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
-                    const QString& path, QString* error = nullptr);
+                    const std::string& path, std::string* error = nullptr);
 
 struct ReportPdfOutcome {
   bool ok = false;
@@ -31,8 +31,9 @@ struct ReportPdfOutcome {
 };
 
 // Reads the data file and the settings of the folder (kept in memory, as
-// start-up reads them, so nothing is written anywhere but the PDF; a settings
-// file that cannot be read gives the defaults, with a notice), takes the case
+// start-up reads them, so nothing is written anywhere but the PDF; a folder
+// without a settings file gives the defaults, one that cannot be read gives
+// them with a notice, and a folder that is not there is refused), takes the case
 // and options as the input window holds them after opening the file, selects
 // every section the table serves (§7 only when the reinforcement of the fixed
 // check points is usable), composes the report with fixed § numbers and
@@ -41,14 +42,17 @@ struct ReportPdfOutcome {
 // refuse to print the case: the message is then the window's own (for an
 // incomplete case the inputs are named besides). A data file
 // or target that cannot be used is refused with one message per cause, the
-// window's where it has one; the target is looked at before composing.
+// window's where it has one; the target is looked at before composing, and
+// is never the data file or the settings file, by whatever name.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 
 // A message as lines for a terminal: each of its line breaks (CR or LF) as
-// LF, and every other control character (C0, DEL, C1) and every byte that is
-// no UTF-8 as \xHH, so that a file's text or name quoted in it cannot steer
-// the terminal. Backslashes stay as they are: the lines are read, not parsed.
+// LF, every other control character (C0, DEL, C1) and every byte that is no
+// UTF-8 as \xHH, and every bidirectional control (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069) as \uHHHH, so that a file's text or
+// name quoted in it can neither steer the terminal nor turn the line's text
+// around. Backslashes stay as they are: the lines are read, not parsed.
 std::string TerminalText(std::string_view message);
 
 }  // namespace kelmu

@@ -130,7 +130,8 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
     const QString path = dlg.selectedFiles().constFirst();
     const QFileInfo fi(path);
     lastFolder_ = fi.absolutePath();
-    if (!request.save || KindOfPath(path.toStdString()) == PathKind::Missing) return path.toStdString();
+    // Nothing to replace where no file can be: the writer tells why.
+    if (!request.save || HoldsNoFile(KindOfPath(path.toStdString()))) return path.toStdString();
     const std::string text =
         (fi.fileName() + QStringLiteral(" は既に存在します。\r上書きしますか？")).toStdString();
     if (ShowMessage(text, request.caption.toStdString(), MessageButtons::YesNo,

@@ -84,10 +84,10 @@ std::string RuntimeLockPath(const std::string& settingsFolder) {
 std::string SettingsFolderUnwritableText(const std::string& folder) {
   const PathKind kind = KindOfPath(folder);
   const char* why = "書き込みが許可されていません。";
-  if (kind == PathKind::Missing)
-    why = "フォルダがなく、作成することもできません。";
-  else if (kind == PathKind::Unreachable)
+  if (kind == PathKind::LinkLoop || kind == PathKind::Unreachable)
     why = "フォルダにアクセスできません。";
+  else if (HoldsNoFile(kind))
+    why = "フォルダがなく、作成することもできません。";
   else if (kind != PathKind::Folder)
     why = "同じ名前のファイルがあり、フォルダとして使えません。";
   else if (QFileInfo(Q(folder)).isWritable())

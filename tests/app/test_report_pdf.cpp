@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -25,6 +26,8 @@
 
 namespace kelmu::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 const QString kData = QStringLiteral(KELMU_DESIGN_DATA "/datafile_rev7.kl3");
 constexpr double kDataArbitraryDepth = 0.6;  // DA3 of that file; its bar table is usable
@@ -403,6 +406,110 @@ TEST(ReportPdf, PdfUnderA250ByteName) {
   EXPECT_EQ(PdfPageSizes(QString::fromStdString(out)).size(), 24u);
 }
 
+// The PDF never goes over the data file or the settings file, by whatever
+// name it is given: the same name, another way to it, a link to it; the
+// settings file also when it is not there yet. Refused with the file named,
+// and nothing changes.
+TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  const std::string data = FileBytes(kData), settings = "[Marume]\r\nCar=041\r\n";
+  for (const char* folder : {"S", "T"}) ASSERT_TRUE(QDir(d).mkdir(folder));
+  auto write = [&](const QString& name, const std::string& bytes) {
+    QFile f(d + "/" + name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+  };
+  ASSERT_TRUE(write("in.kl3", data));
+  ASSERT_TRUE(write("S/VUZOVERI3.INI", settings));
+  ASSERT_TRUE(QFile::link(d + "/in.kl3", d + "/link.pdf"));
+  ASSERT_TRUE(QFile::link(d + "/S/VUZOVERI3.INI", d + "/S/link.pdf"));
+  const std::vector<std::string> entries = Entries(d);
+  struct Row {
+    QString settings, out;
+    std::string same;
+  };
+  const Row rows[] = {
+      {"S", "in.kl3", "ﾃﾞｰﾀﾌｧｲﾙ in.kl3"},
+      {"S", "./in.kl3", "ﾃﾞｰﾀﾌｧｲﾙ in.kl3"},
+      {"S", d + "/in.kl3", "ﾃﾞｰﾀﾌｧｲﾙ in.kl3"},
+      {"S", "link.pdf", "ﾃﾞｰﾀﾌｧｲﾙ in.kl3"},
+      {"S", "S/VUZOVERI3.INI", "設定ﾌｧｲﾙ S/VUZOVERI3.INI"},
+      {"./S/", "S/link.pdf", "設定ﾌｧｲﾙ ./S/VUZOVERI3.INI"},
+      // No settings file yet: the PDF would be read as one on the next run.
+      {"T", "./T/../T/VUZOVERI3.INI", "設定ﾌｧｲﾙ T/VUZOVERI3.INI"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.out.toStdString());
+    QProcess p;
+    p.setWorkingDirectory(d);
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {"in.kl3", r.settings, r.out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string error = p.readAllStandardError().toStdString();
+    EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル " + r.out.toStdString() + " に書き込めませんでした。保存先は" +
+                         r.same + " と同じﾌｧｲﾙです。\n"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(FileBytes(d + "/in.kl3"), data);
+    EXPECT_EQ(FileBytes(d + "/S/VUZOVERI3.INI"), settings);
+    EXPECT_EQ(Entries(d), entries);
+    EXPECT_TRUE(Entries(d + "/T").empty());
+  }
+}
+
+// A name that is no UTF-8 (Latin-1 or Shift_JIS from a Windows share) is
+// written to as given, byte for byte; the file that a UTF-8 reading of it
+// would name keeps its bytes.
+TEST(ReportPdf, NameThatIsNoUtf8KeepsItsBytes) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"old\xff.pdf", "old\xEF\xBF\xBD.pdf"},
+      {"caf\xe9.pdf", "caf\xEF\xBF\xBD.pdf"},
+      {"\x8c\x76\x8e\x5a.pdf", "\xEF\xBF\xBDv\xEF\xBF\xBDZ.pdf"},  // 計算.pdf in Shift_JIS
+  };
+  for (const auto& [name, replaced] : rows) {
+    SCOPED_TRACE(replaced);
+    QTemporaryDir dir;
+    const fs::path d = dir.path().toStdString();
+    ASSERT_EQ(WriteFileReplacing((d / replaced).string(), "keep"), FileIoError::None);
+    WriterLog log;
+    const auto r = ComposeReportPdf(TestTable(log), kData.toStdString(), d.string(), (d / name).string());
+    ASSERT_TRUE(r.ok) << r.message;
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile((d / name).string(), bytes), FileIoError::None);
+    EXPECT_TRUE(bytes.starts_with("%PDF-"));
+    EXPECT_EQ(ReadWholeFile((d / replaced).string(), bytes), FileIoError::None);
+    EXPECT_EQ(bytes, "keep");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(d)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{name, replaced}));
+  }
+}
+
+// A settings folder that is not there, or no folder, is a mistake in the
+// command: refused with the folder named, before anything is read or made.
+TEST(ReportPdf, SettingsFolderThatIsNotThereIsRefused) {
+  QTemporaryDir dir;
+  const std::string d = dir.path().toStdString() + "/";
+  QFile(QString::fromStdString(d + "plain")).open(QIODevice::WriteOnly);
+  ASSERT_EQ(::symlink((d + "loop").c_str(), (d + "loop").c_str()), 0);
+  const std::pair<std::string, std::string> rows[] = {
+      {"nosuch", " がありません。"},
+      {"plain/sub", " がありません。"},
+      {"plain", " はﾌｫﾙﾀﾞではありません。"},
+      {"loop", " を開けません。ｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
+  };
+  for (const auto& [folder, why] : rows) {
+    SCOPED_TRACE(folder);
+    WriterLog log;
+    const auto r = ComposeReportPdf(TestTable(log), kData.toStdString(), d + folder, d + "r.pdf");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "設定ﾌｧｲﾙのﾌｫﾙﾀﾞ " + d + folder + why);
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_TRUE(log.calls.empty());
+  }
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"loop", "plain"}));
+}
+
 // Each reason that a data file or a target cannot be used has its own
 // message; the window's where the window has one for it.
 TEST(ReportPdf, OneMessagePerCause) {
@@ -433,13 +540,13 @@ TEST(ReportPdf, OneMessagePerCause) {
       // A regular file whose reading fails, whoever reads it.
       {"/proc/self/mem", pdf,
        "ﾌｧｲﾙ /proc/self/mem を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
-      // There but out of reach: no "not found".
-      {d + "loop.kl3", pdf,
-       "ﾌｧｲﾙ " + d + "loop.kl3 を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      // There but looping: neither "not found" nor a matter of permission.
+      {d + "loop.kl3", pdf, "ﾌｧｲﾙ " + d + "loop.kl3 を読み込めません。\r\rｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
       {file("big.kl3", std::string(1048577, 'a')), pdf,
        "ﾌｧｲﾙ " + d + "big.kl3 は大きすぎます。\r\rﾃﾞｰﾀﾌｧｲﾙは 1048576 ﾊﾞｲﾄ以下です。"},
       {file("empty.kl3", ""), pdf, "ﾌｧｲﾙ " + d + "empty.kl3 は空です。" + giveOne},
-      {file("rev3.kl3", "Z00,/VQ-MRL_KELMU/,3,\r\nDA1,9,\r\n"), pdf, "本システムはVer.3ファイルにのみ対応しております。"},
+      {file("rev3.kl3", "Z00,/VQ-MRL_KELMU/,3,\r\nDA1,9,\r\n"), pdf,
+       "ﾌｧｲﾙ " + d + "rev3.kl3 を読み込めません。\r\r本システムはVer.3ファイルにのみ対応しております。"},
       {file("nul.kl3", "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,a\0b,\r\n"s), pdf,
        "ﾌｧｲﾙ " + d + "nul.kl3 はNUL文字を含んでいます。" + shiftJis},
       {file("bom.kl3", "\xEF\xBB\xBFZ00,/VQ-MRL_KELMU/,7,\r\nMEM,\xE6\xB0\xB4,\r\n"), pdf,
@@ -507,6 +614,11 @@ TEST(ReportPdf, TerminalTextShowsControlCharacters) {
       {"\xc2\x85\xc2\x9b[2J\xc2\xa0", "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
       {"\x9b[2J \xe3\x81 \xed\xa0\x80", "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
       {"C:\\x1b ﾌｧｲﾙ 𠮷", "C:\\x1b ﾌｧｲﾙ 𠮷"},
+      // Bidirectional controls, each range's ends; their neighbours stay.
+      {"a\u061c\u200e\u200fb", "a\\u061c\\u200e\\u200fb"},
+      {"gpj.\u202a\u202e.exe", "gpj.\\u202a\\u202e.exe"},
+      {"\u2066x\u2069", "\\u2066x\\u2069"},
+      {"\u061b\u200d\u202f\u2065\u206a", "\u061b\u200d\u202f\u2065\u206a"},
   };
   for (const auto& [message, shown] : rows) {
     SCOPED_TRACE(shown);
@@ -514,19 +626,44 @@ TEST(ReportPdf, TerminalTextShowsControlCharacters) {
   }
 }
 
-// The program writes the file's text as it refuses the case, and nothing of
-// it reaches the terminal as a control character.
+// Where a line holds a control character: a C0 one but the line feed, DEL,
+// a C1 one (U+0080 to U+009F, C2 80 to C2 9F in UTF-8) or a bidirectional
+// one; npos when none.
+std::size_t ControlAt(std::string_view text) {
+  constexpr std::string_view kBidi[] = {"\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c",
+                                        "\u202d", "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if ((ch < 0x20 && ch != '\n') || ch == 0x7f) return i;
+    if (ch == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) return i;
+    for (std::string_view bidi : kBidi)
+      if (text.substr(i).starts_with(bidi)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The program writes the file's text and names as it refuses, and nothing
+// of them reaches the terminal as a control character: the case's text, and
+// the name of a data file that holds C1 and bidirectional controls.
 TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
   QTemporaryDir dir;
   const QString data = DataFileWith(dir, B, "\x1b]0;X\a\x1b[2J");
   ASSERT_FALSE(data.isEmpty());
-  QProcess p;
-  p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), dir.path() + "/r.pdf"});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 1);
-  const std::string error = p.readAllStandardError().toStdString();
-  EXPECT_NE(error.find("B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"), std::string::npos) << error;
-  for (const char ch : error) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f) || ch < 0) << int(ch);
+  const QString named = dir.path() + QString::fromUtf8("/\u202e\xc2\x85" "\u2066lk3.exe");
+  const std::pair<QString, std::string> rows[] = {
+      {data, "B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"},
+      {named, "ﾌｧｲﾙ " + dir.path().toStdString() + "/\\u202e\\x85\\u2066lk3.exe が見つかりません。\n"},
+  };
+  for (const auto& [file, shown] : rows) {
+    SCOPED_TRACE(shown);
+    QProcess p;
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {file, dir.path(), dir.path() + "/r.pdf"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string error = p.readAllStandardError().toStdString();
+    EXPECT_NE(error.find(shown), std::string::npos) << error;
+    EXPECT_EQ(ControlAt(error), std::string::npos) << error;
+  }
 }
 
 // The settings are read in memory: while the report is composed and after,
@@ -578,6 +715,7 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
   ASSERT_EQ(::symlink((d + "loop2.pdf").c_str(), (d + "loop1.pdf").c_str()), 0);
   ASSERT_EQ(::symlink((d + "loop1.pdf").c_str(), (d + "loop2.pdf").c_str()), 0);
   ASSERT_EQ(::symlink((d + "loopdir").c_str(), (d + "loopdir").c_str()), 0);
+  QFile(QString::fromStdString(d + "plain")).open(QIODevice::WriteOnly);
   const std::string longName = d + std::string(296, 'a') + ".pdf";  // 300 bytes
   const std::string longFolder = d + std::string(300, 'b') + "/r.pdf";
   struct Row {
@@ -588,8 +726,9 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
       {longFolder, "保存先のﾊﾟｽが長すぎます。"},
       {d + "dangling.pdf", "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + d + "gone/r.pdf がありません）。"},
       {d + "loop1.pdf", "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
-      // A folder that is there but cannot be reached is not missing.
-      {d + "loopdir/r.pdf", "保存先のﾌｫﾙﾀﾞに書き込めません。"},
+      // A folder behind a link loop, or a plain file, is not missing.
+      {d + "loopdir/r.pdf", "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
+      {d + "plain/r.pdf", "保存先のﾊﾟｽにﾌｫﾙﾀﾞではなくﾌｧｲﾙがあります。"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);
@@ -599,7 +738,8 @@ TEST(ReportPdf, TargetProblemsAreToldBeforeComposing) {
     EXPECT_EQ(result.message, "PDF ファイル " + r.target + " に書き込めませんでした。" + r.why);
     EXPECT_TRUE(log.calls.empty());
   }
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"dangling.pdf", "loop1.pdf", "loop2.pdf", "loopdir"}));
+  EXPECT_EQ(Entries(dir.path()),
+            (std::vector<std::string>{"dangling.pdf", "loop1.pdf", "loop2.pdf", "loopdir", "plain"}));
 }
 
 // What the window tells on the way (the conversion of HH1 when the header's

@@ -782,7 +782,7 @@ TEST_F(AtomicWriteTest, OnlyTheWritersOwnStaleTemporariesAreRemoved) {
 TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
   WriteBytes(dir_ / "plain", "x");
   EXPECT_EQ(WriteFileReplacing((dir_ / "missing" / "a.kl3").string(), "data"), FileIoError::CannotCreate);
-  EXPECT_EQ(WriteFileReplacing((dir_ / "plain" / "a.kl3").string(), "data"), FileIoError::CannotCreate);
+  EXPECT_EQ(WriteFileReplacing((dir_ / "plain" / "a.kl3").string(), "data"), FileIoError::FileOnPath);
   fs::create_directory(dir_ / "folder.kl3");
   EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string(), "data"), FileIoError::CannotCreate);
   EXPECT_EQ(EntriesInDir(), 2u);
@@ -961,37 +961,55 @@ TEST_F(FileLockTest, AFileNoLongerWritableStillShowsItsHolder) {
   EXPECT_TRUE(InChildAsUser(checks));
 }
 
-// Missing is nothing there at all; a link loop is there but cannot be
-// reached, and is neither missing, nor readable, nor to be replaced.
+// Missing is nothing there at all. Where no file can be, the cause: a plain
+// file on the way, a name or the path too long, a link loop; nothing is read
+// or written there, and a link loop is not "not found".
 TEST_F(AtomicWriteTest, WhatIsAtAPath) {
   WriteBytes(dir_ / "f", "Z00,a,7,\r\n");
   ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
   fs::create_symlink(dir_ / "loop", dir_ / "loop");
   fs::create_symlink(dir_ / "gone", dir_ / "dangling");
   fs::create_symlink(dir_ / "f", dir_ / "link");
+  const std::string longName(300, 'a');
+  const std::string longFolder = std::string(300, 'b') + "/f";
   const std::pair<std::string, PathKind> rows[] = {
       {"", PathKind::Missing},
       {"none", PathKind::Missing},
       {"none/f", PathKind::Missing},
-      {"f/under", PathKind::Missing},  // a plain file on the way
       {"dangling", PathKind::Missing},
-      {"loop", PathKind::Unreachable},
-      {"loop/f", PathKind::Unreachable},
+      {"f/under", PathKind::FileOnPath},
+      {longName, PathKind::NameTooLong},
+      {longFolder, PathKind::NameTooLong},
+      {"loop", PathKind::LinkLoop},
+      {"loop/f", PathKind::LinkLoop},
       {"f", PathKind::RegularFile},
       {"link", PathKind::RegularFile},
       {".", PathKind::Folder},
       {"pipe", PathKind::OtherFile},
   };
   for (const auto& [name, kind] : rows) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(name.substr(0, 20));
     EXPECT_EQ(KindOfPath(name.empty() ? name : (dir_ / name).string()), kind);
   }
   std::string bytes, line;
   EXPECT_EQ(ReadWholeFile((dir_ / "loop").string(), bytes), FileIoError::CannotRead);
   EXPECT_EQ(ReadWholeFile((dir_ / "f/under").string(), bytes), FileIoError::NotFound);
+  EXPECT_EQ(ReadWholeFile((dir_ / longName).string(), bytes), FileIoError::NotFound);
   EXPECT_FALSE(ReadFirstLine((dir_ / "loop").string(), line));
-  EXPECT_EQ(CheckReplaceable((dir_ / "loop/f").string()), FileIoError::CannotCreate);
+
+  const std::pair<std::string, FileIoError> writes[] = {
+      {"f/under", FileIoError::FileOnPath}, {longName, FileIoError::NameTooLong},
+      {longFolder, FileIoError::PathTooLong}, {"loop", FileIoError::LinkLoop},
+      {"loop/f", FileIoError::LinkLoop},
+  };
+  for (const auto& [name, error] : writes) {
+    SCOPED_TRACE(name.substr(0, 20));
+    EXPECT_EQ(CheckReplaceable((dir_ / name).string()), error);
+    EXPECT_EQ(WriteFileReplacing((dir_ / name).string(), "data"), error);
+  }
   EXPECT_EQ(CheckReplaceable((dir_ / "none").string()), FileIoError::None);
+  EXPECT_EQ(EntriesInDir(), 5u);
+  EXPECT_EQ(ReadBytes(dir_ / "f"), "Z00,a,7,\r\n");
 }
 
 }  // namespace

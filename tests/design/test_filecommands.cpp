@@ -303,9 +303,8 @@ TEST_F(FileCommandsTest, FailedLoadsChangeNothingAtAll) {
       {Path("big.kl3"), "ﾌｧｲﾙ " + Path("big.kl3") + notData},
       {Path("dir.kl3"), "ﾌｧｲﾙ " + Path("dir.kl3") +
                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
-      // There, but it cannot be reached: not "not found".
-      {Path("loop.kl3"), "ﾌｧｲﾙ " + Path("loop.kl3") +
-                             " を読み込めません。\r\rﾌｧｲﾙの読み取りが許可されているか確認してください。"},
+      // There, but it loops: neither "not found" nor a matter of permission.
+      {Path("loop.kl3"), "ﾌｧｲﾙ " + Path("loop.kl3") + " を読み込めません。\r\rｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
   };
   const DesignCase before = data_;
   for (const auto& [path, message] : cases) {
@@ -438,6 +437,36 @@ TEST_F(FileCommandsTest, SaveAsChecksNameAndTarget) {
   EXPECT_EQ(ui_.boxes.size(), 3u);
   EXPECT_EQ(ReadBytes(Path("old.kl3")), ExpectedBytes());
   EXPECT_EQ(state_.CurrentFilePath, Path("old.kl3"));
+}
+
+// Where no file can be, Save As tells the cause and writes nothing: the
+// name, or a folder's name on the way, too long (300 bytes), a link that
+// loops, a plain file on the way. None of them is "not a data file".
+TEST_F(FileCommandsTest, SaveAsWhereNoFileCanBeTellsWhy) {
+  WriteBytes(Path("plain.kl3"), Rev(7));
+  fs::create_symlink(Path("loop.kl3"), Path("loop.kl3"));
+  std::string longName;
+  for (int i = 0; i < 98; ++i) longName += "水";
+  longName += "ab.kl3";
+  ASSERT_EQ(longName.size(), 300u);
+  const std::pair<std::string, std::string> rows[] = {
+      {Path(longName.c_str()), "ファイル名が長すぎます。"},
+      {Path((std::string(300, 'b') + "/a.kl3").c_str()), "保存先のﾊﾟｽが長すぎます。"},
+      {Path("loop.kl3"), "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。"},
+      {Path("plain.kl3/a.kl3"), "保存先のﾊﾟｽにﾌｫﾙﾀﾞではなくﾌｧｲﾙがあります。"},
+  };
+  for (const auto& [path, why] : rows) {
+    SCOPED_TRACE(why);
+    ui_.boxes.clear();
+    ui_.savePaths = {path};
+    EXPECT_FALSE(SaveDesignFileAs(session_));
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    ExpectWarning(ui_.boxes[0], "ﾌｧｲﾙ " + path + " に保存できませんでした。\r\r" + why + "\rデータは保存されていません。");
+    EXPECT_EQ(state_.CurrentFilePath, "/old/current.kl3");
+    EXPECT_EQ(state_.Modified, -1);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2);
+  EXPECT_EQ(ReadBytes(Path("plain.kl3")), Rev(7));
 }
 
 TEST_F(FileCommandsTest, NewerTargetAsksFirst) {

@@ -494,6 +494,47 @@ TEST(QtFileUiTest, PdfDialogStartsBesideTheDesignFile) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).fileName(), QString::fromUtf8("水路A.pdf"));
 }
 
+// Where no file can be (a link that loops, a name or a folder's name too long)
+// there is nothing to replace: no question, and the name goes on to the
+// writer, which tells why it cannot write there.
+TEST(QtFileUiTest, SaveDialogDoesNotAskWhereNoFileCanBe) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::link(dir.filePath("loop.kl3"), dir.filePath("loop.kl3")));
+  TestFileUi ui(nullptr);
+  // 300 bytes in 104 characters: Qt's dialog takes it, the file system does not.
+  const QString longName = QString(98, QChar(0x6C34)) + QStringLiteral("ab.kl3");
+  ASSERT_EQ(longName.toUtf8().size(), 300);
+  const QString names[] = {QStringLiteral("loop.kl3"), longName,
+                           QString(300, QLatin1Char('b')) + QStringLiteral("/a.kl3")};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.left(20).toStdString());
+    // A question over the dialog is noted and declined, and the dialog that
+    // comes back is cancelled.
+    QStringList questions;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      watch.stop();
+      questions << box->text();
+      WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+      ButtonWithText(box, QString::fromUtf8("いいえ(&N)"))->click();
+    });
+    watch.start();
+    WhenModal([&](QWidget* w) {
+      auto* dlg = qobject_cast<QFileDialog*>(w);
+      ASSERT_TRUE(dlg);
+      dlg->selectFile(dir.filePath(name));
+      static_cast<QDialog*>(dlg)->accept();
+    });
+    const auto chosen = ui.ChooseSavePath(kFilter);
+    EXPECT_TRUE(questions.isEmpty()) << questions.value(0).toStdString();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(QString::fromStdString(*chosen), QDir(dir.path()).absoluteFilePath(name));
+  }
+}
+
 // Before an existing file is replaced the user is asked; "No" brings the
 // dialog back where it was, so that another name can be chosen, and only
 // Cancel there ends the command.
