@@ -923,7 +923,9 @@ TEST_F(FileLockTest, NoFileNoLock) {
       {dir_ / "second-name.lock", FileLock::Maker::ThisUser},
   };
   FileLock others;  // "plain" is the test's, another user's to the child
-  if (RunAsSuperUser()) ASSERT_EQ(others.Take((dir_ / "plain").string()), FileLock::Result::Locked);
+  if (RunAsSuperUser()) {
+    ASSERT_EQ(others.Take((dir_ / "plain").string()), FileLock::Result::Locked);
+  }
   const auto checks = [&] {
     for (const Row& r : rows) {
       SCOPED_TRACE(r.path.string());

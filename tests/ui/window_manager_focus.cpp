@@ -195,7 +195,7 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
     win_->Action(r.command)->trigger();
     // A user types once the window shows itself active again, or after a
     // moment when it does not.
-    QTest::qWaitFor([this] { return win_->isActiveWindow(); }, 3000);
+    static_cast<void>(QTest::qWaitFor([this] { return win_->isActiveWindow(); }, 3000));
     QTest::qWait(100);
     TypeKeys("5");
     EXPECT_TRUE(BShows("5")) << "B shows " << B()->text().toStdString();
