@@ -777,6 +777,8 @@ MessageAnswer MainWindow::Message(MessageIcon icon, const QString& caption, cons
 
 MessageAnswer MainWindow::ShowMessage(std::string_view text, std::string_view caption,
                                       MessageButtons buttons, MessageIcon icon) {
+  // A box over the hourglass would leave the user unable to tell it waits.
+  const ArrowWhileAsking arrow;
   return Message(icon, Q(caption), Q(text), buttons);
 }
 

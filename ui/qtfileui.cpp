@@ -8,7 +8,6 @@
 #include "design/fileio.h"
 #include "design/numtext.h"
 #include "design/settings_values.h"
-#include "report/layout.h"
 #include "ui/qtext.h"
 
 namespace kelmu {
@@ -63,16 +62,6 @@ QString DialogStartFolder(const std::string& designFile, const QString& lastFold
 
 ArrowWhileAsking::ArrowWhileAsking() {
   if (QApplication::overrideCursor()) arrow_.emplace(Qt::ArrowCursor);
-}
-
-MessageAnswer QtFileUi::ShowMessage(std::string_view text, std::string_view caption,
-                                    MessageButtons buttons, MessageIcon icon) {
-  // A box over the hourglass would leave the user unable to tell it waits.
-  const bool wasBusy = busy_.has_value();
-  if (wasBusy) SetBusyCursor(false);
-  const MessageAnswer answer = ExecMessageBox(parent_, icon, Q(caption), Q(text), buttons);
-  if (wasBusy) SetBusyCursor(true);
-  return answer;
 }
 
 std::optional<std::string> QtFileUi::ChooseOpenPath(const std::vector<DialogFilter>& filter) {
@@ -143,15 +132,11 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
   }
 }
 
-void QtFileUi::Beep() { QApplication::beep(); }
-
 void QtFileUi::SetBusyCursor(bool busy) {
   if (!busy)
     busy_.reset();
   else if (!busy_)
     busy_.emplace();
 }
-
-void QtFileUi::WaitSeconds(int seconds) { kelmu::WaitSeconds(seconds); }
 
 }  // namespace kelmu

@@ -1,6 +1,6 @@
-// FileUi on Qt: message boxes with Japanese buttons and the file dialogs.
-// The parts that touch the input window stay abstract; the main window
-// derives from QtFileUi and fills them in.
+// FileUi on Qt: the file dialogs and the hourglass. The parts that touch the
+// input window (its boxes, title, messages, beep and a save's wait) stay
+// abstract; the main window derives from QtFileUi and fills them in.
 #pragma once
 
 #include <functional>
@@ -52,8 +52,6 @@ class QtFileUi : public FileUi {
  public:
   explicit QtFileUi(QWidget* parent) : parent_(parent) {}
 
-  MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
-                            MessageButtons buttons, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
   std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
   // The PDF file a report goes to when printing makes a file: a save dialog
@@ -61,9 +59,7 @@ class QtFileUi : public FileUi {
   // the later jobs of one request (the summary after the report), so that
   // none is proposed over another. nullopt when cancelled.
   std::optional<std::string> ChoosePdfPath(int job = 1);
-  void Beep() override;
   void SetBusyCursor(bool busy) override;
-  void WaitSeconds(int seconds) override;
 
  protected:
   // The current design file; "" when there is none.

@@ -376,6 +376,13 @@ namespace {
 class TestFileUi : public QtFileUi {
  public:
   using QtFileUi::QtFileUi;
+  // The window's own boxes, as its message hook shows them.
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageButtons buttons,
+                            MessageIcon icon) override {
+    return ExecMessageBox(nullptr, icon, QString::fromUtf8(caption), QString::fromUtf8(text), buttons);
+  }
+  void Beep() override {}
+  void WaitSeconds(int) override {}
   void CollectDesignData(DesignCase&) override {}
   void ShowDesignData(const DesignCase&) override {}
   void SetWindowTitle(std::string_view) override {}
@@ -384,9 +391,8 @@ class TestFileUi : public QtFileUi {
 
 }  // namespace
 
-TEST(QtFileUiTest, MessageBoxHasJapaneseButtonsCaptionAndLineBreaks) {
+TEST(MessageBoxTest, JapaneseButtonsCaptionAndLineBreaks) {
   QWidget parent;
-  TestFileUi ui(&parent);
   QStringList buttons;
   QString caption, text;
   WhenModal([&](QWidget* w) {
@@ -397,9 +403,9 @@ TEST(QtFileUiTest, MessageBoxHasJapaneseButtonsCaptionAndLineBreaks) {
     text = box->text();
     ButtonWithText(box, QString::fromUtf8("いいえ(&N)"))->click();
   });
-  const auto answer = ui.ShowMessage("このデータは変更されています。\r\r現在の変更内容を保存しますか？",
-                                     "VQ-MRL ケルマ Ver.3", MessageButtons::YesNoCancel,
-                                     MessageIcon::Question);
+  const auto answer = ExecMessageBox(&parent, MessageIcon::Question, QStringLiteral("VQ-MRL ケルマ Ver.3"),
+                                     QStringLiteral("このデータは変更されています。\r\r現在の変更内容を保存しますか？"),
+                                     MessageButtons::YesNoCancel);
   EXPECT_EQ(answer, MessageAnswer::No);
   EXPECT_EQ(caption, QString::fromUtf8("VQ-MRL ケルマ Ver.3"));
   EXPECT_EQ(text, QString::fromUtf8("このデータは変更されています。\n\n現在の変更内容を保存しますか？"));
@@ -410,8 +416,7 @@ TEST(QtFileUiTest, MessageBoxHasJapaneseButtonsCaptionAndLineBreaks) {
   EXPECT_EQ(buttons, expected);
 }
 
-TEST(QtFileUiTest, ClosingABoxWithoutAButton) {
-  TestFileUi ui(nullptr);
+TEST(MessageBoxTest, ClosingABoxWithoutAButton) {
   struct Row {
     MessageButtons buttons;
     MessageAnswer answer;
@@ -421,7 +426,8 @@ TEST(QtFileUiTest, ClosingABoxWithoutAButton) {
                        Row{MessageButtons::OkCancel, MessageAnswer::Cancel},
                        Row{MessageButtons::Ok, MessageAnswer::Ok}}) {
     WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-    EXPECT_EQ(ui.ShowMessage("x", "t", r.buttons, MessageIcon::Exclamation), r.answer);
+    EXPECT_EQ(ExecMessageBox(nullptr, MessageIcon::Exclamation, QStringLiteral("t"), QStringLiteral("x"), r.buttons),
+              r.answer);
   }
 }
 
