@@ -62,6 +62,7 @@ PreviewWindow::PreviewWindow(ReportRequest& request, QWidget* parent) : QDialog(
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   setModal(true);
+  CentreOnFirstShow(this);
   resize(TwipsToPx(9000), TwipsToPx(6255));
   BuildActions();
   BuildMenuBar();
@@ -166,10 +167,6 @@ PreviewWindow::~PreviewWindow() { RemoveWorkFiles(); }
 
 void PreviewWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous() && !centred_) {
-    centred_ = true;
-    CentreOnScreen(this);
-  }
   if (e->spontaneous() || composeQueued_ || composing_ || composed_) return;
   composeQueued_ = true;
   statusBar_->showMessage(QString::fromUtf8(kWaitText));

@@ -67,7 +67,6 @@ class PreviewWindow : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  bool centred_ = false;  // centred once, on the first show
   void BuildActions();
   void BuildMenuBar();
   void BuildToolBar();

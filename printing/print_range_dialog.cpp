@@ -24,6 +24,7 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(4380), TwipsToPx(4215));
   setModal(true);
+  CentreOnFirstShow(this);
   setFont(ReportDialogFont(9));
 
   rangeFrame_ = new QGroupBox(QStringLiteral("印刷範囲の選択"), this);
@@ -72,15 +73,6 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   previewButton_->setVisible(req_.Preview);
   printButton_->setVisible(!req_.Preview);
   SectionToggled();
-}
-
-void PrintRangeDialog::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous() && !centred_) {
-    centred_ = true;
-    CentreOnScreen(this);
-  }
-  EndWaitCursor();
 }
 
 void PrintRangeDialog::SectionToggled() {

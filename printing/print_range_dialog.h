@@ -30,11 +30,7 @@ class PrintRangeDialog : public QDialog {
   void Preview();
   void UpdateSectionCaptions();
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
  private:
-  bool centred_ = false;  // centred once, on the first show
   void StoreChoices();
   void SectionToggled();
 

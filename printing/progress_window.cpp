@@ -32,6 +32,7 @@ ProgressWindow::ProgressWindow(ReportRequest& request, QWidget* parent) : QDialo
                  Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(3660), TwipsToPx(2805));
   setModal(true);
+  CentreOnFirstShow(this);
   setFont(ReportDialogFont(10));
   setCursor(Qt::WaitCursor);
 
@@ -85,10 +86,6 @@ void ProgressWindow::Run() {
 
 void ProgressWindow::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous() && !centred_) {
-    centred_ = true;
-    CentreOnScreen(this);
-  }
   if (!started_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] { Run(); });
 }
 

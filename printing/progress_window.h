@@ -33,7 +33,6 @@ class ProgressWindow : public QDialog {
   void reject() override;
 
  private:
-  bool centred_ = false;  // centred once, on the first show
   class Hooks;
   ReportRequest& req_;
   QProgressBar* progressBar_ = nullptr;

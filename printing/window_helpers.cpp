@@ -31,8 +31,6 @@ class CaptionClick : public QObject {
   QCheckBox* box_;
 };
 
-}  // namespace
-
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -40,6 +38,28 @@ void CentreOnScreen(QWidget* window) {
   frame.moveCenter(screen->availableGeometry().center());
   window->move(frame.topLeft());
 }
+
+class FirstShow : public QObject {
+ public:
+  explicit FirstShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window system's own shows (a restore) are spontaneous.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->removeEventFilter(this);
+      CentreOnScreen(window);
+      EndWaitCursor();
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void CentreOnFirstShow(QWidget* window) { new FirstShow(window); }
 
 ScopedCursor::ScopedCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
 

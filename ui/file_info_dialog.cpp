@@ -104,6 +104,7 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
+  CentreOnFirstShow(this);
   setFont(DialogFont());
 
   auto label = [this](const char* text, int x, int y, int w, int h) {
@@ -154,7 +155,6 @@ void FileInfoDialog::Fill() {
 
 void FileInfoDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  CentreOnScreen(this);
   Fill();
   commentBox_->setFocus();
   commentBox_->moveCursor(QTextCursor::End);

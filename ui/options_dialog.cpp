@@ -19,6 +19,7 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
+  CentreOnFirstShow(this);
 
   bondStressBox_ = new QCheckBox(this);
   bondStressBox_->setObjectName(QStringLiteral("bondStressBox"));
@@ -57,9 +58,5 @@ bool OptionsDialog::Close() {
   return true;
 }
 
-void OptionsDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(this);
-}
 
 }  // namespace kelmu

@@ -27,9 +27,6 @@ class OptionsDialog : public QDialog {
   // Only OK closes the dialog, as it has no close box.
   void reject() override {}
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   SettingsValues& settings_;
   QCheckBox* bondStressBox_ = nullptr;

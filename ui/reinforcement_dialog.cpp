@@ -97,6 +97,7 @@ ReinforcementDialog::ReinforcementDialog(const ReinforcementDialogContext& conte
   depthAtOpen_ = ctx_.Case.ArbitraryDepth;
   BuildControls();
   LoadValues();
+  CentreOnFirstShow(this);
 }
 
 void ReinforcementDialog::BuildControls() {
@@ -185,15 +186,6 @@ void ReinforcementDialog::LoadValues() {
   standardBar->setCurrentIndex(StandardBarIndex(ReadSetting(settings, "DANMEN", "TEKKIN", "0")));
 
   grid->SetActiveCell(kSizeColumn, 1);
-}
-
-void ReinforcementDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!centred_) {
-    centred_ = true;
-    CentreOnScreen(this);
-  }
-  EndWaitCursor();
 }
 
 void ReinforcementDialog::RunEngine() {

@@ -64,7 +64,6 @@ class ReinforcementDialog : public QDialog {
   std::array<QLabel*, 3> allowableStresses{};  // 0 σca, 1 σsa, 2 τa
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:
@@ -83,7 +82,6 @@ class ReinforcementDialog : public QDialog {
   QValidator* depthValidator_ = nullptr;
   std::array<RebarSpec, 13> tableAtOpen_{};
   double depthAtOpen_ = 0;
-  bool centred_ = false;
 };
 
 // Opens the dialog modally on the given state. Returns QDialog::Accepted when

@@ -58,6 +58,7 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
+  CentreOnFirstShow(this);
 
   icon_ = new VersionIcon(this);
   icon_->setObjectName(QStringLiteral("icon"));
@@ -96,11 +97,6 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
   setFixedSize(TwipsToPx(4770), TwipsToPx(2955));
-}
-
-void VersionDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  CentreOnScreen(this);
 }
 
 // The etched separator above the button.

@@ -44,7 +44,6 @@ class VersionDialog : public QDialog {
   QPushButton* OkButton() const { return okButton_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

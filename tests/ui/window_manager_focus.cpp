@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "design/datafile.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
 #include "tests/ui/program_fixture.h"
@@ -143,6 +145,41 @@ TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().contains("\r\nDA1,1.25,"));
+}
+
+// A dialog opens centred; minimised and restored by the user, it stays where
+// the user had put it.
+TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
+  {
+    // A whole case, so that the reinforcement dialog opens.
+    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDesign);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const QRect screen = win_->screen()->availableGeometry();
+  for (const Command command : {Command::ReinforcementInput, Command::Version}) {
+    SCOPED_TRACE(int(command));
+    QPoint centred, restored;
+    WhenModal([&](QWidget* d) {
+      WaitActive(d);
+      centred = d->frameGeometry().center();
+      d->move(screen.topLeft() + QPoint(30, 40));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, 3000));
+      Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isMinimized() || !d->isVisible(); }, 3000)) << "not minimised";
+      Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && d->isActiveWindow(); }, 3000))
+          << "not restored";
+      QTest::qWait(200);
+      restored = d->pos();
+      PressKey("Escape");
+    });
+    win_->Action(command)->trigger();
+    // Centred before the window manager framed it: off by its title bar.
+    EXPECT_LE((centred - screen.center()).manhattanLength(), 30);
+    EXPECT_EQ(restored, screen.topLeft() + QPoint(30, 40));
+  }
 }
 
 // After a dialog, and after the message a dialog shows when it closes, the
