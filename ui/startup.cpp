@@ -194,13 +194,19 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   // Before anything is read or written: one running program per settings
   // folder. The lock beside the settings file is found by every session and
   // every host that shares the folder; one that can no longer be written
-  // still serves. Only when no lock at all can be had there does the runtime
-  // folder serve, with a file of this user's own: it may be the shared
-  // temporary folder.
+  // still serves. One that this user cannot open at all (left by a run as the
+  // super-user) gives way to one of the user's own beside it. Only when no
+  // lock at all can be had there does the runtime folder serve, with a file
+  // of this user's own: it may be the shared temporary folder.
   const std::string settingsLock = SettingsFileIn(app_.SettingsFolder) + ".lock";
+  const auto none = [](FileLock::Result r) {
+    return r == FileLock::Result::CannotOpen || r == FileLock::Result::CannotLock;
+  };
   FileLock::Result lock = lock_.Take(settingsLock);
-  if (lock == FileLock::Result::CannotOpen || lock == FileLock::Result::CannotLock)
-    lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder), FileLock::Maker::ThisUser);
+  if (none(lock))
+    lock = lock_.Take(SettingsFileIn(app_.SettingsFolder) + "." + NumberText(double(::getuid())) + ".lock",
+                      FileLock::Maker::ThisUser);
+  if (none(lock)) lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder), FileLock::Maker::ThisUser);
   if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();
     hook_.Show(nullptr, MessageIcon::Critical, Q(kProgramTitle), QString::fromUtf8(kAlreadyRunningMessage),

@@ -457,7 +457,6 @@ TEST_F(Program, WhateverIsInTheLockFilesPlaceTheStartGoesOn) {
   struct Row {
     const char* what;
     std::function<bool(const std::string& lock)> make;  // by the test's user
-    bool keepsOut;
   };
   const auto file = [](mode_t mode) {
     return [mode](const std::string& lock) {
@@ -467,14 +466,13 @@ TEST_F(Program, WhateverIsInTheLockFilesPlaceTheStartGoesOn) {
   };
   std::vector<Row> rows = {
       {"a pipe the user may only read",
-       [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0444) == 0 && ::chmod(lock.c_str(), 0444) == 0; },
-       false},
-      {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0755) == 0; }, false},
+       [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0444) == 0 && ::chmod(lock.c_str(), 0444) == 0; }},
+      {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0755) == 0; }},
       {"a link to nothing",
-       [](const std::string& lock) { return ::symlink((lock + "-target").c_str(), lock.c_str()) == 0; }, false},
-      {"a file the user may only read", file(0444), true},
+       [](const std::string& lock) { return ::symlink((lock + "-target").c_str(), lock.c_str()) == 0; }},
+      {"a file the user may only read", file(0444)},
   };
-  if (RunAsSuperUser()) rows.push_back({"a file of mode 0400 that the super-user left", file(0400), false});
+  if (RunAsSuperUser()) rows.push_back({"a file of mode 0400 that the super-user left", file(0400)});
   QTemporaryDir firstRuntime, secondRuntime;
   for (const QTemporaryDir* d : {&cfg_, &data_, &firstRuntime, &secondRuntime})
     ASSERT_TRUE(GiveToChild(d->path().toStdString()));
@@ -495,12 +493,11 @@ TEST_F(Program, WhateverIsInTheLockFilesPlaceTheStartGoesOn) {
       EXPECT_TRUE(hook.shown.empty()) << hook.shown[0].text.toStdString();
       EXPECT_EQ(ReadSetting(SettingsFileIn(folder), "Marume", "Car", "(none)"), "41");
       EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(lock + "-target")));
+      // A second copy with a runtime folder of its own still finds the first.
       setenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit().constData(), 1);
-      if (r.keepsOut) {
-        FakeHook otherHook;
-        KelmuProgram second(otherHook);
-        EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
-      }
+      FakeHook otherHook;
+      KelmuProgram second(otherHook);
+      EXPECT_EQ(second.Start(), KelmuProgram::Outcome::AlreadyRunning);
     };
     EXPECT_TRUE(InChildAsUser(checks));
   }
@@ -516,7 +513,9 @@ TEST_F(Program, ALockFileAnotherUserPutInTheTemporaryFolderRefusesNothing) {
   const passwd* user = ::getpwuid(ChildUid());
   ASSERT_NE(user, nullptr);
   ASSERT_TRUE(QDir().mkdir(shared.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name))));
+  // No lock beside the settings file, the user's own neither.
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath()) + QStringLiteral(".lock")));
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath() + "." + std::to_string(ChildUid()) + ".lock")));
   ASSERT_TRUE(GiveToChild(cfg_.path().toStdString()) && GiveToChild(data_.path().toStdString()));
   const auto start = [&] {
     setenv("TMPDIR", shared.path().toLocal8Bit().constData(), 1);
