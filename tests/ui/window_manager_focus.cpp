@@ -99,21 +99,28 @@ class UnderWindowManager : public ProgramTest<Messages> {
   bool BShows(const char* text) {
     return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, 3000);
   }
+  // Started with a design file open, "1.2" typed into B; the file's path.
+  QString StartTypingIntoAFile() {
+    const QString path = data_.filePath(QStringLiteral("chan.kl3"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDesign);
+    f.close();
+    Start();
+    if (HasFatalFailure()) return path;
+    win_->App().State.CurrentFilePath = path.toStdString();
+    ClickIntoB();
+    if (HasFatalFailure()) return path;
+    TypeKeys("1.2");
+    EXPECT_TRUE(BShows("1.2"));
+    return path;
+  }
 };
 
 // Ctrl+S saves in place without a word: the focus never leaves B, and the
 // next key goes on where the user was typing.
 TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
-  const QString path = data_.filePath(QStringLiteral("chan.kl3"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(kDesign);
-  f.close();
-  ASSERT_NO_FATAL_FAILURE(Start());
-  win_->App().State.CurrentFilePath = path.toStdString();
-  ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-  TypeKeys("1.2");
-  ASSERT_TRUE(BShows("1.2"));
+  ASSERT_NO_FATAL_FAILURE(StartTypingIntoAFile());
   const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
   ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 1; }, 3000)) << "not saved";
@@ -124,16 +131,8 @@ TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
 // A second Ctrl+S, given while the first save waits, saves what was typed
 // meanwhile once the first is over.
 TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
-  const QString path = data_.filePath(QStringLiteral("chan.kl3"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(kDesign);
-  f.close();
-  ASSERT_NO_FATAL_FAILURE(Start());
-  win_->App().State.CurrentFilePath = path.toStdString();
-  ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-  TypeKeys("1.2");
-  ASSERT_TRUE(BShows("1.2"));
+  QFile f;
+  ASSERT_NO_FATAL_FAILURE(f.setFileName(StartTypingIntoAFile()));
   hook_.duringWait = [] {
     TypeKeys("5");
     PressKey("ctrl+s");
