@@ -24,8 +24,6 @@ struct AppState {
   std::string BasicPath;       // the basic file "Kihon.bs3"
   // -1 from start-up until the first input box has had the focus.
   int16_t StartupFlag = -1;
-  // The window's last normal placement, twips.
-  int32_t NormalHeight = 8115, NormalWidth = 12345, NormalTop = 0, NormalLeft = 0;
 };
 
 }  // namespace kelmu

@@ -57,10 +57,6 @@ namespace {
 
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
-}  // namespace
-
-namespace {
-
 const QColor kVerdictBackground(0xE0, 0xE0, 0xE0);
 
 void Place(QWidget* w, int x, int y, int width, int height) {
@@ -563,10 +559,8 @@ void MainWindow::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::WindowStateChange) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-    if (!(change->oldState() & kNotNormal) && (windowState() & kNotNormal)) {
+    if (!(change->oldState() & kNotNormal) && (windowState() & kNotNormal))
       placement_.LeftNormal(clock_.elapsed());
-      RememberNormalPlacement();
-    }
   }
   // Active again with the focus on no widget at all: nothing will come back.
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && lender_ >= 0 && !focusWidget())
@@ -998,7 +992,6 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
   fitWhenFramed_ = true;
   clock_.start();
   placement_.Reset(pos(), size());
-  RememberNormalPlacement();
 }
 
 QMargins MainWindow::FrameMargins() const {
@@ -1026,10 +1019,7 @@ void MainWindow::FitOnceFramed() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   FitOnceFramed();
-  if (!(windowState() & kNotNormal)) {
-    placement_.Moved(pos(), clock_.elapsed());
-    RememberNormalPlacement();
-  }
+  if (!(windowState() & kNotNormal)) placement_.Moved(pos(), clock_.elapsed());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -1038,15 +1028,6 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   if (width() == 0 && height() == 0) return;
   if (windowState() & kNotNormal) return;
   placement_.Resized(pos(), size(), clock_.elapsed());
-  RememberNormalPlacement();
-}
-
-void MainWindow::RememberNormalPlacement() {
-  const QRect normal = placement_.Remembered();
-  app_.NormalHeight = normal.height() * 15;
-  app_.NormalWidth = normal.width() * 15;
-  app_.NormalTop = normal.y() * 15;
-  app_.NormalLeft = normal.x() * 15;
 }
 
 void MainWindow::ApplyWindowState(const std::string& state) {
@@ -1073,22 +1054,16 @@ void MainWindow::WritePlacement() {
   // instead of the file.
   SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  // The normal size; the corner where the window stands normal: now, as it
+  // would be restored when minimised, or where it last changed size when
+  // maximised.
+  const QRect normal = placement_.Remembered();
+  const QPoint corner = state == 0 ? pos() : state == 1 ? placement_.Restored().topLeft() : normal.topLeft();
   WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
-  WriteSetting(settings, "FORM", "HEIGHT", NumberText(app_.NormalHeight));
-  WriteSetting(settings, "FORM", "WIDTH", NumberText(app_.NormalWidth));
-  if (state == 0) {
-    WriteSetting(settings, "FORM", "TOP", NumberText(y() * 15));
-    WriteSetting(settings, "FORM", "LEFT", NumberText(x() * 15));
-  } else {
-    // Restored, a minimised window's frame stands where it stood before.
-    if (state == 1) {
-      const QPoint restored = placement_.Restored().topLeft();
-      app_.NormalTop = restored.y() * 15;
-      app_.NormalLeft = restored.x() * 15;
-    }
-    WriteSetting(settings, "FORM", "TOP", NumberText(app_.NormalTop));
-    WriteSetting(settings, "FORM", "LEFT", NumberText(app_.NormalLeft));
-  }
+  WriteSetting(settings, "FORM", "HEIGHT", NumberText(normal.height() * 15));
+  WriteSetting(settings, "FORM", "WIDTH", NumberText(normal.width() * 15));
+  WriteSetting(settings, "FORM", "TOP", NumberText(corner.y() * 15));
+  WriteSetting(settings, "FORM", "LEFT", NumberText(corner.x() * 15));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

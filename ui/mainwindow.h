@@ -131,8 +131,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BoxLostFocus(int box) override;
 
   void BuildMenus();
-  // The normal placement, in twips, that exit writes to the settings.
-  void RememberNormalPlacement();
   // The window has been put on the screen for the first time.
   void FirstExposed();
   // The title bar and borders around the client area; none before the
@@ -203,7 +201,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   bool vehiclePending_ = false;  // the refused vehicle class message is queued
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
-  NormalPlacement placement_;
+  NormalPlacement placement_;    // the normal placement, that exit writes
   QElapsedTimer clock_;          // when placements were seen
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
