@@ -262,29 +262,43 @@ FileIoError NoPlaceForAFile(const std::string& path, PathKind kind) {
   }
 }
 
-}  // namespace
-
-FileIoError CheckReplaceable(const std::string& requested) {
+// A target that may be written: the file the path names, links followed,
+// and what is there now.
+struct WritableTarget {
+  std::string path;
   struct stat old {};
-  const PathKind kind = StatPath(requested, old);
+  bool replacing = false;  // a file is there
+};
+
+// CheckReplaceable, with the target found.
+FileIoError FindWritableTarget(const std::string& requested, WritableTarget& target) {
+  const PathKind kind = StatPath(requested, target.old);
   if (const FileIoError e = NoPlaceForAFile(requested, kind); e != FileIoError::None) return e;
   // A link to nowhere: the writer follows a link only to a file or a place
   // for one that exists.
-  if (!Resolved(requested)) return FileIoError::CannotCreate;
-  return kind == PathKind::Missing ? FileIoError::None : ReplaceableStatus(requested, old);
+  std::optional<std::string> resolved = Resolved(requested);
+  if (!resolved) return FileIoError::CannotCreate;
+  target.path = std::move(*resolved);
+  target.replacing = kind != PathKind::Missing;
+  return target.replacing ? ReplaceableStatus(requested, target.old) : FileIoError::None;
+}
+
+}  // namespace
+
+FileIoError CheckReplaceable(const std::string& requested) {
+  WritableTarget target;
+  return FindWritableTarget(requested, target);
 }
 
 FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes,
                                const DiskWriter& disk) {
-  if (const FileIoError e = CheckReplaceable(requested); e != FileIoError::None) return e;
-  const auto resolved = Resolved(requested);
-  if (!resolved) return FileIoError::CannotCreate;
-  const std::string& path = *resolved;
+  WritableTarget found;
+  if (const FileIoError e = FindWritableTarget(requested, found); e != FileIoError::None) return e;
+  const std::string& path = found.path;
+  const struct stat& old = found.old;
+  const bool replacing = found.replacing;  // its mode is kept
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-  struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0;  // for the mode to keep
 
   const std::string prefix = TemporaryPrefix(target.filename().string());
   RemoveStaleTemporaries(folder, prefix);
