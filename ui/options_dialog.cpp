@@ -58,5 +58,4 @@ bool OptionsDialog::Close() {
   return true;
 }
 
-
 }  // namespace kelmu

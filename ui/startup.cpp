@@ -198,14 +198,13 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   // super-user) gives way to one of the user's own beside it. Only when no
   // lock at all can be had there does the runtime folder serve, with a file
   // of this user's own: it may be the shared temporary folder.
-  const std::string settingsLock = SettingsFileIn(app_.SettingsFolder) + ".lock";
+  const std::string path = SettingsFileIn(app_.SettingsFolder);
   const auto none = [](FileLock::Result r) {
     return r == FileLock::Result::CannotOpen || r == FileLock::Result::CannotLock;
   };
-  FileLock::Result lock = lock_.Take(settingsLock);
+  FileLock::Result lock = lock_.Take(path + ".lock");
   if (none(lock))
-    lock = lock_.Take(SettingsFileIn(app_.SettingsFolder) + "." + NumberText(double(::getuid())) + ".lock",
-                      FileLock::Maker::ThisUser);
+    lock = lock_.Take(path + "." + NumberText(double(::getuid())) + ".lock", FileLock::Maker::ThisUser);
   if (none(lock)) lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder), FileLock::Maker::ThisUser);
   if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();
@@ -222,7 +221,6 @@ KelmuProgram::Outcome KelmuProgram::Start() {
 
   if (TakeOverOldSettings(app_.SettingsFolder))
     hook_.Show(nullptr, MessageIcon::Information, Q(kTakeOverCaption), Q(kTakeOverMessage), MessageButtons::Ok);
-  const std::string path = SettingsFileIn(app_.SettingsFolder);
   if (!LoadStartupSettings(path, app_.Settings))
     hook_.Show(nullptr, MessageIcon::Exclamation, Q(kProgramTitle), Q(SettingsFileTooLargeText(path)),
                MessageButtons::Ok);
