@@ -558,9 +558,9 @@ void MainWindow::RevisitFocusedBox() {
 void MainWindow::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::WindowStateChange) {
-    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-    if (!(change->oldState() & kNotNormal) && (windowState() & kNotNormal))
-      placement_.LeftNormal(clock_.elapsed());
+    if (e->spontaneous() && (windowState() & kNotNormal)) placement_.StateTold();
+    // A window manager may have restored the window before it says so.
+    if (!(windowState() & kNotNormal)) placement_.Seen(QRect(pos(), size()));
   }
   // Active again with the focus on no widget at all: nothing will come back.
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && lender_ >= 0 && !focusWidget())
@@ -990,8 +990,7 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
   // window out of sight at every start.
   FitOnScreen();
   fitWhenFramed_ = true;
-  clock_.start();
-  placement_.Reset(pos(), size());
+  placement_.Reset(QRect(pos(), size()));
 }
 
 QMargins MainWindow::FrameMargins() const {
@@ -1019,7 +1018,7 @@ void MainWindow::FitOnceFramed() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   FitOnceFramed();
-  if (!(windowState() & kNotNormal)) placement_.Moved(pos(), clock_.elapsed());
+  if (!(windowState() & kNotNormal)) placement_.Seen(QRect(pos(), size()));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -1027,7 +1026,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   FitOnceFramed();
   if (width() == 0 && height() == 0) return;
   if (windowState() & kNotNormal) return;
-  placement_.Resized(pos(), size(), clock_.elapsed());
+  placement_.Seen(QRect(pos(), size()));
 }
 
 void MainWindow::ApplyWindowState(const std::string& state) {
@@ -1046,7 +1045,10 @@ void MainWindow::ApplyWindowState(const std::string& state) {
 
 void MainWindow::FirstExposed() {
   if (!std::exchange(maximiseWhenShown_, false)) return;
-  QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+  QTimer::singleShot(0, this, [this] {
+    placement_.MaximiseAsked();
+    setWindowState(windowState() | Qt::WindowMaximized);
+  });
 }
 
 void MainWindow::WritePlacement() {
@@ -1054,16 +1056,14 @@ void MainWindow::WritePlacement() {
   // instead of the file.
   SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-  // The normal size; the corner where the window stands normal: now, as it
-  // would be restored when minimised, or where it last changed size when
-  // maximised.
-  const QRect normal = placement_.Remembered();
-  const QPoint corner = state == 0 ? pos() : state == 1 ? placement_.Restored().topLeft() : normal.topLeft();
+  const bool enlarged = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  const QRect normal =
+      state == 0 ? QRect(pos(), size()) : placement_.Normal(enlarged ? std::optional(size()) : std::nullopt);
   WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
   WriteSetting(settings, "FORM", "HEIGHT", NumberText(normal.height() * 15));
   WriteSetting(settings, "FORM", "WIDTH", NumberText(normal.width() * 15));
-  WriteSetting(settings, "FORM", "TOP", NumberText(corner.y() * 15));
-  WriteSetting(settings, "FORM", "LEFT", NumberText(corner.x() * 15));
+  WriteSetting(settings, "FORM", "TOP", NumberText(normal.y() * 15));
+  WriteSetting(settings, "FORM", "LEFT", NumberText(normal.x() * 15));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -19,6 +18,7 @@
 #include "ui/inputbox.h"
 #include "ui/messages.h"
 #include "ui/normal_placement.h"
+#include "ui/window_state_filter.h"
 #include "ui/qtfileui.h"
 #include "ui/transfer.h"
 
@@ -202,7 +202,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
   NormalPlacement placement_;    // the normal placement, that exit writes
-  QElapsedTimer clock_;          // when placements were seen
+  WindowStateFilter stateFilter_;
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing

@@ -2,49 +2,42 @@
 // what the window shows while it is in that state.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <vector>
+#include <optional>
 
 namespace kelmu {
 
-// A window manager may resize and move a window on its way to the maximised
-// or minimised state before it says so (icewm tells the state tens of
-// milliseconds after the maximised size): what was seen in the moment before
-// the window left the normal state is taken back then.
+// A window manager may give a window its maximised size before it says the
+// window is maximised (icewm, fluxbox), or after (openbox), and in steps: a
+// resize at the old place, then a move. So the sizes seen in the normal state
+// that equal the size the window has while maximised are the window
+// manager's, not the user's; whatever came before them is the user's. Only
+// what happened decides, never how long it took.
 class NormalPlacement {
  public:
-  // How long before its news of the new state a window manager's own moves
-  // may come; far above the few tens of milliseconds seen.
-  static constexpr long long kStateLagMs = 1000;
-
   // The placement the window is given at start: its frame's top-left corner
   // and its client size.
-  void Reset(QPoint frameTopLeft, QSize clientSize);
-  // Seen in the normal state at `ms`: a new size, or a move alone.
-  void Resized(QPoint frameTopLeft, QSize clientSize, long long ms);
-  void Moved(QPoint frameTopLeft, long long ms);
-  // The window left the normal state at `ms`.
-  void LeftNormal(long long ms);
-
-  // Where the window stands in the normal state: its frame's top-left
-  // corner and its client size.
-  QRect Restored() const { return QRect(seen_.back().at, seen_.back().size); }
-  // The same, but with the position of the last size change: a move alone
-  // is not remembered.
-  QRect Remembered() const { return QRect(seen_.back().resizedAt, seen_.back().size); }
+  void Reset(QRect placed) {
+    last_ = beforeSize_ = placed;
+    asked_ = false;
+  }
+  // Seen while the window is in the normal state.
+  void Seen(QRect placed);
+  // The program itself asks the window manager to maximise the window: what
+  // comes before the window manager tells that the window is maximised (or
+  // minimised) is its own doing. fluxbox maximises in two steps, one
+  // direction after the other, and tells the half-way state as normal.
+  void MaximiseAsked() { asked_ = true; }
+  void StateTold() { asked_ = false; }
+  // Where the window stands in the normal state. `enlargedTo` is the size it
+  // has while maximised or full screen, when it is.
+  QRect Normal(std::optional<QSize> enlargedTo) const;
 
  private:
-  struct Seen {
-    QPoint at;
-    QSize size;
-    QPoint resizedAt;
-    long long ms = 0;
-  };
-  void Add(const Seen& s);
-  // The oldest is what the window had before anything of the last moment.
-  std::vector<Seen> seen_{Seen{}};
+  QRect last_;        // the last placement seen
+  QRect beforeSize_;  // the last one seen with another size than last_
+  bool asked_ = false;
 };
 
 }  // namespace kelmu

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a program on its own virtual display under a real window manager, so
 # that focus, activation and the window's states are the window manager's, as
-# a user has them: `under_window_manager.sh [--wm openbox|icewm] PROGRAM [ARGS...]`
-# (openbox when not given).
+# a user has them: `under_window_manager.sh [--wm openbox|icewm|fluxbox] PROGRAM [ARGS...]`
+# (openbox when not given). The program finds the window manager's name in
+# KELMU_TEST_WM.
 set -euo pipefail
 wm=openbox
 if [ "${1:-}" = --wm ]; then wm=$2; shift 2; fi
 case "$wm" in
-  openbox|icewm) ;;
+  openbox|icewm|fluxbox) ;;
   *) echo "unknown window manager: $wm" >&2; exit 1 ;;
 esac
 for tool in Xvfb "$wm" xdotool xprop wmctrl; do
@@ -28,7 +29,7 @@ exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
@@ -36,21 +37,24 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The window manager without a session manager and without the user's
-# configuration.
-if [ "$wm" = openbox ]; then
-  HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
-else
-  HOME="$work" XDG_CONFIG_HOME="$work" icewm >"$work/wm.log" 2>&1 &
-fi
+# configuration. fluxbox's wallpaper setter, finding no image viewer, would
+# put a message window over the program's.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/fbsetbg"
+chmod +x "$work/bin/fbsetbg"
+case "$wm" in
+  openbox) HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+  *) HOME="$work" XDG_CONFIG_HOME="$work" PATH="$work/bin:$PATH" "$wm" >"$work/wm.log" 2>&1 & ;;
+esac
 wm_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   { echo "$wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb KELMU_TEST_WM="$wm"
 # In the sanitizer build: libdbus's own buffer is no leak of ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/x11_leaks.supp"
 "$@"

@@ -29,8 +29,14 @@
 #include "ui/options_dialog.h"
 #include "ui/startup.h"
 
+#include <xcb/xcb.h>
+
 namespace kelmu {
 namespace {
+
+// How long a window or the window manager may take on a busy machine before
+// the test gives up; ctest's time limit guards the whole run against a hang.
+constexpr int kWait = 60000;
 
 constexpr const char* kDesign =
     "Z00,/VQ-MRL_KELMU/,7,\r\nMEM,,\r\n"
@@ -74,11 +80,22 @@ void TypeKeys(const char* text) {
 }
 void PressKey(const char* key) { Xdo({QStringLiteral("key"), QString::fromUtf8(key)}); }
 
-// A window the window manager has activated, its focus settled.
-void WaitActive(QWidget* w) {
-  ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000)) << "not activated";
-  QTest::qWait(100);
+// Whether the X server sends the keys to `w`: the keys xdotool types go
+// wherever the server's input focus is.
+bool HasKeys(const QWidget* w) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool has = focus && focus->focus == w->winId();
+  std::free(focus);
+  return has;
 }
+// A window the window manager has activated: active for Qt, and the keys go to it.
+bool Active(const QWidget* w) {
+  return QTest::qWaitFor([w] { return w->isActiveWindow() && HasKeys(w); }, kWait);
+}
+void WaitActive(const QWidget* w) { ASSERT_TRUE(Active(w)) << "not activated"; }
 
 class UnderWindowManager : public ProgramTest<Messages> {
  protected:
@@ -93,11 +110,11 @@ class UnderWindowManager : public ProgramTest<Messages> {
     const QPoint at = B()->mapToGlobal(B()->rect().center());
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, kWait));
   }
   // True once B shows `text`; false when it has not come to that.
   bool BShows(const char* text) {
-    return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, 3000);
+    return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, kWait);
   }
   // Started with a design file open, "1.2" typed into B; the file's path.
   QString StartTypingIntoAFile() {
@@ -123,7 +140,7 @@ TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
   ASSERT_NO_FATAL_FAILURE(StartTypingIntoAFile());
   const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 1; }, 3000)) << "not saved";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 1; }, kWait)) << "not saved";
   TypeKeys("5");
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
 }
@@ -139,7 +156,7 @@ TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
   };
   const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 2; }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 2; }, kWait))
       << "saved " << hook_.waits - before << " times";
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -164,13 +181,13 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
       WaitActive(d);
       centred = d->frameGeometry().center();
       d->move(screen.topLeft() + QPoint(30, 40));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, 3000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, kWait));
       Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isMinimized() || !d->isVisible(); }, 3000)) << "not minimised";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isMinimized() || !d->isVisible(); }, kWait)) << "not minimised";
       Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && d->isActiveWindow(); }, 3000))
+      // A move of the program's own at the restore would have been made by now.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && Active(d); }, kWait))
           << "not restored";
-      QTest::qWait(200);
       restored = d->pos();
       PressKey("Escape");
     });
@@ -229,10 +246,8 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
     B()->setText(QStringLiteral("1.200"));
     r.answer();
     win_->Action(r.command)->trigger();
-    // A user types once the window shows itself active again, or after a
-    // moment when it does not.
-    static_cast<void>(QTest::qWaitFor([this] { return win_->isActiveWindow(); }, 3000));
-    QTest::qWait(100);
+    // A user types once the window shows itself active again.
+    ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
     TypeKeys("5");
     EXPECT_TRUE(BShows("5")) << "B shows " << B()->text().toStdString();
   }
@@ -268,16 +283,32 @@ class WindowPlacement : public ProgramTest<Messages> {
 
   void Start() {
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
   }
+  // Maximised or restored as the user does it: under fluxbox with the title
+  // bar's button (whose restore deletes the window's state property, and an
+  // outside program's request for both directions it carries out in two
+  // steps), elsewhere by the window manager's command, as from the title bar.
   void Wm(const char* action) {
+    if (qEnvironmentVariable("KELMU_TEST_WM") == QLatin1String("fluxbox")) {
+      // fluxbox's own style: the maximise button is the second from the right.
+      const QRect frame = win_->frameGeometry();
+      Xdo({QStringLiteral("mousemove"), QString::number(frame.right() - 27), QString::number(frame.top() + 9),
+           QStringLiteral("click"), QStringLiteral("1")});
+      return;
+    }
     Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"),
                   QString::fromUtf8(action) + QStringLiteral(",maximized_vert,maximized_horz")});
   }
   // Maximised by the window manager, not only asked to be: a restore asked
-  // for before the window manager has maximised the window gets lost.
+  // for before the window manager has maximised the window gets lost. fluxbox
+  // maximises one direction after the other.
   bool Maximised() {
-    return QTest::qWaitFor([this] { return win_->isMaximized() && win_->width() > kNormal.width(); }, 5000);
+    return QTest::qWaitFor(
+        [this] {
+          return win_->isMaximized() && win_->width() > kNormal.width() && win_->height() > kNormal.height();
+        },
+        kWait);
   }
   void Maximise() {
     ASSERT_NO_FATAL_FAILURE(Wm("add"));
@@ -287,17 +318,29 @@ class WindowPlacement : public ProgramTest<Messages> {
   bool RestoredToNormal() {
     Wm("remove");
     if (::testing::Test::HasFatalFailure()) return false;
-    return QTest::qWaitFor([this] { return !win_->isMaximized() && Placed() == kNormal; }, 5000);
+    return QTest::qWaitFor([this] { return !win_->isMaximized() && Placed() == kNormal; }, kWait);
   }
   QRect Placed() const { return QRect(win_->pos(), win_->size()); }
+  // The user's own resize or move, through the window manager, once the window shows it.
+  void Resize(QSize size) {
+    Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QString::number(size.width()),
+         QString::number(size.height())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win_->size() == size; }, kWait)) << "not resized";
+  }
+  void MoveTo(QPoint corner) {
+    Xdo({QStringLiteral("windowmove"), QString::number(win_->winId()), QString::number(corner.x()),
+         QString::number(corner.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win_->pos() == corner; }, kWait))
+        << "moved to " << win_->pos().x() << "," << win_->pos().y();
+  }
   void Minimise() {
     Xdo({QStringLiteral("windowminimize"), QString::number(win_->winId())});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->isMinimized(); }, 5000)) << "not minimised";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->isMinimized(); }, kWait)) << "not minimised";
   }
   // Closed by the window manager's close button.
   void Close() {
     ASSERT_NO_FATAL_FAILURE(Wmctrl(win_, {QStringLiteral("-c")}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !win_->isVisible(); }, 5000)) << "not closed";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !win_->isVisible(); }, kWait)) << "not closed";
     program_.reset();
     win_ = nullptr;
   }
@@ -325,7 +368,7 @@ TEST_F(WindowPlacement, AWindowStoredMaximisedRestoresToItsStoredPlacement) {
 TEST_F(WindowPlacement, AWindowMaximisedAndRestoredKeepsItsNormalSize) {
   ASSERT_NO_FATAL_FAILURE(Store("0"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
   ASSERT_NO_FATAL_FAILURE(Maximise());
   EXPECT_TRUE(RestoredToNormal());
   ASSERT_NO_FATAL_FAILURE(Maximise());
@@ -339,12 +382,59 @@ TEST_F(WindowPlacement, AWindowClosedMinimisedKeepsItsPlace) {
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait))
         << "opened at " << Placed().x() << "," << Placed().y();
     ASSERT_NO_FATAL_FAILURE(Minimise());
     ASSERT_NO_FATAL_FAILURE(Close());
     EXPECT_EQ(Stored(), Expected("1"));
   }
+}
+
+// A resize or a move just before the window is maximised or minimised is
+// the user's, however soon the new state follows and however late the window
+// manager tells it: it is what the window stores.
+TEST_F(WindowPlacement, WhatTheUserDidJustBeforeAMaximiseOrMinimiseIsKept) {
+  struct Row {
+    const char* what;
+    bool resize;    // to 700 x 500, else a move to (200, 150), where it stays on the screen
+    bool maximise;  // else minimise
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"resized, then maximised", true, true, "WINDOWSTATE=2 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 "},
+      {"resized, then minimised", true, false, "WINDOWSTATE=1 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 "},
+      {"moved, then maximised", false, true, "WINDOWSTATE=2 HEIGHT=9000 WIDTH=13500 TOP=2250 LEFT=3000 "},
+      {"moved, then minimised", false, false, "WINDOWSTATE=1 HEIGHT=9000 WIDTH=13500 TOP=2250 LEFT=3000 "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(Store("0"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+    if (r.resize)
+      ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
+    else
+      ASSERT_NO_FATAL_FAILURE(MoveTo(QPoint(200, 150)));
+    if (r.maximise)
+      ASSERT_NO_FATAL_FAILURE(Maximise());
+    else
+      ASSERT_NO_FATAL_FAILURE(Minimise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(Stored(), r.stored);
+  }
+}
+
+// A window restored and then resized stores its new size in the normal
+// state, however the window manager told of the restore.
+TEST_F(WindowPlacement, AWindowRestoredAndResizedStoresItsNewSize) {
+  ASSERT_NO_FATAL_FAILURE(Store("0"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(Maximise());
+  ASSERT_TRUE(RestoredToNormal()) << "still maximised: " << win_->isMaximized();
+  ASSERT_NO_FATAL_FAILURE(Resize(QSize(1000, 650)));
+  ASSERT_NO_FATAL_FAILURE(Close());
+  EXPECT_EQ(Stored(), "WINDOWSTATE=0 HEIGHT=9750 WIDTH=15000 TOP=1200 LEFT=1500 ");
 }
 
 }  // namespace
