@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -538,6 +539,95 @@ TEST_F(Program, ALockFileAnotherUserPutInTheTemporaryFolderRefusesNothing) {
     FileLock held;
     ASSERT_EQ(held.Take(lock), FileLock::Result::Locked);
     EXPECT_TRUE(InChildAsUser(start));
+  }
+}
+
+// Settings folders whose names are not UTF-8: Latin-1 "café" and Shift_JIS
+// "設定". Such a name is used byte for byte: the program starts without a
+// warning and keeps its settings there.
+const std::string kNonUtf8FolderNames[] = {"caf\xe9", "\x90\xdd\x92\xe8"};
+
+TEST_F(Program, ASettingsFolderNamedInOtherBytesThanUtf8StartsWithoutAWarning) {
+  for (const std::string& name : kNonUtf8FolderNames) {
+    SCOPED_TRACE(name);
+    const std::string folder = cfg_.path().toStdString() + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    setenv("KELMU_CONFIG_DIR", folder.c_str(), 1);
+    {
+      FakeHook hook;
+      KelmuProgram program(hook);
+      ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+      EXPECT_TRUE(hook.shown.empty()) << hook.shown[0].text.toStdString();
+      EXPECT_EQ(program.App().SettingsFolder, folder);
+    }
+    EXPECT_EQ(ReadSetting(SettingsFileIn(folder), "Marume", "Car", "(none)"), "41");
+    // The probe of the folder is gone again.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().find("probe") != std::string::npos)
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left[0];
+  }
+}
+
+// Without a lock beside the settings, folders that differ only in bytes
+// that are not UTF-8 still have locks of their own in the runtime folder,
+// while two spellings of one folder share theirs.
+TEST_F(Program, SettingsFoldersNamedInOtherBytesThanUtf8HaveRuntimeLocksOfTheirOwn) {
+  const char* const name = "XDG_RUNTIME_DIR";
+  struct Restore {
+    const char* name;
+    std::optional<std::string> old;
+    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
+  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  QTemporaryDir runtime;
+  setenv(name, runtime.path().toLocal8Bit().constData(), 1);
+  const std::string base = cfg_.path().toStdString() + "/";
+  const auto make = [&](const std::string& folder) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    // Folders where the lock files beside the settings would go.
+    ASSERT_EQ(::mkdir((SettingsFileIn(folder) + ".lock").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((SettingsFileIn(folder) + "." + std::to_string(::getuid()) + ".lock").c_str(), 0755), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(make(base + "caf\xe9"));
+  ASSERT_NO_FATAL_FAILURE(make(base + "caf\xe8"));
+  ASSERT_EQ(::symlink("caf\xe9", (base + "link").c_str()), 0);
+  struct Row {
+    const char* what;
+    std::string folder;
+    KelmuProgram::Outcome outcome;
+  };
+  const Row rows[] = {
+      {"the first", base + "caf\xe9", KelmuProgram::Outcome::Running},
+      {"another folder", base + "caf\xe8", KelmuProgram::Outcome::Running},
+      {"the first through a link", base + "link", KelmuProgram::Outcome::AlreadyRunning},
+      {"the first with a trailing slash", base + "caf\xe9/", KelmuProgram::Outcome::AlreadyRunning},
+  };
+  std::vector<std::unique_ptr<KelmuProgram>> running;
+  std::vector<std::unique_ptr<FakeHook>> hooks;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    setenv("KELMU_CONFIG_DIR", r.folder.c_str(), 1);
+    hooks.push_back(std::make_unique<FakeHook>());
+    running.push_back(std::make_unique<KelmuProgram>(*hooks.back()));
+    EXPECT_EQ(running.back()->Start(), r.outcome);
+  }
+  running.clear();
+  EXPECT_EQ(QDir(runtime.path()).entryList({QStringLiteral("kelmu-*.lock")}, QDir::Files).size(), 2);
+}
+
+// Why the folder takes no files is asked of the folder by its bytes: a
+// writable one that failed all the same had trouble while writing.
+TEST(SettingsFolderWarning, AWritableFolderNamedInOtherBytesThanUtf8FailedWhileWriting) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const std::string& name : kNonUtf8FolderNames) {
+    SCOPED_TRACE(name);
+    const std::string folder = dir.path().toStdString() + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string text = SettingsFolderUnwritableText(folder);
+    EXPECT_NE(text.find(folder), std::string::npos);
+    EXPECT_NE(text.find("書き込み中にエラーが起きました"), std::string::npos) << text;
   }
 }
 
