@@ -48,6 +48,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "design/checks.h"
 #include "design/datafile.h"
 #include "design/filecommands.h"
 #include "design/fileio.h"
@@ -1931,12 +1932,13 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
     std::vector<bool> dialogs;   // the file dialogs afterwards: true for a save
     int questions;
     bool calculated;
+    int incomplete;  // times Calculate refused incomplete inputs
   };
   const Row rows[] = {
       {"Ctrl+S again", [this] { QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier); }, {}, {},
-       2, "1.25", "1.25", "(no file)", {}, 0, false},
+       2, "1.25", "1.25", "(no file)", {}, 0, false, 0},
       {"close", [this] { EXPECT_FALSE(win_->close()); }, {}, {MessageAnswer::Cancel},
-       1, "1.25", "1.2", "(no file)", {}, 1, false},
+       1, "1.25", "1.2", "(no file)", {}, 1, false, 0},
       {"Calculate, Save As, Open",
        [this] {
          QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
@@ -1944,7 +1946,37 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
          win_->Action(Command::Open)->trigger();
        },
        // The click on Calculate leaves the box, which shows its value anew.
-       {other.toStdString(), std::nullopt}, {}, 2, "1.250", "1.2", "1.25", {true, false}, 0, true},
+       {other.toStdString(), std::nullopt}, {}, 2, "1.250", "1.2", "1.25", {true, false}, 0, true, 0},
+      // Given twice (a user who sees nothing happen asks again), a command
+      // runs once.
+      {"Ctrl+S twice",
+       [this] {
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+       },
+       {}, {}, 2, "1.25", "1.25", "(no file)", {}, 0, false, 0},
+      {"close twice",
+       [this] {
+         EXPECT_FALSE(win_->close());
+         EXPECT_FALSE(win_->close());
+       },
+       {}, {MessageAnswer::Cancel, MessageAnswer::Cancel}, 1, "1.25", "1.2", "(no file)", {}, 1, false, 0},
+      {"Calculate twice, the inputs incomplete",
+       [this] {
+         Box(1)->clear();
+         QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+         QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+       },
+       {}, {}, 1, "1.250", "1.2", "(no file)", {}, 0, false, 1},
+      // The second close is the one already held; the save still follows
+      // the question it asks, as given.
+      {"close, Ctrl+S, close",
+       [this] {
+         EXPECT_FALSE(win_->close());
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+         EXPECT_FALSE(win_->close());
+       },
+       {}, {MessageAnswer::Cancel, MessageAnswer::Cancel}, 2, "1.25", "1.25", "(no file)", {}, 1, false, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -1988,8 +2020,11 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
     int questions = 0;
     for (const auto& m : hook_.shown) questions += m.text == question;
     EXPECT_EQ(questions, r.questions);
+    int incomplete = 0;
+    for (const auto& m : hook_.shown) incomplete += m.text == QString::fromUtf8(kIncompleteInputsMessage);
+    EXPECT_EQ(incomplete, r.incomplete);
     EXPECT_EQ(!W().verdictLines[0]->text().isEmpty(), r.calculated);
-    EXPECT_TRUE(win_->isVisible());
+    ASSERT_TRUE(win_->isVisible());
   }
 }
 
