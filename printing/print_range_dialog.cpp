@@ -72,6 +72,8 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   req_.Data.Results.Q = 0;
   previewButton_->setVisible(req_.Preview);
   printButton_->setVisible(!req_.Preview);
+  // Enter presses the button shown; a hidden default would take no key.
+  (req_.Preview ? previewButton_ : printButton_)->setDefault(true);
   SectionToggled();
 }
 
