@@ -24,7 +24,7 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(4380), TwipsToPx(4215));
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
   setFont(ReportDialogFont(9));
 
   rangeFrame_ = new QGroupBox(QStringLiteral("印刷範囲の選択"), this);
