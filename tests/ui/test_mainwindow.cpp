@@ -73,6 +73,21 @@
 namespace kelmu {
 namespace {
 
+// An environment variable set back at the end of the scope to what it was.
+class KeptVariable {
+ public:
+  explicit KeptVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) old_ = value;
+  }
+  ~KeptVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  KeptVariable(const KeptVariable&) = delete;
+  KeptVariable& operator=(const KeptVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 class FakeHook : public MessageHook {
  public:
   struct Shown {
@@ -274,16 +289,11 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
 // is one beside a program in another process. A program killed while it holds
 // the lock leaves nothing that refuses the next.
 TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
-  const char* const name = "XDG_RUNTIME_DIR";
-  struct Restore {
-    const char* name;
-    std::optional<std::string> old;
-    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
-  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  const KeptVariable restore("XDG_RUNTIME_DIR");
   QTemporaryDir firstRuntime, secondRuntime;
-  setenv(name, firstRuntime.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_RUNTIME_DIR", firstRuntime.path().toLocal8Bit().constData(), 1);
   Start();
-  setenv(name, secondRuntime.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit().constData(), 1);
   {
     FakeHook otherHook;
     KelmuProgram second(otherHook);
@@ -575,14 +585,9 @@ TEST_F(Program, ASettingsFolderNamedInOtherBytesThanUtf8StartsWithoutAWarning) {
 // that are not UTF-8 still have locks of their own in the runtime folder,
 // while two spellings of one folder share theirs.
 TEST_F(Program, SettingsFoldersNamedInOtherBytesThanUtf8HaveRuntimeLocksOfTheirOwn) {
-  const char* const name = "XDG_RUNTIME_DIR";
-  struct Restore {
-    const char* name;
-    std::optional<std::string> old;
-    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
-  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  const KeptVariable restore("XDG_RUNTIME_DIR");
   QTemporaryDir runtime;
-  setenv(name, runtime.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
   const std::string base = cfg_.path().toStdString() + "/";
   const auto make = [&](const std::string& folder) {
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
