@@ -337,6 +337,17 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   return FileIoError::None;
 }
 
+bool FolderTakesFiles(const std::string& folder) {
+  std::string probe = (fs::path(folder) / ".kelmu-probe-XXXXXX").string();
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const DiskWriter disk = SystemDiskWriter();
+  bool ok = disk.write(fd, "0") && disk.flush(fd);
+  if (::close(fd) != 0) ok = false;
+  ::unlink(probe.c_str());
+  return ok;
+}
+
 FileLock::Result FileLock::Take(const std::string& path, Maker maker) {
   Release();
   // Never through a link, never waiting on a pipe, never a terminal of ours.
@@ -344,8 +355,9 @@ FileLock::Result FileLock::Take(const std::string& path, Maker maker) {
   bool forWriting = true;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpen, 0600);
   if (fd < 0) {
-    // One that can no longer be written (left by the super-user, or on a
-    // file system now read-only) still takes a lock for reading.
+    // One this user may read but not write (its write permission taken
+    // away, or on a file system now read-only) still takes a lock for
+    // reading; one the user cannot open at all is CannotOpen.
     forWriting = false;
     fd = ::open(path.c_str(), O_RDONLY | kOpen);
   }

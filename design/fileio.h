@@ -71,6 +71,12 @@ FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
 // None for a missing or writable file, else why it cannot be written.
 FileIoError CheckReplaceable(const std::string& path);
 
+// Whether a new file can be made and written in the folder, as every
+// replacing write makes one beside its target: a probe of a hidden name is
+// made there, written, flushed to the disk and removed. The folder's name is
+// taken byte for byte, whatever its encoding.
+bool FolderTakesFiles(const std::string& folder);
+
 // A per-user folder, created when missing: $overrideVariable, else
 // $xdgVariable/kelmu when that is absolute, else $HOME/homeRelative/kelmu.
 // Trailing "/" are dropped.

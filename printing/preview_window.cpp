@@ -62,7 +62,7 @@ PreviewWindow::PreviewWindow(ReportRequest& request, QWidget* parent) : QDialog(
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
   resize(TwipsToPx(9000), TwipsToPx(6255));
   BuildActions();
   BuildMenuBar();

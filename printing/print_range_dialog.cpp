@@ -24,7 +24,7 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(4380), TwipsToPx(4215));
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
   setFont(ReportDialogFont(9));
 
   rangeFrame_ = new QGroupBox(QStringLiteral("印刷範囲の選択"), this);
@@ -72,6 +72,8 @@ PrintRangeDialog::PrintRangeDialog(ReportRequest& request, QWidget* parent) : QD
   req_.Data.Results.Q = 0;
   previewButton_->setVisible(req_.Preview);
   printButton_->setVisible(!req_.Preview);
+  // Enter presses the button shown; a hidden default would take no key.
+  (req_.Preview ? previewButton_ : printButton_)->setDefault(true);
   SectionToggled();
 }
 

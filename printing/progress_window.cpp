@@ -32,7 +32,7 @@ ProgressWindow::ProgressWindow(ReportRequest& request, QWidget* parent) : QDialo
                  Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(3660), TwipsToPx(2805));
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
   setFont(ReportDialogFont(10));
   setCursor(Qt::WaitCursor);
 

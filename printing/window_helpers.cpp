@@ -59,7 +59,7 @@ class FirstShow : public QObject {
 
 }  // namespace
 
-void CentreOnFirstShow(QWidget* window) { new FirstShow(window); }
+void CentreAndEndWaitOnFirstShow(QWidget* window) { new FirstShow(window); }
 
 ScopedCursor::ScopedCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
 

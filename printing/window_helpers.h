@@ -14,11 +14,11 @@ namespace kelmu {
 // Twips of the original layout to pixels, to the nearest pixel.
 constexpr int TwipsToPx(int twips) { return (twips + 7) / 15; }
 
-// Centres a dialog on its screen, frame included, the first time the program
-// shows it, and takes away the hourglass of the command that opened it
+// The first time the program shows a dialog: centres it on its screen, frame
+// included, and takes away the hourglass of the command that opened it
 // (EndWaitCursor). Shown again on its way back from the minimised state, it
 // stays where the user put it.
-void CentreOnFirstShow(QWidget* window);
+void CentreAndEndWaitOnFirstShow(QWidget* window);
 
 // A pointer over every window of the program while it lives: the hourglass
 // by default.

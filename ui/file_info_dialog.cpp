@@ -104,7 +104,7 @@ FileInfoDialog::FileInfoDialog(DesignCase& designCase, WorkingState& state, QWid
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
   setFont(DialogFont());
 
   auto label = [this](const char* text, int x, int y, int w, int h) {

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <utility>
 
 #include "design/checks.h"
@@ -405,7 +406,8 @@ void MainWindow::BuildMenus() {
     auto* a = new QAction(QString::fromUtf8(it.caption), this);
     a->setShortcut(it.key);
     it.menu->addAction(a);
-    connect(a, &QAction::triggered, this, [this, run = it.run] { RunCommand([this, run] { (this->*run)(); }); });
+    connect(a, &QAction::triggered, this,
+            [this, command = it.command, run = it.run] { RunCommand(command, [this, run] { (this->*run)(); }); });
     actions_[it.command] = a;
   }
 }
@@ -505,7 +507,7 @@ void MainWindow::ConnectControls() {
       if (g == kCaseGroup) ShowCaseExplanation(w_, id == 1);
     });
   }
-  connect(calculateButton_, &QPushButton::clicked, this, [this] { RunCommand([this] { Calculate(); }); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { RunCommand(WindowCommand::Calculate, [this] { Calculate(); }); });
   // The lent focus comes back to a control that is no input box (those see
   // the return themselves). The menu bar's keyboard mode still holds it.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -791,10 +793,13 @@ void MainWindow::WaitSeconds(int seconds) {
   saveWaiting_ = outer;
 }
 
-void MainWindow::RunCommand(std::function<void()> command) {
-  // Started inside the wait, it would run in the middle of the save.
+void MainWindow::RunCommand(CommandKind kind, std::function<void()> command) {
+  // Started inside the wait, it would run in the middle of the save. Asked
+  // for again meanwhile (a click that seemed to do nothing), it runs once.
   if (saveWaiting_) {
-    heldCommands_.push_back(std::move(command));
+    const bool held = std::any_of(heldCommands_.begin(), heldCommands_.end(),
+                                  [&kind](const HeldCommand& h) { return h.kind == kind; });
+    if (!held) heldCommands_.push_back({kind, std::move(command)});
     return;
   }
   ++commandsRunning_;
@@ -803,7 +808,7 @@ void MainWindow::RunCommand(std::function<void()> command) {
   // What was asked for during a save's wait, in its order, once the command
   // that saved is over; a command held meanwhile joins the end.
   while (commandsRunning_ == 0 && !heldCommands_.empty()) {
-    const std::function<void()> next = std::move(heldCommands_.front());
+    const std::function<void()> next = std::move(heldCommands_.front().run);
     heldCommands_.pop_front();
     ++commandsRunning_;
     next();
@@ -1070,10 +1075,10 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
   // A close asked for during a save's wait asks about the changes after it.
   if (saveWaiting_) {
-    RunCommand([this] { close(); });
+    RunCommand(WindowCommand::Close, [this] { close(); });
     return;
   }
-  RunCommand([this, e] {
+  RunCommand(WindowCommand::Close, [this, e] {
     if (!exitAsked_) {
       CollectDesignData(app_.Case);
       FileSession s = Session();

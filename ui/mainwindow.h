@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <variant>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -174,10 +175,18 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void ShowVersion();
   // The print-range dialog, with its Preview or its Print button.
   void RequestReport(bool preview);
-  // Runs a command the user gave (a menu or toolbar command, Calculate, a
-  // close), or holds it while a save waits, to run once the command that
-  // saves is over.
-  void RunCommand(std::function<void()> command);
+  // What a command the user gives is: a menu or toolbar command, Calculate or
+  // a close of the window.
+  enum class WindowCommand { Calculate, Close };
+  using CommandKind = std::variant<Command, WindowCommand>;
+  // Runs a command the user gave, or holds it while a save waits, to run
+  // once the command that saves is over; one of a kind already held is not
+  // held again.
+  void RunCommand(CommandKind kind, std::function<void()> command);
+  struct HeldCommand {
+    CommandKind kind;
+    std::function<void()> run;
+  };
   AppState& app_;
   MessageHook& hook_;
   CommandSeams seams_;
@@ -209,7 +218,7 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // A save's wait runs: keys still reach the boxes, but a command,
   // Calculate or a close given meanwhile is held until the save is over.
   bool saveWaiting_ = false;
-  std::deque<std::function<void()>> heldCommands_;
+  std::deque<HeldCommand> heldCommands_;
   int commandsRunning_ = 0;
 };
 

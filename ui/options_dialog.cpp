@@ -19,7 +19,7 @@ OptionsDialog::OptionsDialog(SettingsValues& settings, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
 
   bondStressBox_ = new QCheckBox(this);
   bondStressBox_->setObjectName(QStringLiteral("bondStressBox"));

@@ -97,7 +97,7 @@ ReinforcementDialog::ReinforcementDialog(const ReinforcementDialogContext& conte
   depthAtOpen_ = ctx_.Case.ArbitraryDepth;
   BuildControls();
   LoadValues();
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
 }
 
 void ReinforcementDialog::BuildControls() {

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,11 +13,11 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTranslator>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "design/datafile.h"
 #include "design/filecommands.h"
@@ -51,19 +50,22 @@ int PlacementValue(const SettingsValues& settings, const char* key, const char* 
   return *i;
 }
 
-// Whether a file can be made and written in the folder, as every write of
-// the settings makes its new file beside the old one.
-bool FolderTakesFiles(const std::string& folder) {
-  QTemporaryFile probe(Q(folder) + QStringLiteral("/.kelmu-probe-XXXXXX"));
-  return probe.open() && probe.write("0", 1) == 1 && probe.flush();
+// The settings folder as one text for all its spellings, from the bytes of
+// its name: a name that is not UTF-8 would not survive a QString.
+QByteArray FolderKey(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::canonical(folder, ec);
+  if (ec) path = std::filesystem::absolute(folder, ec).lexically_normal();
+  if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+  const std::string& bytes = path.native();
+  return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                  QCryptographicHash::Sha256)
+      .toHex()
+      .left(16);
 }
 
-// The settings folder as one text for all its spellings.
-QByteArray FolderKey(const std::string& folder) {
-  const QFileInfo info(Q(folder));
-  const QString path = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-  return QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-}
+// This user's number, that names the lock files of the user's own.
+std::string UserNumber() { return NumberText(double(::getuid())); }
 
 // The lock for a settings folder in which no lock file can be opened: in the
 // user's runtime folder, named after the settings folder, so that programs
@@ -75,7 +77,7 @@ std::string RuntimeLockPath(const std::string& settingsFolder) {
   const QString path = !runtime.isEmpty()
                            ? runtime + QStringLiteral("/kelmu-") + key
                            : QDir::tempPath() + QStringLiteral("/kelmu-") +
-                                 Q(NumberText(double(::getuid()))) + QLatin1Char('-') + key;
+                                 Q(UserNumber()) + QLatin1Char('-') + key;
   return (path + QStringLiteral(".lock")).toStdString();
 }
 
@@ -90,7 +92,7 @@ std::string SettingsFolderUnwritableText(const std::string& folder) {
     why = "フォルダがなく、作成することもできません。";
   else if (kind != PathKind::Folder)
     why = "同じ名前のファイルがあり、フォルダとして使えません。";
-  else if (QFileInfo(Q(folder)).isWritable())
+  else if (::access(folder.c_str(), W_OK) == 0)
     why = "書き込み中にエラーが起きました（ディスクの空きが不足しているなど）。";
   std::string text = "設定ファイルのフォルダに書き込めません。\r\r";
   text += folder;
@@ -204,7 +206,7 @@ KelmuProgram::Outcome KelmuProgram::Start() {
   };
   FileLock::Result lock = lock_.Take(path + ".lock");
   if (none(lock))
-    lock = lock_.Take(path + "." + NumberText(double(::getuid())) + ".lock", FileLock::Maker::ThisUser);
+    lock = lock_.Take(path + "." + UserNumber() + ".lock", FileLock::Maker::ThisUser);
   if (none(lock)) lock = lock_.Take(RuntimeLockPath(app_.SettingsFolder), FileLock::Maker::ThisUser);
   if (lock == FileLock::Result::HeldElsewhere) {
     hook_.Beep();

@@ -58,7 +58,7 @@ VersionDialog::VersionDialog(const SettingsValues& settings, DesktopOpener& desk
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
-  CentreOnFirstShow(this);
+  CentreAndEndWaitOnFirstShow(this);
 
   icon_ = new VersionIcon(this);
   icon_->setObjectName(QStringLiteral("icon"));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include "printing/preview_window.h"
 #include "printing/print_range_dialog.h"
 #include "printing/printer_sink.h"
 #include "printing/progress_window.h"
@@ -95,6 +97,66 @@ TEST(PrintRangeDialog, CaptionsBoxOrderAndEscape) {
   QApplication::sendEvent(&dlg, &esc);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(rig.log.calls.empty());
+}
+
+// Keys as the user types them: Enter presses the action button the request
+// shows, Print or Preview; Esc is 中止 and stores nothing.
+TEST(PrintRangeDialog, EnterPressesTheButtonShownAndEscapeCloses) {
+  struct Row {
+    const char* what;
+    bool preview;
+  };
+  const Row rows[] = {{"print", false}, {"preview", true}};
+  const auto showActive = [](PrintRangeDialog& dlg) {
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    return QTest::qWaitForWindowActive(&dlg);
+  };
+  const auto keyTo = [](PrintRangeDialog& dlg) -> QWidget* {
+    return dlg.focusWidget() ? dlg.focusWidget() : &dlg;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    {
+      WindowRig rig;
+      rig.Request().Preview = r.preview;
+      rig.run.Report.PreviewMode = 7;  // neither mode's
+      PrintRangeDialog dlg(rig.Request());
+      ASSERT_TRUE(showActive(dlg)) << "the dialog did not become active";
+      // The preview window is modal: closed once its report is composed.
+      bool previewed = false;
+      QTimer closer;
+      closer.setInterval(5);
+      QObject::connect(&closer, &QTimer::timeout, [&previewed] {
+        auto* preview = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget());
+        if (preview == nullptr || !preview->Composed()) return;
+        previewed = true;
+        preview->close();
+      });
+      closer.start();
+      QTest::keyClick(keyTo(dlg), Qt::Key_Return);
+      closer.stop();
+      EXPECT_EQ(previewed, r.preview);
+      EXPECT_EQ(rig.run.Report.PreviewMode, r.preview ? -1 : 0);
+      // A print closes the dialog; after a preview it stays for another.
+      EXPECT_EQ(dlg.isVisible(), r.preview);
+      EXPECT_EQ(rig.printer.jobs.size(), r.preview ? 0u : 2u);
+      dlg.close();
+    }
+    {
+      WindowRig rig;
+      rig.Request().Preview = r.preview;
+      rig.run.Report.PrintSectionFlags.fill(2);  // no choice of the dialog's
+      PrintRangeDialog dlg(rig.Request());
+      ASSERT_TRUE(showActive(dlg)) << "the dialog did not become active";
+      QTest::keyClick(keyTo(dlg), Qt::Key_Escape);
+      EXPECT_FALSE(dlg.isVisible());
+      EXPECT_EQ(dlg.result(), QDialog::Rejected);
+      EXPECT_EQ(rig.run.Report.PrintSectionFlags, (std::array<int16_t, 7>{2, 2, 2, 2, 2, 2, 2}));
+      EXPECT_TRUE(rig.log.calls.empty());
+      EXPECT_TRUE(rig.printer.jobs.empty());
+    }
+  }
 }
 
 TEST(ReportMessages, ConfirmBoxCaptionIconAndJapaneseButtons) {

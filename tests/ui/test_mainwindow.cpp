@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "design/checks.h"
 #include "design/datafile.h"
 #include "design/filecommands.h"
 #include "design/fileio.h"
@@ -70,6 +72,21 @@
 
 namespace kelmu {
 namespace {
+
+// An environment variable set back at the end of the scope to what it was.
+class KeptVariable {
+ public:
+  explicit KeptVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) old_ = value;
+  }
+  ~KeptVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  KeptVariable(const KeptVariable&) = delete;
+  KeptVariable& operator=(const KeptVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class FakeHook : public MessageHook {
  public:
@@ -272,16 +289,11 @@ TEST_F(Program, SecondProgramWhileTheFirstRunsIsRefused) {
 // is one beside a program in another process. A program killed while it holds
 // the lock leaves nothing that refuses the next.
 TEST_F(Program, ASecondProgramWithAnotherRuntimeFolderIsRefused) {
-  const char* const name = "XDG_RUNTIME_DIR";
-  struct Restore {
-    const char* name;
-    std::optional<std::string> old;
-    ~Restore() { old ? setenv(name, old->c_str(), 1) : unsetenv(name); }
-  } restore{name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt};
+  const KeptVariable restore("XDG_RUNTIME_DIR");
   QTemporaryDir firstRuntime, secondRuntime;
-  setenv(name, firstRuntime.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_RUNTIME_DIR", firstRuntime.path().toLocal8Bit().constData(), 1);
   Start();
-  setenv(name, secondRuntime.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit().constData(), 1);
   {
     FakeHook otherHook;
     KelmuProgram second(otherHook);
@@ -538,6 +550,90 @@ TEST_F(Program, ALockFileAnotherUserPutInTheTemporaryFolderRefusesNothing) {
     FileLock held;
     ASSERT_EQ(held.Take(lock), FileLock::Result::Locked);
     EXPECT_TRUE(InChildAsUser(start));
+  }
+}
+
+// Settings folders whose names are not UTF-8: Latin-1 "café" and Shift_JIS
+// "設定". Such a name is used byte for byte: the program starts without a
+// warning and keeps its settings there.
+const std::string kNonUtf8FolderNames[] = {"caf\xe9", "\x90\xdd\x92\xe8"};
+
+TEST_F(Program, ASettingsFolderNamedInOtherBytesThanUtf8StartsWithoutAWarning) {
+  for (const std::string& name : kNonUtf8FolderNames) {
+    SCOPED_TRACE(name);
+    const std::string folder = cfg_.path().toStdString() + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    setenv("KELMU_CONFIG_DIR", folder.c_str(), 1);
+    {
+      FakeHook hook;
+      KelmuProgram program(hook);
+      ASSERT_EQ(program.Start(), KelmuProgram::Outcome::Running);
+      EXPECT_TRUE(hook.shown.empty()) << hook.shown[0].text.toStdString();
+      EXPECT_EQ(program.App().SettingsFolder, folder);
+    }
+    EXPECT_EQ(ReadSetting(SettingsFileIn(folder), "Marume", "Car", "(none)"), "41");
+    // The probe of the folder is gone again.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().find("probe") != std::string::npos)
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left[0];
+  }
+}
+
+// Without a lock beside the settings, folders that differ only in bytes
+// that are not UTF-8 still have locks of their own in the runtime folder,
+// while two spellings of one folder share theirs.
+TEST_F(Program, SettingsFoldersNamedInOtherBytesThanUtf8HaveRuntimeLocksOfTheirOwn) {
+  const KeptVariable restore("XDG_RUNTIME_DIR");
+  QTemporaryDir runtime;
+  setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+  const std::string base = cfg_.path().toStdString() + "/";
+  const auto make = [&](const std::string& folder) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    // Folders where the lock files beside the settings would go.
+    ASSERT_EQ(::mkdir((SettingsFileIn(folder) + ".lock").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((SettingsFileIn(folder) + "." + std::to_string(::getuid()) + ".lock").c_str(), 0755), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(make(base + "caf\xe9"));
+  ASSERT_NO_FATAL_FAILURE(make(base + "caf\xe8"));
+  ASSERT_EQ(::symlink("caf\xe9", (base + "link").c_str()), 0);
+  struct Row {
+    const char* what;
+    std::string folder;
+    KelmuProgram::Outcome outcome;
+  };
+  const Row rows[] = {
+      {"the first", base + "caf\xe9", KelmuProgram::Outcome::Running},
+      {"another folder", base + "caf\xe8", KelmuProgram::Outcome::Running},
+      {"the first through a link", base + "link", KelmuProgram::Outcome::AlreadyRunning},
+      {"the first with a trailing slash", base + "caf\xe9/", KelmuProgram::Outcome::AlreadyRunning},
+  };
+  std::vector<std::unique_ptr<KelmuProgram>> running;
+  std::vector<std::unique_ptr<FakeHook>> hooks;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    setenv("KELMU_CONFIG_DIR", r.folder.c_str(), 1);
+    hooks.push_back(std::make_unique<FakeHook>());
+    running.push_back(std::make_unique<KelmuProgram>(*hooks.back()));
+    EXPECT_EQ(running.back()->Start(), r.outcome);
+  }
+  running.clear();
+  EXPECT_EQ(QDir(runtime.path()).entryList({QStringLiteral("kelmu-*.lock")}, QDir::Files).size(), 2);
+}
+
+// Why the folder takes no files is asked of the folder by its bytes: a
+// writable one that failed all the same had trouble while writing.
+TEST(SettingsFolderWarning, AWritableFolderNamedInOtherBytesThanUtf8FailedWhileWriting) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const std::string& name : kNonUtf8FolderNames) {
+    SCOPED_TRACE(name);
+    const std::string folder = dir.path().toStdString() + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string text = SettingsFolderUnwritableText(folder);
+    EXPECT_NE(text.find(folder), std::string::npos);
+    EXPECT_NE(text.find("書き込み中にエラーが起きました"), std::string::npos) << text;
   }
 }
 
@@ -1841,12 +1937,13 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
     std::vector<bool> dialogs;   // the file dialogs afterwards: true for a save
     int questions;
     bool calculated;
+    int incomplete;  // times Calculate refused incomplete inputs
   };
   const Row rows[] = {
       {"Ctrl+S again", [this] { QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier); }, {}, {},
-       2, "1.25", "1.25", "(no file)", {}, 0, false},
+       2, "1.25", "1.25", "(no file)", {}, 0, false, 0},
       {"close", [this] { EXPECT_FALSE(win_->close()); }, {}, {MessageAnswer::Cancel},
-       1, "1.25", "1.2", "(no file)", {}, 1, false},
+       1, "1.25", "1.2", "(no file)", {}, 1, false, 0},
       {"Calculate, Save As, Open",
        [this] {
          QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
@@ -1854,7 +1951,37 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
          win_->Action(Command::Open)->trigger();
        },
        // The click on Calculate leaves the box, which shows its value anew.
-       {other.toStdString(), std::nullopt}, {}, 2, "1.250", "1.2", "1.25", {true, false}, 0, true},
+       {other.toStdString(), std::nullopt}, {}, 2, "1.250", "1.2", "1.25", {true, false}, 0, true, 0},
+      // Given twice (a user who sees nothing happen asks again), a command
+      // runs once.
+      {"Ctrl+S twice",
+       [this] {
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+       },
+       {}, {}, 2, "1.25", "1.25", "(no file)", {}, 0, false, 0},
+      {"close twice",
+       [this] {
+         EXPECT_FALSE(win_->close());
+         EXPECT_FALSE(win_->close());
+       },
+       {}, {MessageAnswer::Cancel, MessageAnswer::Cancel}, 1, "1.25", "1.2", "(no file)", {}, 1, false, 0},
+      {"Calculate twice, the inputs incomplete",
+       [this] {
+         Box(1)->clear();
+         QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+         QTest::mouseClick(win_->CalculateButton(), Qt::LeftButton);
+       },
+       {}, {}, 1, "1.250", "1.2", "(no file)", {}, 0, false, 1},
+      // The second close is the one already held; the save still follows
+      // the question it asks, as given.
+      {"close, Ctrl+S, close",
+       [this] {
+         EXPECT_FALSE(win_->close());
+         QTest::keyClick(Box(0), Qt::Key_S, Qt::ControlModifier);
+         EXPECT_FALSE(win_->close());
+       },
+       {}, {MessageAnswer::Cancel, MessageAnswer::Cancel}, 2, "1.25", "1.25", "(no file)", {}, 1, false, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -1898,8 +2025,11 @@ TEST_F(Program, WhatIsAskedForDuringASavesWaitRunsOnceTheSaveIsOver) {
     int questions = 0;
     for (const auto& m : hook_.shown) questions += m.text == question;
     EXPECT_EQ(questions, r.questions);
+    int incomplete = 0;
+    for (const auto& m : hook_.shown) incomplete += m.text == QString::fromUtf8(kIncompleteInputsMessage);
+    EXPECT_EQ(incomplete, r.incomplete);
     EXPECT_EQ(!W().verdictLines[0]->text().isEmpty(), r.calculated);
-    EXPECT_TRUE(win_->isVisible());
+    ASSERT_TRUE(win_->isVisible());
   }
 }
 

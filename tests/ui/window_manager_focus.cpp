@@ -11,18 +11,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "design/datafile.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
+#include "printing/preview_window.h"
+#include "report/layout.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
 #include "ui/mainwindow.h"
@@ -196,6 +200,61 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
     EXPECT_LE((centred - screen.center()).manhattanLength(), 30);
     EXPECT_EQ(restored, screen.topLeft() + QPoint(30, 40));
   }
+}
+
+// Enter in the print-range dialog opened for a preview shows the preview;
+// Esc then closes the dialog.
+TEST_F(UnderWindowManager, EnterInThePrintRangeDialogForAPreviewShowsThePreview) {
+  {
+    // A whole case, so that the dialog opens.
+    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDesign);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  win_->Seams().printerCheck = [] { return true; };
+  // One section of one page, that the dialog offers.
+  win_->App().ReportSections = {ReportSectionEntry{
+      {SecConditions},
+      [](const ReportContext&) {
+        return std::vector<PageWriter>{[](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
+      },
+      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+  // The preview window is closed again once its report is composed; the
+  // watch ends with the test, whatever came.
+  struct Watch {
+    bool previewed = false;
+    bool over = false;
+  };
+  const auto watch = std::make_shared<Watch>();
+  std::function<void()> closePreview = [watch, &closePreview] {
+    QTimer::singleShot(10, [watch, again = closePreview] {
+      if (watch->over) return;
+      auto* preview = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget());
+      if (preview == nullptr || !preview->Composed()) return again();
+      watch->previewed = true;
+      preview->close();
+    });
+  };
+  bool dialogShown = false;
+  WhenModal([&](QWidget* dialog) {
+    dialogShown = true;
+    WaitActive(dialog);
+    closePreview();
+    PressKey("Return");
+    const bool previewed = QTest::qWaitFor([&] { return watch->previewed; }, 15000);
+    watch->over = true;
+    EXPECT_TRUE(previewed) << "Enter showed no preview";
+    WaitActive(dialog);
+    PressKey("Escape");
+    if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000)) {
+      ADD_FAILURE() << "Esc left the dialog open";
+      static_cast<QDialog*>(dialog)->reject();
+    }
+  });
+  win_->Action(Command::Preview)->trigger();
+  watch->over = true;
+  EXPECT_TRUE(dialogShown);
 }
 
 // After a dialog, and after the message a dialog shows when it closes, the
