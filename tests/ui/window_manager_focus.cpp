@@ -242,12 +242,12 @@ TEST_F(UnderWindowManager, EnterInThePrintRangeDialogForAPreviewShowsThePreview)
     WaitActive(dialog);
     closePreview();
     PressKey("Return");
-    const bool previewed = QTest::qWaitFor([&] { return watch->previewed; }, 15000);
+    const bool previewed = QTest::qWaitFor([&] { return watch->previewed; }, kWait);
     watch->over = true;
     EXPECT_TRUE(previewed) << "Enter showed no preview";
     WaitActive(dialog);
     PressKey("Escape");
-    if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000)) {
+    if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kWait)) {
       ADD_FAILURE() << "Esc left the dialog open";
       static_cast<QDialog*>(dialog)->reject();
     }
