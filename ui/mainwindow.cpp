@@ -676,7 +676,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       windowHandle()->isExposed()) {
     exposed_ = true;
     windowHandle()->removeEventFilter(this);
-    FirstExposed();
+    FitOnceFramed();
+    MaximiseOncePlaced();
   }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
@@ -1024,6 +1025,7 @@ void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   FitOnceFramed();
   if (!(windowState() & kNotNormal)) placement_.Seen(QRect(pos(), size()));
+  MaximiseOncePlaced();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -1048,8 +1050,13 @@ void MainWindow::ApplyWindowState(const std::string& state) {
   }
 }
 
-void MainWindow::FirstExposed() {
-  if (!std::exchange(maximiseWhenShown_, false)) return;
+void MainWindow::MaximiseOncePlaced() {
+  // Maximised before the window manager has framed the window at its place,
+  // it would be restored to wherever it stood then (fluxbox: the screen's
+  // corner).
+  if (!maximiseWhenShown_ || !exposed_ || fitWhenFramed_) return;
+  if (pos() != placement_.Normal(std::nullopt).topLeft()) return;
+  maximiseWhenShown_ = false;
   QTimer::singleShot(0, this, [this] {
     placement_.MaximiseAsked();
     setWindowState(windowState() | Qt::WindowMaximized);

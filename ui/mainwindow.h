@@ -132,8 +132,9 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   void BoxLostFocus(int box) override;
 
   void BuildMenus();
-  // The window has been put on the screen for the first time.
-  void FirstExposed();
+  // A window stored maximised is maximised once it is on the screen and
+  // framed at its normal place.
+  void MaximiseOncePlaced();
   // The title bar and borders around the client area; none before the
   // window manager has framed the window.
   QMargins FrameMargins() const;

@@ -25,15 +25,25 @@ cleanup() {
 trap cleanup EXIT
 
 # The server picks a free display and writes its number when it is ready.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1200); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
+# Servers started at the same moment may both pick one number, and the one
+# that loses it goes on without a display of its own: the display is taken
+# once a client can open it, and otherwise the server is started again.
+for attempt in 1 2 3 4 5; do
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.1; done
+  if [ -s "$work/display" ] && DISPLAY=":$(head -n1 "$work/display")" xprop -root >/dev/null 2>&1; then
+    break
+  fi
+  echo "Xvfb, try $attempt: no display" >&2
+  cat "$work/xvfb.log" >&2
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
 done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+[ -n "$xvfb_pid" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The window manager without a session manager and without the user's

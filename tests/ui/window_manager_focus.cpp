@@ -189,9 +189,11 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
       Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
       ASSERT_TRUE(QTest::qWaitFor([&] { return d->isMinimized() || !d->isVisible(); }, kWait)) << "not minimised";
       Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
-      // A move of the program's own at the restore would have been made by now.
       ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && Active(d); }, kWait))
           << "not restored";
+      // Qt learns the frame again a moment after the restore; a move of the
+      // program's own would keep the dialog away from there.
+      static_cast<void>(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, kWait));
       restored = d->pos();
       PressKey("Escape");
     });
