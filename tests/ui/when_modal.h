@@ -5,10 +5,23 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace kelmu {
+
+// An answer that failed half-way leaves its window open, and the test would
+// wait on that window's event loop until its time limit: it is closed.
+inline void CloseIfTheAnswerFailed(const QPointer<QWidget>& w) {
+  if (!::testing::Test::HasFatalFailure() || !w || !w->isVisible()) return;
+  if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+    dialog->reject();
+  else
+    w->close();
+}
 
 // Runs `act` on the next modal widget once it is up.
 inline void WhenModal(std::function<void(QWidget*)> act) {
@@ -18,7 +31,9 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
       WhenModal(act);
       return;
     }
+    const QPointer<QWidget> answered(w);
     act(w);
+    CloseIfTheAnswerFailed(answered);
   });
 }
 
@@ -27,7 +42,9 @@ template <typename T>
 inline void WhenModalIs(std::function<void(T*)> act) {
   QTimer::singleShot(0, [act] {
     if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      const QPointer<QWidget> answered(w);
       act(w);
+      CloseIfTheAnswerFailed(answered);
       return;
     }
     WhenModalIs<T>(act);

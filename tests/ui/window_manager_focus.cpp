@@ -95,6 +95,17 @@ bool HasKeys(const QWidget* w) {
   std::free(focus);
   return has;
 }
+// Whether `state` held at any of a widget's state changes and hides since
+// it was made.
+struct StateSeen : QObject {
+  StateSeen(QWidget* w, std::function<bool()> state) : state(std::move(state)) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide) seen = seen || state();
+    return false;
+  }
+  std::function<bool()> state;
+  bool seen = false;
+};
 // A window the window manager has activated: active for Qt, and the keys go to it.
 bool Active(const QWidget* w) {
   return QTest::qWaitFor([w] { return w->isActiveWindow() && HasKeys(w); }, kWait);
@@ -186,8 +197,11 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
       centred = d->frameGeometry().center();
       d->move(screen.topLeft() + QPoint(30, 40));
       ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, kWait));
+      // The window manager may give a modal dialog back at once (openbox, on
+      // a busy machine): its going is what is awaited, not its staying away.
+      StateSeen minimised(d, [d] { return d->isMinimized() || !d->isVisible(); });
       Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isMinimized() || !d->isVisible(); }, kWait)) << "not minimised";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return minimised.seen; }, kWait)) << "not minimised";
       Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
       ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && Active(d); }, kWait))
           << "not restored";
