@@ -20,6 +20,7 @@
 #include "design/filecommands.h"
 #include "design/fileio.h"
 #include "report/report_pdf.h"
+#include "tests/program_run.h"
 #include "tests/report/driver_fixture.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/report/poppler_check.h"
@@ -194,7 +195,7 @@ TEST(ReportPdfProgram, RefusalIsTheWindowMessage) {
     const QString out = dir.path() + "/report.pdf";
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const QString error = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(error.contains(QString::fromUtf8(r.error))) << error.toStdString();
@@ -214,7 +215,7 @@ TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
   const QString out = dir.path() + "/report.pdf";
   QProcess p;
   p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, dir.path(), out});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   if (expected == 0) {
     // No section has writers yet: a clear refusal and no file.
     EXPECT_NE(p.exitCode(), 0);
@@ -267,10 +268,10 @@ TEST(ReportPdfProgram, BadArgumentsAndFilesAreRefused) {
   const QString out = dir.path() + "/report.pdf";
   QProcess p;
   p.start(QStringLiteral(KELMU_REPORT_PDF), {kData});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   EXPECT_EQ(p.exitCode(), 2);
   p.start(QStringLiteral(KELMU_REPORT_PDF), {dir.path() + "/missing.kl3", dir.path(), out});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_FALSE(QFile::exists(out));
 }
@@ -347,18 +348,21 @@ TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
   QTemporaryDir dir;
   const QString plain = dir.path() + "/plain";
   ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
-  // The standard error of a run that wrote its PDF; "failed" otherwise.
+  // The standard error of a run that wrote its PDF; a run that did not fails
+  // the test.
   auto run = [&](const QString& folder, const QString& out) {
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, folder, out});
-    if (!p.waitForFinished(20000)) {
-      p.kill();
-      p.waitForFinished();
-      return std::string("no end");
-    }
-    return p.exitCode() == 0 ? p.readAllStandardError().toStdString() : std::string("failed");
+    const ::testing::AssertionResult ended = RanToEnd(p);
+    EXPECT_TRUE(ended);
+    if (!ended) return std::string();
+    const std::string error = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << error;
+    return error;
   };
-  EXPECT_EQ(run(plain, dir.path() + "/plain.pdf").find("kelmu_report_pdf:"), std::string::npos);
+  const std::string plainError = run(plain, dir.path() + "/plain.pdf");
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_EQ(plainError.find("kelmu_report_pdf:"), std::string::npos) << plainError;
   // A link that loops is there but cannot be read: the notice of a file that
   // cannot be read, not the silence of a missing one.
   struct Kind {
@@ -443,7 +447,7 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
     QProcess p;
     p.setWorkingDirectory(d);
     p.start(QStringLiteral(KELMU_REPORT_PDF), {"in.kl3", r.settings, r.out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const std::string error = p.readAllStandardError().toStdString();
     EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル " + r.out.toStdString() + " に書き込めませんでした。保存先は" +
@@ -658,7 +662,7 @@ TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
     SCOPED_TRACE(shown);
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {file, dir.path(), dir.path() + "/r.pdf"});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const std::string error = p.readAllStandardError().toStdString();
     EXPECT_NE(error.find(shown), std::string::npos) << error;
@@ -783,7 +787,7 @@ TEST(ReportPdfProgram, NoticesGoToStandardError) {
     const QString out = dir.path() + "/" + QString::number(n++) + ".pdf";
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {r.data, r.folder, out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 0);
     const std::string error = p.readAllStandardError().toStdString();
     EXPECT_NE(error.find(r.error), std::string::npos) << error;
