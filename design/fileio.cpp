@@ -309,6 +309,7 @@ FileIoError FindWritableTarget(const std::string& requested, const KeptFiles* ke
   const std::optional<std::string> resolved = Resolved(requested);
   if (!resolved) return fail(FileIoError::CannotCreate);
   const auto [folder, name] = FolderAndName(*resolved);
+  if (name.empty()) return fail(FileIoError::CannotCreate);  // "folder/"
   // Only looked through, never read: a folder the user may write but not
   // list still takes the file.
   target.folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

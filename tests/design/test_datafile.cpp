@@ -785,6 +785,8 @@ TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
   EXPECT_EQ(WriteFileReplacing((dir_ / "plain" / "a.kl3").string(), "data"), FileIoError::FileOnPath);
   fs::create_directory(dir_ / "folder.kl3");
   EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string(), "data"), FileIoError::CannotCreate);
+  EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string() + "/", "data"), FileIoError::CannotCreate);
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder.kl3"));
   EXPECT_EQ(EntriesInDir(), 2u);
   EXPECT_EQ(ReadBytes(dir_ / "plain"), "x");
 }
