@@ -3,7 +3,8 @@
 // A case the input window would refuse to print is refused with its message;
 // for an incomplete case each lacking input follows, as the file gives it.
 // The settings folder must be there; the output is never the data file or the
-// settings file, and its name is written to byte for byte.
+// settings file, and its name is written to byte for byte. Every argument is
+// a name, whatever it starts with.
 //   kelmu_report_pdf <data file> <settings folder> <output.pdf>
 #include <QGuiApplication>
 #include <cstdio>

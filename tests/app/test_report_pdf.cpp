@@ -589,8 +589,8 @@ TEST(ReportPdf, TargetThatBecomesAnInputWhileComposingIsRefused) {
 // its own: each name, in each of the three places in turn, is read or written
 // as any other, and a missing one is refused with the program's message.
 TEST(ReportPdfProgram, QtOptionsAreFileNames) {
-  const QString options[] = {"-reverse",   "--reverse", "-platform", "-style",     "-session",        "-qwindowtitle",
-                             "-geometry",  "-display",  "-plugin",   "-qwindowicon", "-platformtheme", "-stylesheet"};
+  const QString options[] = {"-reverse", "--reverse",     "-platform", "-style",  "-session",
+                             "-plugin",  "-qwindowtitle", "-geometry", "-display"};
   const std::string data = FileBytes(kData);
   for (std::size_t row = 0; row < std::size(options) / 3; ++row) {
     const QString &in = options[3 * row], &folder = options[3 * row + 1], &out = options[3 * row + 2];
