@@ -505,7 +505,8 @@ TEST(ReportPdfProgram, SettingsPlaceFromAWorkingFolderBeyond4096BytesIsRefused) 
     if (::mkdir("S", 0700) != 0) ::_exit(97);
   });
   p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, "S", "./S/VUZOVERI3.INI"});
-  ASSERT_TRUE(RanToEnd(p));
+  // No assertion stops the test before the folders are removed at its end.
+  EXPECT_TRUE(RanToEnd(p));
   const std::string error = p.readAllStandardError().toStdString();
   EXPECT_EQ(p.exitCode(), 1) << error;
   EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル ./S/VUZOVERI3.INI に書き込めませんでした。"
@@ -518,11 +519,10 @@ TEST(ReportPdfProgram, SettingsPlaceFromAWorkingFolderBeyond4096BytesIsRefused) 
     ::close(folder);
     folder = next;
   }
-  ASSERT_GE(folder, 0);
   struct stat st {};
   EXPECT_EQ(::fstatat(folder, "S", &st, 0), 0);
   EXPECT_NE(::fstatat(folder, "S/VUZOVERI3.INI", &st, 0), 0);
-  ::close(folder);
+  if (folder >= 0) ::close(folder);
   // Deeper than the temporary folder's own removal reaches.
   QProcess rm;
   rm.start(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(top + "/" + level)});
