@@ -645,6 +645,8 @@ TEST(ReportPdf, NameThatIsNoUtf8KeepsItsBytes) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(d)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{name, replaced}));
+    // The temporary folder's own removal passes over a name that is no UTF-8.
+    fs::remove_all(d);
   }
 }
 
