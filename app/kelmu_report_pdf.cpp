@@ -3,11 +3,13 @@
 // A case the input window would refuse to print is refused with its message;
 // for an incomplete case each lacking input follows, as the file gives it.
 // The settings folder must be there; the output is never the data file or the
-// settings file, and its name is written to byte for byte.
+// settings file, and its name is written to byte for byte. Every argument is
+// a name, whatever it starts with.
 //   kelmu_report_pdf <data file> <settings folder> <output.pdf>
 #include <QGuiApplication>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/report_sections.h"
 #include "design/numtext.h"
@@ -16,23 +18,31 @@
 namespace {
 
 // Every line goes out through TerminalText: the messages quote the data
-// file's texts and the names given, which may hold control characters.
-void Write(std::FILE* stream, const std::string& text) {
-  std::fputs((kelmu::TerminalText(text) + "\n").c_str(), stream);
+// file's texts and the names given, which may hold control characters, line
+// breaks among them.
+void Write(std::FILE* stream, const std::string& text, const std::vector<std::string>& names) {
+  std::fputs((kelmu::TerminalText(text, names) + "\n").c_str(), stream);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string program = argc > 0 && argv[0] ? argv[0] : "kelmu_report_pdf";
+  const std::vector<std::string> names(argv, argv + argc);
   if (argc != 4) {
-    Write(stderr, std::string("usage: ") + argv[0] + " <data file> <settings folder> <output.pdf>");
+    Write(stderr, "usage: " + program + " <data file> <settings folder> <output.pdf>", names);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // Qt is given the program's name alone: it would take its own options
+  // (-reverse, -platform name, ...) out of the list, and every argument here
+  // is a file's name.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
   const kelmu::ReportPdfOutcome out =
-      kelmu::ComposeReportPdf(kelmu::BuildReportSections(), argv[1], argv[2], argv[3]);
-  const auto say = [](const std::string& message) { Write(stderr, "kelmu_report_pdf: " + message); };
+      kelmu::ComposeReportPdf(kelmu::BuildReportSections(), names[1], names[2], names[3]);
+  const auto say = [&](const std::string& message) { Write(stderr, "kelmu_report_pdf: " + message, names); };
   for (const std::string& notice : out.notices) say(notice);
   if (!out.ok) {
     std::string message = out.message;
@@ -40,7 +50,9 @@ int main(int argc, char** argv) {
     say(message);
     return 1;
   }
-  Write(stdout, kelmu::NumberText(double(out.pages)) + " pages" + (out.summary ? " (last: summary)" : "") +
-                    " written to " + argv[3]);
+  Write(stdout,
+        kelmu::NumberText(double(out.pages)) + " pages" + (out.summary ? " (last: summary)" : "") +
+            " written to " + names[3],
+        names);
   return 0;
 }

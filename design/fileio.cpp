@@ -1,5 +1,6 @@
 #include "design/fileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -61,6 +62,7 @@ std::string_view WriteErrorReason(FileIoError error) {
     case FileIoError::NameTooLong: return "ファイル名が長すぎます。";
     case FileIoError::PathTooLong: return "保存先のﾊﾟｽが長すぎます。";
     case FileIoError::LinkLoop: return "保存先のｼﾝﾎﾞﾘｯｸﾘﾝｸが循環しています。";
+    case FileIoError::KeptFile: return "保存先は読み込んだﾌｧｲﾙと同じﾌｧｲﾙです。";
     default: return "保存先のﾌｫﾙﾀﾞに書き込めません。";
   }
 }
@@ -223,24 +225,29 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 // behind: this user's regular files of exactly the writer's name form, with
 // no other link, untouched for a while and not locked by a writer that is
 // still running. Another program's file, or one in use, stays.
-void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
-  std::vector<fs::path> candidates;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (IsTemporaryName(name, prefix)) candidates.push_back(it->path());
+void RemoveStaleTemporaries(int folderFd, const std::string& prefix) {
+  const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
   }
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsTemporaryName(entry->d_name, prefix)) candidates.emplace_back(entry->d_name);
+  ::closedir(dir);
   const time_t now = ::time(nullptr);
-  for (const fs::path& path : candidates) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  for (const std::string& name : candidates) {
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {}, again {};
     const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
                        st.st_uid == ::geteuid() &&
                        now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       ::lstat(path.c_str(), &again) == 0 && again.st_dev == st.st_dev &&
-                       again.st_ino == st.st_ino;
-    if (stale) ::unlink(path.c_str());
+                       ::fstatat(folderFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       again.st_dev == st.st_dev && again.st_ino == st.st_ino;
+    if (stale) ::unlinkat(folderFd, name.c_str(), 0);
     ::close(fd);
   }
 }
@@ -262,45 +269,102 @@ FileIoError NoPlaceForAFile(const std::string& path, PathKind kind) {
   }
 }
 
-// A target that may be written: the file the path names, links followed,
-// and what is there now.
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+// The folder that holds `path` and the name in it.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+  const fs::path p(path);
+  return {p.has_parent_path() ? p.parent_path().string() : std::string("."), p.filename().string()};
+}
+
+// A target that may be written: the file the path names, links followed, in
+// its folder, which is held open from the look-up to the rename.
 struct WritableTarget {
-  std::string path;
+  WritableTarget() = default;
+  WritableTarget(const WritableTarget&) = delete;
+  WritableTarget& operator=(const WritableTarget&) = delete;
+  ~WritableTarget() {
+    if (folderFd >= 0) ::close(folderFd);
+  }
+  int folderFd = -1;
+  std::string name;
   struct stat old {};
   bool replacing = false;  // a file is there
 };
 
 // CheckReplaceable, with the target found.
-FileIoError FindWritableTarget(const std::string& requested, WritableTarget& target) {
-  const PathKind kind = StatPath(requested, target.old);
-  if (const FileIoError e = NoPlaceForAFile(requested, kind); e != FileIoError::None) return e;
+FileIoError FindWritableTarget(const std::string& requested, const KeptFiles* keep, WritableTarget& target,
+                               std::string* why) {
+  const auto fail = [&](FileIoError e) {
+    if (why) *why = WriteErrorReason(e);
+    return e;
+  };
+  struct stat st {};
+  const PathKind kind = StatPath(requested, st);
+  if (const FileIoError e = NoPlaceForAFile(requested, kind); e != FileIoError::None) return fail(e);
   // A link to nowhere: the writer follows a link only to a file or a place
   // for one that exists.
-  std::optional<std::string> resolved = Resolved(requested);
-  if (!resolved) return FileIoError::CannotCreate;
-  target.path = std::move(*resolved);
-  target.replacing = kind != PathKind::Missing;
-  return target.replacing ? ReplaceableStatus(requested, target.old) : FileIoError::None;
+  const std::optional<std::string> resolved = Resolved(requested);
+  if (!resolved) return fail(FileIoError::CannotCreate);
+  const auto [folder, name] = FolderAndName(*resolved);
+  if (name.empty()) return fail(FileIoError::CannotCreate);  // "folder/"
+  // Only looked through, never read: a folder the user may write but not
+  // list still takes the file.
+  target.folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat folderStat {};
+  if (target.folderFd < 0 || ::fstat(target.folderFd, &folderStat) != 0) return fail(FileIoError::CannotCreate);
+  target.name = name;
+  target.replacing = ::fstatat(target.folderFd, name.c_str(), &target.old, 0) == 0;
+  if (keep) {
+    const std::optional<FileIdentity> there =
+        target.replacing ? std::optional(IdentityOf(target.old)) : std::nullopt;
+    if (const std::string* kept = keep->WhyKept(IdentityOf(folderStat), name, there)) {
+      if (why) *why = *kept;
+      return FileIoError::KeptFile;
+    }
+  }
+  if (!target.replacing) return FileIoError::None;
+  return fail(ReplaceableStatus(requested, target.old));
 }
 
 }  // namespace
 
-FileIoError CheckReplaceable(const std::string& requested) {
-  WritableTarget target;
-  return FindWritableTarget(requested, target);
+void KeptFiles::Add(const std::string& path, std::string why) {
+  Kept kept;
+  kept.why = std::move(why);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) kept.file = IdentityOf(st);
+  const auto [folder, name] = FolderAndName(Resolved(path).value_or(path));
+  kept.name = name;
+  if (::stat(folder.c_str(), &st) == 0) kept.folder = IdentityOf(st);
+  kept_.push_back(std::move(kept));
 }
 
-FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes,
-                               const DiskWriter& disk) {
-  WritableTarget found;
-  if (const FileIoError e = FindWritableTarget(requested, found); e != FileIoError::None) return e;
-  const std::string& path = found.path;
-  const struct stat& old = found.old;
-  const bool replacing = found.replacing;  // its mode is kept
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+const std::string* KeptFiles::WhyKept(FileIdentity folder, std::string_view name,
+                                      const std::optional<FileIdentity>& file) const {
+  for (const Kept& kept : kept_)
+    if ((file && kept.file == file) || (kept.folder == folder && kept.name == name)) return &kept.why;
+  return nullptr;
+}
 
-  const std::string prefix = TemporaryPrefix(target.filename().string());
+FileIoError CheckReplaceable(const std::string& requested, const KeptFiles* keep, std::string* reason) {
+  WritableTarget target;
+  return FindWritableTarget(requested, keep, target, reason);
+}
+
+FileIoError WriteFileReplacing(const std::string& requested, std::string_view bytes, const DiskWriter& disk,
+                               const KeptFiles* keep, std::string* reason) {
+  WritableTarget found;
+  if (const FileIoError e = FindWritableTarget(requested, keep, found, reason); e != FileIoError::None)
+    return e;
+  const auto fail = [&](FileIoError e) {
+    if (reason) *reason = WriteErrorReason(e);
+    return e;
+  };
+  const int folder = found.folderFd;
+  const std::string prefix = TemporaryPrefix(found.name);
   RemoveStaleTemporaries(folder, prefix);
 
   // O_EXCL on a fresh name, so the umask gives the mode of a new file.
@@ -308,31 +372,31 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   int fd = -1;
   const uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (uint64_t attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / TemporaryName(prefix, ::getpid(), Mix(seed + attempt))).string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return FileIoError::CannotCreate;
+    temp = TemporaryName(prefix, ::getpid(), Mix(seed + attempt));
+    fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(FileIoError::CannotCreate);
   }
-  if (fd < 0) return FileIoError::CannotCreate;
+  if (fd < 0) return fail(FileIoError::CannotCreate);
   // Held until the file is closed: tells a later write that this temporary
   // is in use.
   ::flock(fd, LOCK_EX | LOCK_NB);
 
   bool ok = disk.write(fd, bytes);
-  if (ok && replacing) ::fchmod(fd, old.st_mode & 07777);
+  if (ok && found.replacing) ::fchmod(fd, found.old.st_mode & 07777);  // its mode is kept
   if (ok && !disk.flush(fd)) ok = false;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
-    ::unlink(temp.c_str());
-    return FileIoError::CannotWrite;
+    ::unlinkat(folder, temp.c_str(), 0);
+    return fail(FileIoError::CannotWrite);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return FileIoError::CannotReplace;
+  if (::renameat(folder, temp.c_str(), folder, found.name.c_str()) != 0) {
+    ::unlinkat(folder, temp.c_str(), 0);
+    return fail(FileIoError::CannotReplace);
   }
-  const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd >= 0) {
-    ::fsync(dirfd);
-    ::close(dirfd);
+  const int syncFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (syncFd >= 0) {
+    ::fsync(syncFd);
+    ::close(syncFd);
   }
   return FileIoError::None;
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmu {
 
@@ -16,6 +19,7 @@ enum class FileIoError {
   // Where no file can be made: a folder on the path is a plain file, the
   // file's name or another part of the path is too long, a link loops.
   FileOnPath, NameTooLong, PathTooLong, LinkLoop,
+  KeptFile,  // one of the files the writer was told never to replace
 };
 
 // Why a write failed, as the save messages put it (Japanese); "" for None.
@@ -53,6 +57,35 @@ bool HoldsNoFile(PathKind kind);
 FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// A file or folder as the system knows it, whatever name it is reached by.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// Files that a write must leave alone whatever name it is given: a program's
+// own inputs. Each is taken as it is when read: the file itself, so that
+// another name of it or a link to it is known, and its place (the folder that
+// holds it and its name there), so that a name of the place is known while no
+// file is there, however the folder is reached.
+class KeptFiles {
+ public:
+  // The file that `path` names, links followed; `why` is what a refused
+  // write tells of it (a whole sentence).
+  void Add(const std::string& path, std::string why);
+  // Why the file named `name` in `folder` is kept (`file` is the one there,
+  // if any); nullptr when it is none of them.
+  const std::string* WhyKept(FileIdentity folder, std::string_view name,
+                             const std::optional<FileIdentity>& file) const;
+
+ private:
+  struct Kept {
+    std::optional<FileIdentity> folder, file;
+    std::string name, why;
+  };
+  std::vector<Kept> kept_;
+};
+
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target only when every byte reached the disk, so the old file is
 // either replaced whole or left as it was. A path where no file can be made
@@ -60,16 +93,22 @@ FileIoError ReadWholeFile(const std::string& path, std::string& bytes,
 // one that cannot be reached is CannotCreate. A symbolic link is followed. An
 // existing file that may not be written (no write permission at all, or none
 // for this user) is left alone: ReadOnly; so is a target that is not a regular
-// file: NotRegularFile. The temporary has a short hidden name of its own, so
-// any legal target name can be written; temporaries of this target that a
-// killed write left behind (untouched for ten minutes, held by no writer) are
-// removed first.
+// file: NotRegularFile; and one of the `keep` files: KeptFile, with its why in
+// `reason`. The target is looked up once, when the bytes are there: its
+// folder is held from then on, so the file is made and renamed in the folder
+// that was checked. The temporary has a short hidden name of its own, so any
+// legal target name can be written; temporaries of this target that a killed
+// write left behind (untouched for ten minutes, held by no writer) are removed
+// first. `reason`, when given, receives why the write failed: WriteErrorReason
+// or the kept file's why.
 FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
-                               const DiskWriter& disk = SystemDiskWriter());
+                               const DiskWriter& disk = SystemDiskWriter(),
+                               const KeptFiles* keep = nullptr, std::string* reason = nullptr);
 
 // What WriteFileReplacing would say of the target before writing anything:
 // None for a missing or writable file, else why it cannot be written.
-FileIoError CheckReplaceable(const std::string& path);
+FileIoError CheckReplaceable(const std::string& path, const KeptFiles* keep = nullptr,
+                             std::string* reason = nullptr);
 
 // Whether a new file can be made and written in the folder, as every
 // replacing write makes one beside its target: a probe of a hidden name is

@@ -212,8 +212,12 @@ void RenderPage(QPainter& painter, const Page& page, double dpi) {
   painter.restore();
 }
 
+std::string PdfNotWrittenText(const std::string& path, std::string_view why) {
+  return "PDF ファイル " + path + " に書き込めませんでした。" + std::string(why);
+}
+
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
-                 std::string* error, const DiskWriter& disk) {
+                 std::string* error, const DiskWriter& disk, const KeptFiles* keep) {
   std::vector<std::pair<const Page*, Orientation>> pages;
   for (const DocumentContent* doc : docs)
     for (const Page& page : doc->pages) pages.emplace_back(&page, doc->orientation);
@@ -254,10 +258,11 @@ bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::str
       return false;
     }
   }
+  std::string reason;
   const FileIoError written =
-      WriteFileReplacing(path, std::string_view(bytes.constData(), size_t(bytes.size())), disk);
+      WriteFileReplacing(path, std::string_view(bytes.constData(), size_t(bytes.size())), disk, keep, &reason);
   if (written != FileIoError::None) {
-    SetError(error, "PDF ファイル " + path + " に書き込めませんでした。" + std::string(WriteErrorReason(written)));
+    SetError(error, PdfNotWrittenText(path, reason));
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/page_document.h"
@@ -31,9 +32,15 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
                  QString* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
 // The same to a path taken byte for byte, as a command line gives it (a name
-// need not be UTF-8); the message quotes it so.
+// need not be UTF-8); the message quotes it so. The `keep` files are never
+// replaced: the target is checked against them when the pages are composed
+// and the file is about to be written.
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
-                 std::string* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
+                 std::string* error = nullptr, const DiskWriter& disk = SystemDiskWriter(),
+                 const KeptFiles* keep = nullptr);
+
+// That the PDF could not be written to the path, and why.
+std::string PdfNotWrittenText(const std::string& path, std::string_view why);
 
 // One page as a white image at dpi pixels per inch (preview, clipboard).
 // A null image when the page does not exist.

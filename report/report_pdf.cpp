@@ -65,50 +65,29 @@ std::string NotDataFileMessage(const std::string& path, std::string_view bytes) 
   return NotDataFileText(path);
 }
 
-// Whether `a` is the file `b` names, links followed: the same file when both
-// are there, else the same name.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  const bool aThere = ::stat(a.c_str(), &sa) == 0, bThere = ::stat(b.c_str(), &sb) == 0;
-  if (aThere || bThere) return aThere && bThere && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  std::error_code ec;
-  const fs::path na = fs::weakly_canonical(fs::absolute(a, ec), ec);
-  if (ec) return false;
-  const fs::path nb = fs::weakly_canonical(fs::absolute(b, ec), ec);
-  return !ec && na == nb;
-}
-
-// A file the program reads, which the PDF must never replace.
-struct InputFile {
-  std::string_view what;
-  std::string path;
-};
-
-// Why the PDF cannot be written to the path; "" when it may be tried.
-std::string TargetProblem(const std::string& path, const std::vector<InputFile>& inputs) {
+// Why the PDF cannot be written to the path; "" when it may be tried. Told
+// before composing, to spare the wait; the writer checks again at the write.
+std::string TargetProblem(const std::string& path, const KeptFiles& inputs) {
   if (path.empty()) return "PDF ファイルの名前が空です。";
-  const std::string cannot = "PDF ファイル " + path + " に書き込めませんでした。";
-  for (const InputFile& input : inputs)
-    if (SameFile(path, input.path))
-      return cannot + "保存先は" + std::string(input.what) + " " + input.path + " と同じﾌｧｲﾙです。";
   const fs::path target(path);
+  std::string why;
+  if (CheckReplaceable(path, &inputs, &why) == FileIoError::KeptFile) return PdfNotWrittenText(path, why);
   switch (KindOfPath(path)) {
-    case PathKind::Folder: return cannot + "保存先はﾌｫﾙﾀﾞです。";
+    case PathKind::Folder: return PdfNotWrittenText(path, "保存先はﾌｫﾙﾀﾞです。");
     case PathKind::Missing: {
       // The writer follows a link only to a file or a place for one that exists.
       struct stat st {};
       std::error_code ec;
       if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return cannot + "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " + fs::read_symlink(target, ec).string() +
-               " がありません）。";
+        return PdfNotWrittenText(path, "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " +
+                                           fs::read_symlink(target, ec).string() + " がありません）。");
       if (KindOfPath(target.has_parent_path() ? target.parent_path().string() : ".") == PathKind::Missing)
-        return cannot + "保存先のﾌｫﾙﾀﾞがありません。";
+        return PdfNotWrittenText(path, "保存先のﾌｫﾙﾀﾞがありません。");
       break;
     }
     default: break;
   }
-  if (const FileIoError e = CheckReplaceable(path); e != FileIoError::None)
-    return cannot + std::string(WriteErrorReason(e));
+  if (!why.empty()) return PdfNotWrittenText(path, why);
   return {};
 }
 
@@ -218,12 +197,25 @@ bool IsBidiControl(char32_t code) {
 
 }  // namespace
 
-std::string TerminalText(std::string_view message) {
+std::string TerminalText(std::string_view message, const std::vector<std::string>& names) {
   std::string out;
   out.reserve(message.size());
+  // A name that holds a line break, quoted here: the longest first, so that
+  // a name inside a longer one does not cut it.
+  const auto nameAt = [&](std::size_t at) {
+    std::string_view found;
+    for (const std::string& name : names)
+      if (name.size() > found.size() && name.find_first_of("\r\n") != std::string::npos &&
+          message.substr(at).starts_with(name))
+        found = name;
+    return found;
+  };
+  std::size_t nameEnd = 0;  // where the name being shown ends
   for (std::size_t i = 0; i < message.size();) {
+    if (i >= nameEnd)
+      if (const std::string_view name = nameAt(i); !name.empty()) nameEnd = i + name.size();
     const unsigned char ch = static_cast<unsigned char>(message[i]);
-    if (ch == '\r' || ch == '\n') {
+    if ((ch == '\r' || ch == '\n') && i >= nameEnd) {
       out += '\n';
       ++i;
     } else if (ch < 0x20 || ch == 0x7F) {
@@ -249,10 +241,10 @@ std::string TerminalText(std::string_view message) {
 }
 
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
-                    const std::string& path, std::string* error) {
+                    const std::string& path, std::string* error, const KeptFiles* keep) {
   std::vector<const DocumentContent*> docs{&main};
   if (summary) docs.push_back(summary);
-  return RenderToPdf(docs, path, error);
+  return RenderToPdf(docs, path, error, SystemDiskWriter(), keep);
 }
 
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
@@ -273,6 +265,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   settings.InMemory = settingsRead == FileIoError::None ? std::move(settingsBytes) : std::string();
   if (std::string notice = SettingsNotice(settingsPath, settingsRead); !notice.empty())
     out.notices.push_back(std::move(notice));
+
   LoadStartupSettings(settingsPath, settings);
   const CalcSettings calc = LoadCalcSettings(settings);
 
@@ -282,6 +275,14 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     out.message = ReadFailedMessage(dataFile, error);
     return out;
   }
+  // The PDF must never replace an input, nor take the settings file's place
+  // when there is none: the next run would read it as the settings.
+  KeptFiles inputs;
+  const auto keep = [&](std::string_view what, const std::string& path) {
+    inputs.Add(path, "保存先は" + std::string(what) + " " + path + " と同じﾌｧｲﾙです。");
+  };
+  keep("ﾃﾞｰﾀﾌｧｲﾙ", dataFile);
+  keep("設定ﾌｧｲﾙ", settingsPath);
   DesignCase read;
   read.ResetForStartup();
   const ParseResult parsed = ParseDesignFile(bytes, read);
@@ -310,9 +311,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     out.message = refused;
     return out;
   }
-  if (std::string problem =
-          TargetProblem(pdfPath, {{"ﾃﾞｰﾀﾌｧｲﾙ", dataFile}, {"設定ﾌｧｲﾙ", settingsPath}});
-      !problem.empty()) {
+  if (std::string problem = TargetProblem(pdfPath, inputs); !problem.empty()) {
     out.message = std::move(problem);
     return out;
   }
@@ -343,7 +342,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
     return out;
   }
   const DocumentContent* summary = sink.docs.size() > 1 ? &sink.docs[1] : nullptr;
-  if (!WriteReportPdf(sink.docs[0], summary, pdfPath, &out.message)) return out;
+  if (!WriteReportPdf(sink.docs[0], summary, pdfPath, &out.message, &inputs)) return out;
   out.ok = true;
   out.summary = summary != nullptr;
   out.pages = int(sink.docs[0].pages.size()) + (summary ? int(summary->pages.size()) : 0);

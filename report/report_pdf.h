@@ -15,7 +15,7 @@ namespace kelmu {
 // temporary file in the same folder, so a failure leaves no half-written
 // file). False with a message.
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
-                    const std::string& path, std::string* error = nullptr);
+                    const std::string& path, std::string* error = nullptr, const KeptFiles* keep = nullptr);
 
 struct ReportPdfOutcome {
   bool ok = false;
@@ -43,7 +43,8 @@ struct ReportPdfOutcome {
 // incomplete case the inputs are named besides). A data file
 // or target that cannot be used is refused with one message per cause, the
 // window's where it has one; the target is looked at before composing, and
-// is never the data file or the settings file, by whatever name.
+// is never the data file or the settings file, by whatever name: the writer
+// checks it again, as it finds what it is about to replace.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 
@@ -52,7 +53,10 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
 // UTF-8 as \xHH, and every bidirectional control (U+061C, U+200E, U+200F,
 // U+202A to U+202E, U+2066 to U+2069) as \uHHHH, so that a file's text or
 // name quoted in it can neither steer the terminal nor turn the line's text
-// around. Backslashes stay as they are: the lines are read, not parsed.
-std::string TerminalText(std::string_view message);
+// around. Within each of the `names` that the message quotes, CR and LF are
+// shown as \x0d and \x0a too: a name's line break would start a line that
+// reads like the program's own. Backslashes stay as they are: the lines are
+// read, not parsed.
+std::string TerminalText(std::string_view message, const std::vector<std::string>& names = {});
 
 }  // namespace kelmu

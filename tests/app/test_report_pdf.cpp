@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "design/filecommands.h"
 #include "design/fileio.h"
 #include "report/report_pdf.h"
+#include "tests/program_run.h"
 #include "tests/report/driver_fixture.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/report/poppler_check.h"
@@ -194,7 +197,7 @@ TEST(ReportPdfProgram, RefusalIsTheWindowMessage) {
     const QString out = dir.path() + "/report.pdf";
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {data, dir.path(), out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const QString error = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(error.contains(QString::fromUtf8(r.error))) << error.toStdString();
@@ -214,7 +217,7 @@ TEST(ReportPdfProgram, WritesEveryBuiltSectionOnA4) {
   const QString out = dir.path() + "/report.pdf";
   QProcess p;
   p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, dir.path(), out});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   if (expected == 0) {
     // No section has writers yet: a clear refusal and no file.
     EXPECT_NE(p.exitCode(), 0);
@@ -267,10 +270,10 @@ TEST(ReportPdfProgram, BadArgumentsAndFilesAreRefused) {
   const QString out = dir.path() + "/report.pdf";
   QProcess p;
   p.start(QStringLiteral(KELMU_REPORT_PDF), {kData});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   EXPECT_EQ(p.exitCode(), 2);
   p.start(QStringLiteral(KELMU_REPORT_PDF), {dir.path() + "/missing.kl3", dir.path(), out});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(RanToEnd(p));
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_FALSE(QFile::exists(out));
 }
@@ -347,18 +350,21 @@ TEST(ReportPdfProgram, SettingsFileThatIsNoRegularFileGivesTheDefaults) {
   QTemporaryDir dir;
   const QString plain = dir.path() + "/plain";
   ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
-  // The standard error of a run that wrote its PDF; "failed" otherwise.
+  // The standard error of a run that wrote its PDF; a run that did not fails
+  // the test.
   auto run = [&](const QString& folder, const QString& out) {
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, folder, out});
-    if (!p.waitForFinished(20000)) {
-      p.kill();
-      p.waitForFinished();
-      return std::string("no end");
-    }
-    return p.exitCode() == 0 ? p.readAllStandardError().toStdString() : std::string("failed");
+    const ::testing::AssertionResult ended = RanToEnd(p);
+    EXPECT_TRUE(ended);
+    if (!ended) return std::string();
+    const std::string error = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << error;
+    return error;
   };
-  EXPECT_EQ(run(plain, dir.path() + "/plain.pdf").find("kelmu_report_pdf:"), std::string::npos);
+  const std::string plainError = run(plain, dir.path() + "/plain.pdf");
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_EQ(plainError.find("kelmu_report_pdf:"), std::string::npos) << plainError;
   // A link that loops is there but cannot be read: the notice of a file that
   // cannot be read, not the silence of a missing one.
   struct Kind {
@@ -423,6 +429,7 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
   ASSERT_TRUE(write("S/VUZOVERI3.INI", settings));
   ASSERT_TRUE(QFile::link(d + "/in.kl3", d + "/link.pdf"));
   ASSERT_TRUE(QFile::link(d + "/S/VUZOVERI3.INI", d + "/S/link.pdf"));
+  ASSERT_TRUE(QFile::link(d + "/T", d + "/B"));
   const std::vector<std::string> entries = Entries(d);
   struct Row {
     QString settings, out;
@@ -437,13 +444,14 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
       {"./S/", "S/link.pdf", "設定ﾌｧｲﾙ ./S/VUZOVERI3.INI"},
       // No settings file yet: the PDF would be read as one on the next run.
       {"T", "./T/../T/VUZOVERI3.INI", "設定ﾌｧｲﾙ T/VUZOVERI3.INI"},
+      {"T", "B/VUZOVERI3.INI", "設定ﾌｧｲﾙ T/VUZOVERI3.INI"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.out.toStdString());
     QProcess p;
     p.setWorkingDirectory(d);
     p.start(QStringLiteral(KELMU_REPORT_PDF), {"in.kl3", r.settings, r.out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const std::string error = p.readAllStandardError().toStdString();
     EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル " + r.out.toStdString() + " に書き込めませんでした。保存先は" +
@@ -455,6 +463,161 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
     EXPECT_EQ(Entries(d), entries);
     EXPECT_TRUE(Entries(d + "/T").empty());
   }
+}
+
+// The settings file's place while no file is there, by another name of its
+// folder that no spelling of paths shows: a second mount of the folder
+// (where a mount of the test's own can be made).
+TEST(ReportPdfProgram, SettingsPlaceThroughAnotherMountIsRefused) {
+  if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) GTEST_SKIP() << "no unshare";
+  QTemporaryDir dir;
+  for (const char* folder : {"S", "B"}) ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(QStringLiteral("unshare"),
+          {"-rm", "sh", "-c", "mount --bind S B || exit 77; exec \"$0\" \"$@\"", QStringLiteral(KELMU_REPORT_PDF),
+           kData, "S", "B/VUZOVERI3.INI"});
+  ASSERT_TRUE(RanToEnd(p));
+  const std::string error = p.readAllStandardError().toStdString();
+  if (p.exitCode() == 77 || error.starts_with("unshare:")) GTEST_SKIP() << "no mount of the test's own: " << error;
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル B/VUZOVERI3.INI に書き込めませんでした。"
+                       "保存先は設定ﾌｧｲﾙ S/VUZOVERI3.INI と同じﾌｧｲﾙです。\n"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(Entries(dir.path() + "/S").empty());
+  EXPECT_TRUE(Entries(dir.path() + "/B").empty());
+}
+
+// From a working folder whose path passes 4096 bytes no name can be made
+// absolute; the settings file's place is still known by another spelling.
+TEST(ReportPdfProgram, SettingsPlaceFromAWorkingFolderBeyond4096BytesIsRefused) {
+  QTemporaryDir dir;
+  const std::string top = dir.path().toStdString(), level(200, 'd');
+  constexpr int kLevels = 21;  // 21 x 201 bytes
+  QProcess p;
+  // Made and entered in the program's own process a step at a time: no path
+  // of the deepest folder fits in a call. 97 when that fails.
+  p.setChildProcessModifier([&] {
+    if (::chdir(top.c_str()) != 0) ::_exit(97);
+    for (int i = 0; i < kLevels; ++i)
+      if (::mkdir(level.c_str(), 0700) != 0 || ::chdir(level.c_str()) != 0) ::_exit(97);
+    if (::mkdir("S", 0700) != 0) ::_exit(97);
+  });
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {kData, "S", "./S/VUZOVERI3.INI"});
+  // No assertion stops the test before the folders are removed at its end.
+  EXPECT_TRUE(RanToEnd(p));
+  const std::string error = p.readAllStandardError().toStdString();
+  EXPECT_EQ(p.exitCode(), 1) << error;
+  EXPECT_NE(error.find("kelmu_report_pdf: PDF ファイル ./S/VUZOVERI3.INI に書き込めませんでした。"
+                       "保存先は設定ﾌｧｲﾙ S/VUZOVERI3.INI と同じﾌｧｲﾙです。\n"),
+            std::string::npos)
+      << error;
+  int folder = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < kLevels && folder >= 0; ++i) {
+    const int next = ::openat(folder, level.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(folder);
+    folder = next;
+  }
+  struct stat st {};
+  EXPECT_EQ(::fstatat(folder, "S", &st, 0), 0);
+  EXPECT_NE(::fstatat(folder, "S/VUZOVERI3.INI", &st, 0), 0);
+  if (folder >= 0) ::close(folder);
+  // Deeper than the temporary folder's own removal reaches.
+  QProcess rm;
+  rm.start(QStringLiteral("rm"), {"-rf", "--", QString::fromStdString(top + "/" + level)});
+  ASSERT_TRUE(RanToEnd(rm));
+  EXPECT_EQ(rm.exitCode(), 0);
+}
+
+// The check that the PDF is no input holds at the write, on what the writer
+// is about to replace: a target that becomes a link to the data file or the
+// settings file while the report is composed, or whose folder becomes a link
+// to the settings folder, is refused, and nothing is written or left.
+TEST(ReportPdf, TargetThatBecomesAnInputWhileComposingIsRefused) {
+  struct Row {
+    const char* name;
+    bool settingsThere;
+    const char* target;  // in the test's folder, which holds in.kl3, S and X
+    const char* link;    // what becomes a link while composing
+    const char* to;
+    const char* what;
+    const char* input;
+  };
+  const Row rows[] = {
+      {"link to the data file", false, "r.pdf", "r.pdf", "in.kl3", "ﾃﾞｰﾀﾌｧｲﾙ", "in.kl3"},
+      {"link to the settings file", true, "r.pdf", "r.pdf", "S/VUZOVERI3.INI", "設定ﾌｧｲﾙ", "S/VUZOVERI3.INI"},
+      {"folder to the settings folder", true, "X/VUZOVERI3.INI", "X", "S", "設定ﾌｧｲﾙ", "S/VUZOVERI3.INI"},
+      {"folder to where the settings file is not yet", false, "X/VUZOVERI3.INI", "X", "S", "設定ﾌｧｲﾙ",
+       "S/VUZOVERI3.INI"},
+  };
+  const std::string data = FileBytes(kData), settings = "[Marume]\r\nCar=041\r\n";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    QTemporaryDir dir;
+    const fs::path d = dir.path().toStdString();
+    fs::create_directory(d / "S");
+    fs::create_directory(d / "X");
+    ASSERT_EQ(WriteFileReplacing((d / "in.kl3").string(), data), FileIoError::None);
+    if (r.settingsThere) {
+      ASSERT_EQ(WriteFileReplacing((d / "S/VUZOVERI3.INI").string(), settings), FileIoError::None);
+    }
+    WriterLog log;
+    std::vector<std::string> entries, settingsEntries = Entries(QString::fromStdString((d / "S").string()));
+    log.after = [&](const std::string&) {
+      if (!entries.empty()) return;
+      fs::remove(d / r.link);
+      fs::create_symlink(d / r.to, d / r.link);
+      entries = Entries(dir.path());
+    };
+    const std::string target = (d / r.target).string();
+    const auto result = ComposeReportPdf(TestTable(log), (d / "in.kl3").string(), (d / "S").string(), target);
+    ASSERT_FALSE(entries.empty()) << "nothing was composed";
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "PDF ファイル " + target + " に書き込めませんでした。保存先は" + r.what + " " +
+                                  (d / r.input).string() + " と同じﾌｧｲﾙです。");
+    EXPECT_EQ(FileBytes(QString::fromStdString((d / "in.kl3").string())), data);
+    if (r.settingsThere) {
+      EXPECT_EQ(FileBytes(QString::fromStdString((d / "S/VUZOVERI3.INI").string())), settings);
+    }
+    EXPECT_EQ(Entries(dir.path()), entries);
+    EXPECT_EQ(Entries(QString::fromStdString((d / "S").string())), settingsEntries);
+  }
+}
+
+// Every argument is a file's name, also one that Qt takes for an option of
+// its own: each name, in each of the three places in turn, is read or written
+// as any other, and a missing one is refused with the program's message.
+TEST(ReportPdfProgram, QtOptionsAreFileNames) {
+  const QString options[] = {"-reverse", "--reverse",     "-platform", "-style",  "-session",
+                             "-plugin",  "-qwindowtitle", "-geometry", "-display"};
+  const std::string data = FileBytes(kData);
+  for (std::size_t row = 0; row < std::size(options) / 3; ++row) {
+    const QString &in = options[3 * row], &folder = options[3 * row + 1], &out = options[3 * row + 2];
+    SCOPED_TRACE((in + " " + folder + " " + out).toStdString());
+    QTemporaryDir dir;
+    ASSERT_EQ(WriteFileReplacing((dir.path() + "/" + in).toStdString(), data), FileIoError::None);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {in, folder, out});
+    ASSERT_TRUE(RanToEnd(p));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "24 pages (last: summary) written to " + out.toStdString() + "\n");
+    EXPECT_TRUE(FileBytes(dir.path() + "/" + out).starts_with("%PDF-"));
+    EXPECT_EQ(FileBytes(dir.path() + "/" + in), data);
+    EXPECT_TRUE(Entries(dir.path() + "/" + folder).empty());
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("-reverse"));
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(QStringLiteral(KELMU_REPORT_PDF), {"-platform", "-reverse", "-session"});
+  ASSERT_TRUE(RanToEnd(p));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_NE(p.readAllStandardError().toStdString().find("kelmu_report_pdf: ﾌｧｲﾙ -platform が見つかりません。\n"),
+            std::string::npos);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"-reverse"});
 }
 
 // A name that is no UTF-8 (Latin-1 or Shift_JIS from a Windows share) is
@@ -482,6 +645,8 @@ TEST(ReportPdf, NameThatIsNoUtf8KeepsItsBytes) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(d)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{name, replaced}));
+    // The temporary folder's own removal passes over a name that is no UTF-8.
+    fs::remove_all(d);
   }
 }
 
@@ -605,24 +770,38 @@ TEST(ReportPdf, DamagedNumbersAreRefused) {
 }
 
 // Control characters show as \xHH, each line break of a message as a line
-// feed; Japanese text, a backslash and other printable characters stay.
+// feed; Japanese text, a backslash and other printable characters stay. In a
+// name the message quotes, CR and LF show as \x0d and \x0a, the longer of two
+// names that start alike as a whole; the message's own breaks stay.
 TEST(ReportPdf, TerminalTextShowsControlCharacters) {
-  const std::pair<std::string, std::string> rows[] = {
-      {"水路\x1b]0;X\a\x1b[2J", "水路\\x1b]0;X\\x07\\x1b[2J"},
-      {"a\rb\r\rc\nd", "a\nb\n\nc\nd"},
-      {std::string("\0\t\x1f\x7f ~", 6), "\\x00\\x09\\x1f\\x7f ~"},
-      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
-      {"\x9b[2J \xe3\x81 \xed\xa0\x80", "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
-      {"C:\\x1b ﾌｧｲﾙ 𠮷", "C:\\x1b ﾌｧｲﾙ 𠮷"},
-      // Bidirectional controls, each range's ends; their neighbours stay.
-      {"a\u061c\u200e\u200fb", "a\\u061c\\u200e\\u200fb"},
-      {"gpj.\u202a\u202e.exe", "gpj.\\u202a\\u202e.exe"},
-      {"\u2066x\u2069", "\\u2066x\\u2069"},
-      {"\u061b\u200d\u202f\u2065\u206a", "\u061b\u200d\u202f\u2065\u206a"},
+  struct Row {
+    std::string message;
+    std::vector<std::string> names;
+    std::string shown;
   };
-  for (const auto& [message, shown] : rows) {
-    SCOPED_TRACE(shown);
-    EXPECT_EQ(TerminalText(message), shown);
+  const Row rows[] = {
+      {"水路\x1b]0;X\a\x1b[2J", {}, "水路\\x1b]0;X\\x07\\x1b[2J"},
+      {"a\rb\r\rc\nd", {}, "a\nb\n\nc\nd"},
+      {std::string("\0\t\x1f\x7f ~", 6), {}, "\\x00\\x09\\x1f\\x7f ~"},
+      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", {}, "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
+      {"\x9b[2J \xe3\x81 \xed\xa0\x80", {}, "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
+      {"C:\\x1b ﾌｧｲﾙ 𠮷", {}, "C:\\x1b ﾌｧｲﾙ 𠮷"},
+      // Bidirectional controls, each range's ends; their neighbours stay.
+      {"a\u061c\u200e\u200fb", {}, "a\\u061c\\u200e\\u200fb"},
+      {"gpj.\u202a\u202e.exe", {}, "gpj.\\u202a\\u202e.exe"},
+      {"\u2066x\u2069", {}, "\\u2066x\\u2069"},
+      {"\u061b\u200d\u202f\u2065\u206a", {}, "\u061b\u200d\u202f\u2065\u206a"},
+      {"ﾌｧｲﾙ no\nkelmu_report_pdf: FAKE\n.kl3 が見つかりません。\r\rﾊﾟｽ",
+       {"no\nkelmu_report_pdf: FAKE\n.kl3"},
+       "ﾌｧｲﾙ no\\x0akelmu_report_pdf: FAKE\\x0a.kl3 が見つかりません。\n\nﾊﾟｽ"},
+      {"[a\r\nb\x1b]\r[a\r]\n[b]", {"a\r", "a\r\nb\x1b", "b"}, "[a\\x0d\\x0ab\\x1b]\n[a\\x0d]\n[b]"},
+      {"S\r\r\x1b", {"S\r\r\x1b"}, "S\\x0d\\x0d\\x1b"},
+      // A name without a line break changes nothing.
+      {"a\rb", {"a"}, "a\nb"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.shown);
+    EXPECT_EQ(TerminalText(r.message, r.names), r.shown);
   }
 }
 
@@ -643,26 +822,42 @@ std::size_t ControlAt(std::string_view text) {
 }
 
 // The program writes the file's text and names as it refuses, and nothing
-// of them reaches the terminal as a control character: the case's text, and
-// the name of a data file that holds C1 and bidirectional controls.
+// of them reaches the terminal as a control character: the case's text, the
+// name of a data file that holds C1 and bidirectional controls, and names of
+// each kind that hold line breaks, which never start a line of their own.
 TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
   QTemporaryDir dir;
+  const QString d = dir.path();
+  const std::string ds = d.toStdString();
   const QString data = DataFileWith(dir, B, "\x1b]0;X\a\x1b[2J");
   ASSERT_FALSE(data.isEmpty());
-  const QString named = dir.path() + QString::fromUtf8("/\u202e\xc2\x85" "\u2066lk3.exe");
-  const std::pair<QString, std::string> rows[] = {
-      {data, "B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"},
-      {named, "ﾌｧｲﾙ " + dir.path().toStdString() + "/\\u202e\\x85\\u2066lk3.exe が見つかりません。\n"},
+  const QString named = d + QString::fromUtf8("/\u202e\xc2\x85" "\u2066lk3.exe");
+  const QString fake = QStringLiteral("\nkelmu_report_pdf: FAKE\n");
+  struct Row {
+    QString data, folder, out;
+    std::string shown;
   };
-  for (const auto& [file, shown] : rows) {
-    SCOPED_TRACE(shown);
+  const Row rows[] = {
+      {data, d, d + "/r.pdf", "B = \\x1b]0;X\\x07\\x1b[2J は未入力と同じです。\n"},
+      {named, d, d + "/r.pdf", "ﾌｧｲﾙ " + ds + "/\\u202e\\x85\\u2066lk3.exe が見つかりません。\n"},
+      {d + "/no" + fake + ".kl3", d, d + "/r.pdf",
+       "ﾌｧｲﾙ " + ds + "/no\\x0akelmu_report_pdf: FAKE\\x0a.kl3 が見つかりません。\n\nﾊﾟｽ"},
+      {kData, d + "/S\r" + fake, d + "/r.pdf",
+       "設定ﾌｧｲﾙのﾌｫﾙﾀﾞ " + ds + "/S\\x0d\\x0akelmu_report_pdf: FAKE\\x0a がありません。\n"},
+      {kData, d, d + "/none" + fake + "/r.pdf",
+       "PDF ファイル " + ds + "/none\\x0akelmu_report_pdf: FAKE\\x0a/r.pdf に書き込めませんでした。"
+       "保存先のﾌｫﾙﾀﾞがありません。\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.shown);
     QProcess p;
-    p.start(QStringLiteral(KELMU_REPORT_PDF), {file, dir.path(), dir.path() + "/r.pdf"});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    p.start(QStringLiteral(KELMU_REPORT_PDF), {r.data, r.folder, r.out});
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 1);
     const std::string error = p.readAllStandardError().toStdString();
-    EXPECT_NE(error.find(shown), std::string::npos) << error;
+    EXPECT_NE(error.find(r.shown), std::string::npos) << error;
     EXPECT_EQ(ControlAt(error), std::string::npos) << error;
+    EXPECT_EQ(("\n" + error).find("\nkelmu_report_pdf: FAKE"), std::string::npos) << error;
   }
 }
 
@@ -783,7 +978,7 @@ TEST(ReportPdfProgram, NoticesGoToStandardError) {
     const QString out = dir.path() + "/" + QString::number(n++) + ".pdf";
     QProcess p;
     p.start(QStringLiteral(KELMU_REPORT_PDF), {r.data, r.folder, out});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(RanToEnd(p));
     EXPECT_EQ(p.exitCode(), 0);
     const std::string error = p.readAllStandardError().toStdString();
     EXPECT_NE(error.find(r.error), std::string::npos) << error;

@@ -785,6 +785,8 @@ TEST_F(AtomicWriteTest, UnwritablePlacesFailAndLeaveNothingBehind) {
   EXPECT_EQ(WriteFileReplacing((dir_ / "plain" / "a.kl3").string(), "data"), FileIoError::FileOnPath);
   fs::create_directory(dir_ / "folder.kl3");
   EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string(), "data"), FileIoError::CannotCreate);
+  EXPECT_EQ(WriteFileReplacing((dir_ / "folder.kl3").string() + "/", "data"), FileIoError::CannotCreate);
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder.kl3"));
   EXPECT_EQ(EntriesInDir(), 2u);
   EXPECT_EQ(ReadBytes(dir_ / "plain"), "x");
 }
@@ -834,6 +836,64 @@ TEST_F(AtomicWriteTest, TargetThatIsNotARegularFileIsRefused) {
   }
   EXPECT_EQ(WriteErrorReason(FileIoError::NotRegularFile),
             "保存先が通常のﾌｧｲﾙではありません（ﾃﾞﾊﾞｲｽやﾊﾟｲﾌﾟなど）。");
+}
+
+// The inputs told to the writer are never replaced, by whatever name the
+// target reaches them once they are recorded: a link to the file, another
+// spelling of its folder, a link to its folder; the settings file also while
+// it is not there. Nothing is written, and another file of the folder still
+// is.
+TEST_F(AtomicWriteTest, KeptFilesAreNeverReplaced) {
+  fs::create_directory(dir_ / "S");
+  WriteBytes(dir_ / "in.kl3", "data");
+  KeptFiles keep;
+  keep.Add((dir_ / "in.kl3").string(), "the data file");
+  keep.Add((dir_ / "S" / "VUZOVERI3.INI").string(), "the settings file");
+  fs::create_symlink(dir_ / "in.kl3", dir_ / "link.pdf");
+  fs::create_directory_symlink(dir_ / "S", dir_ / "B");
+  const std::pair<fs::path, std::string> rows[] = {
+      {dir_ / "in.kl3", "the data file"},
+      {dir_ / "link.pdf", "the data file"},
+      {dir_ / "S" / ".." / "in.kl3", "the data file"},
+      {dir_ / "S" / "VUZOVERI3.INI", "the settings file"},
+      {dir_ / "S" / "." / "VUZOVERI3.INI", "the settings file"},
+      {dir_ / "B" / "VUZOVERI3.INI", "the settings file"},
+  };
+  for (const auto& [target, why] : rows) {
+    SCOPED_TRACE(target.string());
+    std::string reason;
+    EXPECT_EQ(CheckReplaceable(target.string(), &keep, &reason), FileIoError::KeptFile);
+    EXPECT_EQ(reason, why);
+    reason.clear();
+    EXPECT_EQ(WriteFileReplacing(target.string(), "pdf", SystemDiskWriter(), &keep, &reason),
+              FileIoError::KeptFile);
+    EXPECT_EQ(reason, why);
+    EXPECT_EQ(ReadBytes(dir_ / "in.kl3"), "data");
+    EXPECT_TRUE(fs::is_empty(dir_ / "S"));
+    EXPECT_EQ(EntriesInDir(), 4u);
+  }
+  std::string reason = "untouched";
+  EXPECT_EQ(WriteFileReplacing((dir_ / "B" / "r.pdf").string(), "pdf", SystemDiskWriter(), &keep, &reason),
+            FileIoError::None);
+  EXPECT_EQ(reason, "untouched");
+  EXPECT_EQ(ReadBytes(dir_ / "S" / "r.pdf"), "pdf");
+}
+
+// The target is looked up once, with its folder: a folder on the path that
+// is swapped for a link while the bytes are written does not move the file
+// into the link's folder.
+TEST_F(AtomicWriteTest, FolderSwappedDuringTheWriteKeepsTheFileWhereItWasLookedUp) {
+  fs::create_directory(dir_ / "X");
+  fs::create_directory(dir_ / "S");
+  std::string used;
+  const auto swap = [&](int) {
+    fs::rename(dir_ / "X", dir_ / "X.old");
+    fs::create_directory_symlink(dir_ / "S", dir_ / "X");
+  };
+  ASSERT_EQ(WriteFileReplacing((dir_ / "X" / "VUZOVERI3.INI").string(), "pdf", Watching(used, swap)),
+            FileIoError::None);
+  EXPECT_TRUE(fs::is_empty(dir_ / "S"));
+  EXPECT_EQ(ReadBytes(dir_ / "X.old" / "VUZOVERI3.INI"), "pdf");
 }
 
 TEST_F(AtomicWriteTest, ReadHelpers) {

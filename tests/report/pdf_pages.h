@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/program_run.h"
 
 namespace kelmu {
 
@@ -28,15 +29,8 @@ inline std::vector<std::string> PdfPageSizes(const QString& path) {
   return out;
 }
 
-// What a tool prints on stdout; empty when it fails or does not finish.
-inline std::string RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
-// The PDF's text as pdftotext gives it; empty when it cannot be read.
+// The PDF's text as pdftotext gives it; one that cannot be read fails the
+// test.
 inline std::string PdfText(const QString& pdf) {
   return RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "tests/program_run.h"
+
 namespace kelmu::testing {
 
 // Everything pdftotext and pdftoppm print on stderr for the file ("" for a
-// sound file, a note when a tool does not finish); nullopt when the tools
-// are not installed (scripts/setup.sh installs them).
+// sound file, a note when a tool does not end or crashes); nullopt when the
+// tools are not installed (scripts/setup.sh installs them).
 inline std::optional<std::string> PopplerComplaints(const QString& pdf) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
       QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -24,11 +26,7 @@ inline std::optional<std::string> PopplerComplaints(const QString& pdf) {
   auto run = [&](const QString& tool, const QStringList& args) {
     QProcess p;
     p.start(tool, args);
-    if (!p.waitForFinished(30000)) {
-      p.kill();
-      p.waitForFinished();
-      said += tool.toStdString() + " did not finish\n";
-    }
+    if (const ::testing::AssertionResult ended = RanToEnd(p); !ended) said += ended.message() + std::string("\n");
     said += p.readAllStandardError().toStdString();
   };
   run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
