@@ -294,13 +294,16 @@ struct WritableTarget {
   bool replacing = false;  // a file is there
 };
 
+// The failure, with its reason told where one is asked for.
+FileIoError Failed(FileIoError e, std::string* reason) {
+  if (reason) *reason = WriteErrorReason(e);
+  return e;
+}
+
 // CheckReplaceable, with the target found.
 FileIoError FindWritableTarget(const std::string& requested, const KeptFiles* keep, WritableTarget& target,
                                std::string* why) {
-  const auto fail = [&](FileIoError e) {
-    if (why) *why = WriteErrorReason(e);
-    return e;
-  };
+  const auto fail = [why](FileIoError e) { return Failed(e, why); };
   struct stat st {};
   const PathKind kind = StatPath(requested, st);
   if (const FileIoError e = NoPlaceForAFile(requested, kind); e != FileIoError::None) return fail(e);
@@ -359,10 +362,7 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   WritableTarget found;
   if (const FileIoError e = FindWritableTarget(requested, keep, found, reason); e != FileIoError::None)
     return e;
-  const auto fail = [&](FileIoError e) {
-    if (reason) *reason = WriteErrorReason(e);
-    return e;
-  };
+  const auto fail = [reason](FileIoError e) { return Failed(e, reason); };
   const int folder = found.folderFd;
   const std::string prefix = TemporaryPrefix(found.name);
   RemoveStaleTemporaries(folder, prefix);

@@ -265,7 +265,6 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   settings.InMemory = settingsRead == FileIoError::None ? std::move(settingsBytes) : std::string();
   if (std::string notice = SettingsNotice(settingsPath, settingsRead); !notice.empty())
     out.notices.push_back(std::move(notice));
-
   LoadStartupSettings(settingsPath, settings);
   const CalcSettings calc = LoadCalcSettings(settings);
 

@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <utility>
 
