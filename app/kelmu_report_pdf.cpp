@@ -18,21 +18,20 @@
 namespace {
 
 // Every line goes out through TerminalText: the messages quote the data
-// file's texts and the names given, which may hold control characters, line
-// breaks among them.
-void Write(std::FILE* stream, const std::string& text, const std::vector<std::string>& names) {
-  std::fputs((kelmu::TerminalText(text, names) + "\n").c_str(), stream);
+// file's texts, which may hold control characters.
+void Write(std::FILE* stream, const std::string& text) {
+  std::fputs((kelmu::TerminalText(text) + "\n").c_str(), stream);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string program = argc > 0 && argv[0] ? argv[0] : "kelmu_report_pdf";
-  const std::vector<std::string> names(argv, argv + argc);
   if (argc != 4) {
-    Write(stderr, "usage: " + program + " <data file> <settings folder> <output.pdf>", names);
+    Write(stderr, "usage: " + kelmu::TerminalName(program) + " <data file> <settings folder> <output.pdf>");
     return 2;
   }
+  const std::vector<std::string> names(argv, argv + argc);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Qt is given the program's name alone: it would take its own options
   // (-reverse, -platform name, ...) out of the list, and every argument here
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, qtArgv);
   const kelmu::ReportPdfOutcome out =
       kelmu::ComposeReportPdf(kelmu::BuildReportSections(), names[1], names[2], names[3]);
-  const auto say = [&](const std::string& message) { Write(stderr, "kelmu_report_pdf: " + message, names); };
+  const auto say = [&](const std::string& message) { Write(stderr, "kelmu_report_pdf: " + message); };
   for (const std::string& notice : out.notices) say(notice);
   if (!out.ok) {
     std::string message = out.message;
@@ -52,7 +51,6 @@ int main(int argc, char** argv) {
   }
   Write(stdout,
         kelmu::NumberText(double(out.pages)) + " pages" + (out.summary ? " (last: summary)" : "") +
-            " written to " + names[3],
-        names);
+            " written to " + kelmu::TerminalName(names[3]));
   return 0;
 }

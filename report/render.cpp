@@ -217,7 +217,7 @@ std::string PdfNotWrittenText(const std::string& path, std::string_view why) {
 }
 
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
-                 std::string* error, const DiskWriter& disk, const KeptFiles* keep) {
+                 std::string* error, const DiskWriter& disk, const KeptFiles* keep, std::string_view shownPath) {
   std::vector<std::pair<const Page*, Orientation>> pages;
   for (const DocumentContent* doc : docs)
     for (const Page& page : doc->pages) pages.emplace_back(&page, doc->orientation);
@@ -262,7 +262,7 @@ bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::str
   const FileIoError written =
       WriteFileReplacing(path, std::string_view(bytes.constData(), size_t(bytes.size())), disk, keep, &reason);
   if (written != FileIoError::None) {
-    SetError(error, PdfNotWrittenText(path, reason));
+    SetError(error, PdfNotWrittenText(shownPath.empty() ? path : std::string(shownPath), reason));
     return false;
   }
   return true;

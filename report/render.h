@@ -32,12 +32,12 @@ bool RenderToPdf(const DocumentContent& doc, const QString& path, QString* error
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const QString& path,
                  QString* error = nullptr, const DiskWriter& disk = SystemDiskWriter());
 // The same to a path taken byte for byte, as a command line gives it (a name
-// need not be UTF-8); the message quotes it so. The `keep` files are never
-// replaced: the target is checked against them when the pages are composed
-// and the file is about to be written.
+// need not be UTF-8); the message quotes it so, or as `shownPath` when one is
+// given. The `keep` files are never replaced: the target is checked against
+// them when the pages are composed and the file is about to be written.
 bool RenderToPdf(const std::vector<const DocumentContent*>& docs, const std::string& path,
                  std::string* error = nullptr, const DiskWriter& disk = SystemDiskWriter(),
-                 const KeptFiles* keep = nullptr);
+                 const KeptFiles* keep = nullptr, std::string_view shownPath = {});
 
 // That the PDF could not be written to the path, and why.
 std::string PdfNotWrittenText(const std::string& path, std::string_view why);

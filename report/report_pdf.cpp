@@ -36,33 +36,35 @@ std::string_view NoRegularFileWhat(const std::string& path) {
 // Why the data file could not be read: the window's message where it has
 // one for the cause, else one of its own.
 std::string ReadFailedMessage(const std::string& path, FileIoError error) {
-  if (error == FileIoError::NotFound) return FileNotFoundText(path);
+  const std::string name = TerminalName(path);
+  if (error == FileIoError::NotFound) return FileNotFoundText(name);
   if (error == FileIoError::TooLarge)
-    return LoadFailedText(path, " は大きすぎます。",
+    return LoadFailedText(name, " は大きすぎます。",
                           "ﾃﾞｰﾀﾌｧｲﾙは " + NumberText(double(kMaxDesignFileBytes)) + " ﾊﾞｲﾄ以下です。");
   if (const std::string_view what = NoRegularFileWhat(path); !what.empty())
-    return LoadFailedText(path, what, kGiveADataFile);
-  return FileUnreadableText(path);
+    return LoadFailedText(name, what, kGiveADataFile);
+  return FileUnreadableText(name);
 }
 
 // Why the settings file gives the defaults; "" when it was read or there is
 // none (as on the window's first start).
 std::string SettingsNotice(const std::string& path, FileIoError error) {
   if (error == FileIoError::None || error == FileIoError::NotFound) return {};
-  if (error == FileIoError::TooLarge) return SettingsFileTooLargeText(path);
+  if (error == FileIoError::TooLarge) return SettingsFileTooLargeText(TerminalName(path));
   const std::string_view what = NoRegularFileWhat(path);
-  return LoadFailedText(path, what.empty() ? " を読み込めません。" : what, "既定の設定を使います。");
+  return LoadFailedText(TerminalName(path), what.empty() ? " を読み込めません。" : what, "既定の設定を使います。");
 }
 
 // Why the reader took the bytes for no data file.
 std::string NotDataFileMessage(const std::string& path, std::string_view bytes) {
-  if (bytes.empty()) return LoadFailedText(path, " は空です。", kGiveADataFile);
+  const std::string name = TerminalName(path);
+  if (bytes.empty()) return LoadFailedText(name, " は空です。", kGiveADataFile);
   if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-    return LoadFailedText(path, " はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。", kShiftJisText);
+    return LoadFailedText(name, " はBOM付きのUTF-8またはUTF-16のﾃｷｽﾄです。", kShiftJisText);
   if (bytes.find('\0') != std::string_view::npos)
-    return LoadFailedText(path, " はNUL文字を含んでいます。", kShiftJisText);
-  if (!Cp932ToUtf8(bytes)) return LoadFailedText(path, " にShift_JISとして読めないﾊﾞｲﾄがあります。", kShiftJisText);
-  return NotDataFileText(path);
+    return LoadFailedText(name, " はNUL文字を含んでいます。", kShiftJisText);
+  if (!Cp932ToUtf8(bytes)) return LoadFailedText(name, " にShift_JISとして読めないﾊﾞｲﾄがあります。", kShiftJisText);
+  return NotDataFileText(name);
 }
 
 // Why the PDF cannot be written to the path; "" when it may be tried. Told
@@ -70,31 +72,33 @@ std::string NotDataFileMessage(const std::string& path, std::string_view bytes) 
 std::string TargetProblem(const std::string& path, const KeptFiles& inputs) {
   if (path.empty()) return "PDF ファイルの名前が空です。";
   const fs::path target(path);
+  const std::string name = TerminalName(path);
   std::string why;
-  if (CheckReplaceable(path, &inputs, &why) == FileIoError::KeptFile) return PdfNotWrittenText(path, why);
+  if (CheckReplaceable(path, &inputs, &why) == FileIoError::KeptFile) return PdfNotWrittenText(name, why);
   switch (KindOfPath(path)) {
-    case PathKind::Folder: return PdfNotWrittenText(path, "保存先はﾌｫﾙﾀﾞです。");
+    case PathKind::Folder: return PdfNotWrittenText(name, "保存先はﾌｫﾙﾀﾞです。");
     case PathKind::Missing: {
       // The writer follows a link only to a file or a place for one that exists.
       struct stat st {};
       std::error_code ec;
       if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return PdfNotWrittenText(path, "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " +
-                                           fs::read_symlink(target, ec).string() + " がありません）。");
+        return PdfNotWrittenText(name, "保存先はﾘﾝｸ先のないｼﾝﾎﾞﾘｯｸﾘﾝｸです（ﾘﾝｸ先 " +
+                                           TerminalName(fs::read_symlink(target, ec).string()) +
+                                           " がありません）。");
       if (KindOfPath(target.has_parent_path() ? target.parent_path().string() : ".") == PathKind::Missing)
-        return PdfNotWrittenText(path, "保存先のﾌｫﾙﾀﾞがありません。");
+        return PdfNotWrittenText(name, "保存先のﾌｫﾙﾀﾞがありません。");
       break;
     }
     default: break;
   }
-  if (!why.empty()) return PdfNotWrittenText(path, why);
+  if (!why.empty()) return PdfNotWrittenText(name, why);
   return {};
 }
 
 // Why the settings folder cannot be used; "" when it can. One that is there
 // but cannot be entered is left to the notice on its settings file.
 std::string SettingsFolderProblem(const std::string& folder) {
-  const std::string named = "設定ﾌｧｲﾙのﾌｫﾙﾀﾞ " + folder;
+  const std::string named = "設定ﾌｧｲﾙのﾌｫﾙﾀﾞ " + TerminalName(folder);
   switch (KindOfPath(folder)) {
     case PathKind::Folder:
     case PathKind::Unreachable: return {};
@@ -195,27 +199,14 @@ bool IsBidiControl(char32_t code) {
          (code >= 0x2066 && code <= 0x2069);
 }
 
-}  // namespace
-
-std::string TerminalText(std::string_view message, const std::vector<std::string>& names) {
+// The text as a terminal is to show it: see TerminalText. A line break is
+// one when `breaks`, else it is escaped like any other control character.
+std::string Shown(std::string_view text, bool breaks) {
   std::string out;
-  out.reserve(message.size());
-  // A name that holds a line break, quoted here: the longest first, so that
-  // a name inside a longer one does not cut it.
-  const auto nameAt = [&](std::size_t at) {
-    std::string_view found;
-    for (const std::string& name : names)
-      if (name.size() > found.size() && name.find_first_of("\r\n") != std::string::npos &&
-          message.substr(at).starts_with(name))
-        found = name;
-    return found;
-  };
-  std::size_t nameEnd = 0;  // where the name being shown ends
-  for (std::size_t i = 0; i < message.size();) {
-    if (i >= nameEnd)
-      if (const std::string_view name = nameAt(i); !name.empty()) nameEnd = i + name.size();
-    const unsigned char ch = static_cast<unsigned char>(message[i]);
-    if ((ch == '\r' || ch == '\n') && i >= nameEnd) {
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if ((ch == '\r' || ch == '\n') && breaks) {
       out += '\n';
       ++i;
     } else if (ch < 0x20 || ch == 0x7F) {
@@ -224,13 +215,13 @@ std::string TerminalText(std::string_view message, const std::vector<std::string
     } else if (ch < 0x80) {
       out += char(ch);
       ++i;
-    } else if (char32_t code = 0; const std::size_t length = Utf8Sequence(message.substr(i), code)) {
+    } else if (char32_t code = 0; const std::size_t length = Utf8Sequence(text.substr(i), code)) {
       if (code <= 0x9F)
         AppendHexEscape(out, unsigned(code));
       else if (IsBidiControl(code))
         AppendHexEscape(out, unsigned(code), 4);
       else
-        out += message.substr(i, length);
+        out += text.substr(i, length);
       i += length;
     } else {
       AppendHexEscape(out, ch);
@@ -240,11 +231,17 @@ std::string TerminalText(std::string_view message, const std::vector<std::string
   return out;
 }
 
+}  // namespace
+
+std::string TerminalText(std::string_view message) { return Shown(message, true); }
+
+std::string TerminalName(std::string_view name) { return Shown(name, false); }
+
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
                     const std::string& path, std::string* error, const KeptFiles* keep) {
   std::vector<const DocumentContent*> docs{&main};
   if (summary) docs.push_back(summary);
-  return RenderToPdf(docs, path, error, SystemDiskWriter(), keep);
+  return RenderToPdf(docs, path, error, SystemDiskWriter(), keep, TerminalName(path));
 }
 
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
@@ -278,7 +275,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   // when there is none: the next run would read it as the settings.
   KeptFiles inputs;
   const auto keep = [&](std::string_view what, const std::string& path) {
-    inputs.Add(path, "保存先は" + std::string(what) + " " + path + " と同じﾌｧｲﾙです。");
+    inputs.Add(path, "保存先は" + std::string(what) + " " + TerminalName(path) + " と同じﾌｧｲﾙです。");
   };
   keep("ﾃﾞｰﾀﾌｧｲﾙ", dataFile);
   keep("設定ﾌｧｲﾙ", settingsPath);
@@ -286,7 +283,7 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
   read.ResetForStartup();
   const ParseResult parsed = ParseDesignFile(bytes, read);
   if (parsed.Status == ParseStatus::RefusedRevision) {
-    out.message = LoadFailedText(dataFile, " を読み込めません。", kOlderVersionFileText);
+    out.message = LoadFailedText(TerminalName(dataFile), " を読み込めません。", kOlderVersionFileText);
     return out;
   }
   if (parsed.Status != ParseStatus::Read) {

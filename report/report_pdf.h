@@ -13,7 +13,8 @@ namespace kelmu {
 
 // Writes the documents into one PDF at the path's very bytes (through a
 // temporary file in the same folder, so a failure leaves no half-written
-// file). False with a message.
+// file). False with a message, which names the path as TerminalName shows
+// it.
 bool WriteReportPdf(const DocumentContent& main, const DocumentContent* summary,
                     const std::string& path, std::string* error = nullptr, const KeptFiles* keep = nullptr);
 
@@ -44,7 +45,9 @@ struct ReportPdfOutcome {
 // or target that cannot be used is refused with one message per cause, the
 // window's where it has one; the target is looked at before composing, and
 // is never the data file or the settings file, by whatever name: the writer
-// checks it again, as it finds what it is about to replace.
+// checks it again, as it finds what it is about to replace. Every name that
+// a message or notice quotes, given or found (where a link points), is
+// quoted as TerminalName shows it.
 ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::string& dataFile,
                                   const std::string& settingsFolder, const std::string& pdfPath);
 
@@ -53,10 +56,12 @@ ReportPdfOutcome ComposeReportPdf(const ReportSectionTable& table, const std::st
 // UTF-8 as \xHH, and every bidirectional control (U+061C, U+200E, U+200F,
 // U+202A to U+202E, U+2066 to U+2069) as \uHHHH, so that a file's text or
 // name quoted in it can neither steer the terminal nor turn the line's text
-// around. Within each of the `names` that the message quotes, CR and LF are
-// shown as \x0d and \x0a too: a name's line break would start a line that
-// reads like the program's own. Backslashes stay as they are: the lines are
-// read, not parsed.
-std::string TerminalText(std::string_view message, const std::vector<std::string>& names = {});
+// around. Backslashes stay as they are: the lines are read, not parsed.
+std::string TerminalText(std::string_view message);
+
+// A name as a message quotes it: as TerminalText shows it, but with CR and
+// LF as \x0d and \x0a, since a name's line break would start a line that
+// reads like the program's own. TerminalText shows the result unchanged.
+std::string TerminalName(std::string_view name);
 
 }  // namespace kelmu

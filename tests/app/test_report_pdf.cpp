@@ -770,38 +770,43 @@ TEST(ReportPdf, DamagedNumbersAreRefused) {
 }
 
 // Control characters show as \xHH, each line break of a message as a line
-// feed; Japanese text, a backslash and other printable characters stay. In a
-// name the message quotes, CR and LF show as \x0d and \x0a, the longer of two
-// names that start alike as a whole; the message's own breaks stay.
+// feed; Japanese text, a backslash and other printable characters stay.
 TEST(ReportPdf, TerminalTextShowsControlCharacters) {
-  struct Row {
-    std::string message;
-    std::vector<std::string> names;
-    std::string shown;
-  };
-  const Row rows[] = {
-      {"水路\x1b]0;X\a\x1b[2J", {}, "水路\\x1b]0;X\\x07\\x1b[2J"},
-      {"a\rb\r\rc\nd", {}, "a\nb\n\nc\nd"},
-      {std::string("\0\t\x1f\x7f ~", 6), {}, "\\x00\\x09\\x1f\\x7f ~"},
-      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", {}, "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
-      {"\x9b[2J \xe3\x81 \xed\xa0\x80", {}, "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
-      {"C:\\x1b ﾌｧｲﾙ 𠮷", {}, "C:\\x1b ﾌｧｲﾙ 𠮷"},
+  const std::pair<std::string, std::string> rows[] = {
+      {"水路\x1b]0;X\a\x1b[2J", "水路\\x1b]0;X\\x07\\x1b[2J"},
+      {"a\rb\r\rc\nd", "a\nb\n\nc\nd"},
+      {std::string("\0\t\x1f\x7f ~", 6), "\\x00\\x09\\x1f\\x7f ~"},
+      {"\xc2\x85\xc2\x9b[2J\xc2\xa0", "\\x85\\x9b[2J\xc2\xa0"},  // C1 controls; NBSP stays
+      {"\x9b[2J \xe3\x81 \xed\xa0\x80", "\\x9b[2J \\xe3\\x81 \\xed\\xa0\\x80"},  // no UTF-8
+      {"C:\\x1b ﾌｧｲﾙ 𠮷", "C:\\x1b ﾌｧｲﾙ 𠮷"},
       // Bidirectional controls, each range's ends; their neighbours stay.
-      {"a\u061c\u200e\u200fb", {}, "a\\u061c\\u200e\\u200fb"},
-      {"gpj.\u202a\u202e.exe", {}, "gpj.\\u202a\\u202e.exe"},
-      {"\u2066x\u2069", {}, "\\u2066x\\u2069"},
-      {"\u061b\u200d\u202f\u2065\u206a", {}, "\u061b\u200d\u202f\u2065\u206a"},
-      {"ﾌｧｲﾙ no\nkelmu_report_pdf: FAKE\n.kl3 が見つかりません。\r\rﾊﾟｽ",
-       {"no\nkelmu_report_pdf: FAKE\n.kl3"},
-       "ﾌｧｲﾙ no\\x0akelmu_report_pdf: FAKE\\x0a.kl3 が見つかりません。\n\nﾊﾟｽ"},
-      {"[a\r\nb\x1b]\r[a\r]\n[b]", {"a\r", "a\r\nb\x1b", "b"}, "[a\\x0d\\x0ab\\x1b]\n[a\\x0d]\n[b]"},
-      {"S\r\r\x1b", {"S\r\r\x1b"}, "S\\x0d\\x0d\\x1b"},
-      // A name without a line break changes nothing.
-      {"a\rb", {"a"}, "a\nb"},
+      {"a\u061c\u200e\u200fb", "a\\u061c\\u200e\\u200fb"},
+      {"gpj.\u202a\u202e.exe", "gpj.\\u202a\\u202e.exe"},
+      {"\u2066x\u2069", "\\u2066x\\u2069"},
+      {"\u061b\u200d\u202f\u2065\u206a", "\u061b\u200d\u202f\u2065\u206a"},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.shown);
-    EXPECT_EQ(TerminalText(r.message, r.names), r.shown);
+  for (const auto& [message, shown] : rows) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(TerminalText(message), shown);
+  }
+}
+
+// A name shows as a message shows, but for its CR and LF, which show as \x0d
+// and \x0a; quoted in a message, it passes the terminal as it is, and the
+// message's own breaks stay.
+TEST(ReportPdf, TerminalNameShowsLineBreaksEscaped) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"no\nkelmu_report_pdf: FAKE\n.kl3", "no\\x0akelmu_report_pdf: FAKE\\x0a.kl3"},
+      {"a\r\nb\x1b", "a\\x0d\\x0ab\\x1b"},
+      {"S\r\r\x1b\t", "S\\x0d\\x0d\\x1b\\x09"},
+      {"\u202e\xc2\x85 \xe3\x81 計", "\\u202e\\x85 \\xe3\\x81 計"},
+      {"C:\\x1b ﾌｧｲﾙ 𠮷.kl3", "C:\\x1b ﾌｧｲﾙ 𠮷.kl3"},
+  };
+  for (const auto& [name, shown] : rows) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(TerminalName(name), shown);
+    EXPECT_EQ(TerminalText("ﾌｧｲﾙ " + TerminalName(name) + " が見つかりません。\r\rﾊﾟｽ"),
+              "ﾌｧｲﾙ " + shown + " が見つかりません。\n\nﾊﾟｽ");
   }
 }
 
@@ -824,7 +829,8 @@ std::size_t ControlAt(std::string_view text) {
 // The program writes the file's text and names as it refuses, and nothing
 // of them reaches the terminal as a control character: the case's text, the
 // name of a data file that holds C1 and bidirectional controls, and names of
-// each kind that hold line breaks, which never start a line of their own.
+// each kind that hold line breaks, which never start a line of their own:
+// those given, and those the program finds itself (where a link points).
 TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
   QTemporaryDir dir;
   const QString d = dir.path();
@@ -833,6 +839,8 @@ TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
   ASSERT_FALSE(data.isEmpty());
   const QString named = d + QString::fromUtf8("/\u202e\xc2\x85" "\u2066lk3.exe");
   const QString fake = QStringLiteral("\nkelmu_report_pdf: FAKE\n");
+  ASSERT_EQ(::symlink(("nowhere" + fake).toStdString().c_str(), (ds + "/lf.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere\rkelmu_report_pdf: FAKE\r", (ds + "/cr.pdf").c_str()), 0);
   struct Row {
     QString data, folder, out;
     std::string shown;
@@ -847,6 +855,10 @@ TEST(ReportPdfProgram, RefusalShowsNoControlCharacter) {
       {kData, d, d + "/none" + fake + "/r.pdf",
        "PDF ファイル " + ds + "/none\\x0akelmu_report_pdf: FAKE\\x0a/r.pdf に書き込めませんでした。"
        "保存先のﾌｫﾙﾀﾞがありません。\n"},
+      {kData, d, d + "/lf.pdf",
+       "（ﾘﾝｸ先 nowhere\\x0akelmu_report_pdf: FAKE\\x0a がありません）。\n"},
+      {kData, d, d + "/cr.pdf",
+       "（ﾘﾝｸ先 nowhere\\x0dkelmu_report_pdf: FAKE\\x0d がありません）。\n"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.shown);
