@@ -221,11 +221,16 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
          std::all_of(unique.begin(), unique.end(), isHex);
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
 // Removes temporaries of earlier writes to the same target that a kill left
 // behind: this user's regular files of exactly the writer's name form, with
 // no other link, untouched for a while and not locked by a writer that is
-// still running. Another program's file, or one in use, stays.
-void RemoveStaleTemporaries(int folderFd, const std::string& prefix) {
+// still running. Another program's file, or one in use, stays; so does a
+// `keep` file, which may well be named like one.
+void RemoveStaleTemporaries(int folderFd, const std::string& prefix, const KeptFiles* keep) {
   const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listFd < 0) return;
   DIR* dir = ::fdopendir(listFd);
@@ -246,7 +251,8 @@ void RemoveStaleTemporaries(int folderFd, const std::string& prefix) {
                        st.st_uid == ::geteuid() &&
                        now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                        ::fstatat(folderFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       again.st_dev == st.st_dev && again.st_ino == st.st_ino;
+                       again.st_dev == st.st_dev && again.st_ino == st.st_ino &&
+                       !(keep && keep->Holds(IdentityOf(st)));
     if (stale) ::unlinkat(folderFd, name.c_str(), 0);
     ::close(fd);
   }
@@ -267,10 +273,6 @@ FileIoError NoPlaceForAFile(const std::string& path, PathKind kind) {
     }
     default: return FileIoError::None;
   }
-}
-
-FileIdentity IdentityOf(const struct stat& st) {
-  return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
 // The folder that holds `path` and the name in it.
@@ -352,6 +354,10 @@ const std::string* KeptFiles::WhyKept(FileIdentity folder, std::string_view name
   return nullptr;
 }
 
+bool KeptFiles::Holds(FileIdentity file) const {
+  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) { return kept.file == file; });
+}
+
 FileIoError CheckReplaceable(const std::string& requested, const KeptFiles* keep, std::string* reason) {
   WritableTarget target;
   return FindWritableTarget(requested, keep, target, reason);
@@ -365,7 +371,7 @@ FileIoError WriteFileReplacing(const std::string& requested, std::string_view by
   const auto fail = [reason](FileIoError e) { return Failed(e, reason); };
   const int folder = found.folderFd;
   const std::string prefix = TemporaryPrefix(found.name);
-  RemoveStaleTemporaries(folder, prefix);
+  RemoveStaleTemporaries(folder, prefix, keep);
 
   // O_EXCL on a fresh name, so the umask gives the mode of a new file.
   std::string temp;

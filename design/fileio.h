@@ -77,6 +77,8 @@ class KeptFiles {
   // if any); nullptr when it is none of them.
   const std::string* WhyKept(FileIdentity folder, std::string_view name,
                              const std::optional<FileIdentity>& file) const;
+  // Whether the file is one of them, by whatever name it is reached.
+  bool Holds(FileIdentity file) const;
 
  private:
   struct Kept {
@@ -98,9 +100,9 @@ class KeptFiles {
 // folder is held from then on, so the file is made and renamed in the folder
 // that was checked. The temporary has a short hidden name of its own, so any
 // legal target name can be written; temporaries of this target that a killed
-// write left behind (untouched for ten minutes, held by no writer) are removed
-// first. `reason`, when given, receives why the write failed: WriteErrorReason
-// or the kept file's why.
+// write left behind (untouched for ten minutes, held by no writer, none of
+// the `keep` files) are removed first. `reason`, when given, receives why the
+// write failed: WriteErrorReason or the kept file's why.
 FileIoError WriteFileReplacing(const std::string& path, std::string_view bytes,
                                const DiskWriter& disk = SystemDiskWriter(),
                                const KeptFiles* keep = nullptr, std::string* reason = nullptr);

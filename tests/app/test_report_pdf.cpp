@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -463,6 +464,35 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
     EXPECT_EQ(Entries(d), entries);
     EXPECT_TRUE(Entries(d + "/T").empty());
   }
+}
+
+// A write killed half-way leaves a temporary that a later write to the same
+// target removes once it is old; an input named like one stays, however old:
+// the data file, and the settings file behind a link. A leftover beside them
+// that is no input goes.
+TEST(ReportPdf, InputsNamedLikeAKilledWritesTemporaryStay) {
+  QTemporaryDir dir;
+  const fs::path d = dir.path().toStdString();
+  // The writer's temporaries of "out.pdf": ".kelmu-", the name's FNV-1a hash,
+  // "-", a process number, "-", eight hexadecimal digits, ".tmp".
+  const std::string prefix = ".kelmu-c492c6c3-";
+  const fs::path dataFile = d / (prefix + "123-0123abcd.tmp"), settingsFile = d / (prefix + "124-0123abcd.tmp"),
+                 leftover = d / (prefix + "125-0123abcd.tmp"), out = d / "out.pdf";
+  const std::string data = FileBytes(kData), settings = "[Marume]\r\nCar=041\r\n";
+  for (const auto& [path, bytes] : {std::pair{dataFile, data}, {settingsFile, settings}, {leftover, "part"}}) {
+    ASSERT_EQ(WriteFileReplacing(path.string(), bytes), FileIoError::None);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(20));
+  }
+  fs::create_directory(d / "S");
+  fs::create_symlink("../" + settingsFile.filename().string(), d / "S/VUZOVERI3.INI");
+  WriterLog log;
+  const auto result = ComposeReportPdf(TestTable(log), dataFile.string(), (d / "S").string(), out.string());
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_TRUE(result.notices.empty());
+  EXPECT_EQ(FileBytes(QString::fromStdString(dataFile.string())), data);
+  EXPECT_EQ(FileBytes(QString::fromStdString(settingsFile.string())), settings);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(FileBytes(QString::fromStdString(out.string())).starts_with("%PDF-"));
 }
 
 // The settings file's place while no file is there, by another name of its
