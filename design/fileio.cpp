@@ -158,6 +158,25 @@ std::optional<std::string> Resolved(const std::string& path) {
   return target.string();
 }
 
+// Where the links from `path` end when they lead to no file: the last
+// link's destination, taken from the folder of that link as the system takes
+// it; nullopt when `path` is no such link, or when the links loop.
+std::optional<std::string> DanglingLinkEnd(const std::string& path) {
+  constexpr int kMostLinks = 40;  // as many as the system follows
+  std::string at = path;
+  std::error_code ec;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    if (!fs::is_symlink(at, ec)) {
+      if (links == 0 || fs::exists(at, ec)) return std::nullopt;
+      return at;
+    }
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) return std::nullopt;
+    at = to.is_absolute() ? to.string() : (fs::path(at).parent_path() / to).string();
+  }
+  return std::nullopt;
+}
+
 // Whether an existing file at `path` may be replaced: a regular file (a
 // rename would put a file where a device or pipe was), and not marked
 // read-only (writing it in place would fail, and a rename must not get round
@@ -337,14 +356,17 @@ FileIoError FindWritableTarget(const std::string& requested, const KeptFiles* ke
 }  // namespace
 
 void KeptFiles::Add(const std::string& path, std::string why) {
-  Kept kept;
-  kept.why = std::move(why);
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) kept.file = IdentityOf(st);
-  const auto [folder, name] = FolderAndName(Resolved(path).value_or(path));
-  kept.name = name;
-  if (::stat(folder.c_str(), &st) == 0) kept.folder = IdentityOf(st);
-  kept_.push_back(std::move(kept));
+  std::optional<FileIdentity> file;
+  if (::stat(path.c_str(), &st) == 0) file = IdentityOf(st);
+  const auto keepPlace = [&](const std::string& place) {
+    const auto [folder, name] = FolderAndName(place);
+    Kept kept{std::nullopt, file, name, why};
+    if (::stat(folder.c_str(), &st) == 0) kept.folder = IdentityOf(st);
+    kept_.push_back(std::move(kept));
+  };
+  keepPlace(Resolved(path).value_or(path));
+  if (const std::optional<std::string> end = DanglingLinkEnd(path)) keepPlace(*end);
 }
 
 const std::string* KeptFiles::WhyKept(FileIdentity folder, std::string_view name,

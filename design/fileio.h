@@ -67,7 +67,8 @@ struct FileIdentity {
 // own inputs. Each is taken as it is when read: the file itself, so that
 // another name of it or a link to it is known, and its place (the folder that
 // holds it and its name there), so that a name of the place is known while no
-// file is there, however the folder is reached.
+// file is there, however the folder is reached. A link to no file keeps the
+// place it names too: a file made there would be read through the link.
 class KeptFiles {
  public:
   // The file that `path` names, links followed; `why` is what a refused

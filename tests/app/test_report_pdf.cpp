@@ -415,13 +415,19 @@ TEST(ReportPdf, PdfUnderA250ByteName) {
 
 // The PDF never goes over the data file or the settings file, by whatever
 // name it is given: the same name, another way to it, a link to it; the
-// settings file also when it is not there yet. Refused with the file named,
-// and nothing changes.
+// settings file also when it is not there yet, at its own place and at the
+// place that a link there names, through a chain of links too. Refused with
+// the file named, and nothing changes.
 TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
   QTemporaryDir dir;
   const QString d = dir.path();
   const std::string data = FileBytes(kData), settings = "[Marume]\r\nCar=041\r\n";
-  for (const char* folder : {"S", "T"}) ASSERT_TRUE(QDir(d).mkdir(folder));
+  for (const char* folder : {"S", "T", "L", "M"}) ASSERT_TRUE(QDir(d).mkdir(folder));
+  // Links to no file yet, each relative to its own folder.
+  const std::string ds = d.toStdString();
+  ASSERT_EQ(::symlink("../dest.pdf", (ds + "/L/VUZOVERI3.INI").c_str()), 0);
+  ASSERT_EQ(::symlink("../hop", (ds + "/M/VUZOVERI3.INI").c_str()), 0);
+  ASSERT_EQ(::symlink("T/far.pdf", (ds + "/hop").c_str()), 0);
   auto write = [&](const QString& name, const std::string& bytes) {
     QFile f(d + "/" + name);
     return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
@@ -446,6 +452,9 @@ TEST(ReportPdfProgram, NeverWritesOverItsOwnInputs) {
       // No settings file yet: the PDF would be read as one on the next run.
       {"T", "./T/../T/VUZOVERI3.INI", "設定ﾌｧｲﾙ T/VUZOVERI3.INI"},
       {"T", "B/VUZOVERI3.INI", "設定ﾌｧｲﾙ T/VUZOVERI3.INI"},
+      {"L", "dest.pdf", "設定ﾌｧｲﾙ L/VUZOVERI3.INI"},
+      {"L", "B/../dest.pdf", "設定ﾌｧｲﾙ L/VUZOVERI3.INI"},
+      {"M", d + "/T/far.pdf", "設定ﾌｧｲﾙ M/VUZOVERI3.INI"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.out.toStdString());
