@@ -328,6 +328,112 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
   }
 }
 
+// Keys typed as a window closes, with no pause after its closing key, as a
+// fast typist rolls them: each goes, in order, to the box that gets the focus
+// back, as if typed a moment later. `keys` starts with the closing key. Typed
+// while the program goes on (as a user types), or while it is busy, so that
+// all of them wait before it has handled the first.
+void TypeAhead(const char* keys, bool busy) {
+  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")};
+  args << QString::fromUtf8(keys).split(QLatin1Char(' '));
+  if (busy) return Xdo(args);
+  auto* xdotool = new QProcess;
+  QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
+  xdotool->start(QStringLiteral("xdotool"), args);
+}
+
+TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
+  {
+    // A whole case, so that every dialog opens.
+    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDesign);
+  }
+  QFile design(data_.filePath(QStringLiteral("chan.kl3")));
+  ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+  design.write(kDesign);
+  design.close();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  win_->App().State.CurrentFilePath = design.fileName().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, kWait));
+  win_->Seams().printerCheck = [] { return true; };
+  win_->App().ReportSections = {ReportSectionEntry{
+      {SecConditions},
+      [](const ReportContext&) {
+        return std::vector<PageWriter>{[](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
+      },
+      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+  constexpr const char* kKeys = " 2 7 ctrl+s";
+  // The window is answered with its closing key and the keys after it.
+  struct Row {
+    const char* what;
+    Command command;
+    const char* closingKey;
+  };
+  const Row rows[] = {
+      {"options, Enter", Command::Options, "Return"},
+      {"version, Esc", Command::Version, "Escape"},
+      {"file information, Enter", Command::FileInfo, "Return"},
+      {"print range, Esc", Command::Preview, "Escape"},
+      {"reinforcement, Esc", Command::ReinforcementInput, "Escape"},
+      {"the save question, Esc", Command::New, "Escape"},
+  };
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      B()->setText(QStringLiteral("1.5"));
+      win_->App().State.Modified = -1;  // New asks whether to save
+      const int saves = hook_.waits;
+      const std::string keys = std::string(r.closingKey) + kKeys;
+      WhenModal([&](QWidget* w) {
+        WaitActive(w);
+        TypeAhead(keys.c_str(), busy);
+      });
+      win_->Action(r.command)->trigger();
+      EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
+      ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
+      design.close();
+    }
+  }
+}
+
+// The same after the message a dialog shows as it closes.
+TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
+  {
+    // Too large to be written: the options dialog says so after OK.
+    QFile f(QString::fromStdString(SettingsFileIn(cfg_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[DANMEN]\r\nTo=0\r\n");
+    ASSERT_TRUE(f.resize(40 << 20));
+  }
+  QFile design;
+  ASSERT_NO_FATAL_FAILURE(design.setFileName(StartTypingIntoAFile()));
+  for (int round = 0; round < 6; ++round) {
+    const bool busy = round % 2 == 1;
+    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
+    B()->setText(QStringLiteral("1.5"));
+    const int saves = hook_.waits;
+    WhenModalIs<OptionsDialog>([&](OptionsDialog* d) {
+      WaitActive(d);
+      d->BondStressBox()->click();
+      WhenModalIs<QMessageBox>([&](QMessageBox* m) {
+        WaitActive(m);
+        TypeAhead("Return 2 7 ctrl+s", busy);
+      });
+      PressKey("Return");
+    });
+    win_->Action(Command::Options)->trigger();
+    EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
+    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
+    design.close();
+  }
+}
+
 // The placement stored at exit: the normal placement, whatever the window's
 // state. 900 x 600 pixels with the frame's corner at (100, 80), in twips.
 class WindowPlacement : public ProgramTest<Messages> {
