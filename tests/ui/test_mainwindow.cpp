@@ -2281,7 +2281,7 @@ TEST_F(PrintRequests, APrintProposesTheFileNamedInThePrinterSetup) {
     WhenModalIs<QPrintDialog>([&](QPrintDialog* dlg) {
       auto* field = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
       ASSERT_NE(field, nullptr);
-      ASSERT_EQ(field->text(), shown);
+      ASSERT_EQ(field->text().toStdString(), shown.toStdString());
       if (name) field->setText(*name);
       auto* box = dlg->findChild<QDialogButtonBox*>();
       ASSERT_NE(box, nullptr);
@@ -2294,23 +2294,23 @@ TEST_F(PrintRequests, APrintProposesTheFileNamedInThePrinterSetup) {
     hook_.files = {std::nullopt};
     win_->Action(Command::Print)->trigger();
     EXPECT_FALSE(hook_.dialogs.empty());
-    if (hook_.dialogs.empty()) return QString();
-    return QDir(hook_.dialogs.back().folder).filePath(hook_.dialogs.back().fileName);
+    if (hook_.dialogs.empty()) return std::string();
+    return QDir(hook_.dialogs.back().folder).filePath(hook_.dialogs.back().fileName).toStdString();
   };
   const QString report = named.filePath(QStringLiteral("報告.pdf"));
 
   design("水路A.kl3");
   setUp(out.filePath(QStringLiteral("水路A.pdf")), std::nullopt, true);
   design("水路B.kl3");
-  EXPECT_EQ(proposal(), out.filePath(QStringLiteral("水路B.pdf")));
+  EXPECT_EQ(proposal(), out.filePath(QStringLiteral("水路B.pdf")).toStdString());
 
   setUp(out.filePath(QStringLiteral("水路B.pdf")), report, true);
   design("水路C.kl3");
-  EXPECT_EQ(proposal(), report);
+  EXPECT_EQ(proposal(), report.toStdString());
   setUp(report, named.filePath(QStringLiteral("別.pdf")), false);
-  EXPECT_EQ(proposal(), report);
+  EXPECT_EQ(proposal(), report.toStdString());
   setUp(report, std::nullopt, true);
-  EXPECT_EQ(proposal(), report);
+  EXPECT_EQ(proposal(), report.toStdString());
 
   // The print goes on as before: the file answered is the one written.
   hook_.files = {report.toStdString()};
