@@ -910,7 +910,7 @@ void MainWindow::ShowOptions() {
 
 void MainWindow::SetUpPrinter() {
   CollectDesignData(app_.Case);
-  QtPrinterCheckUi ui(Printer(), this);
+  QtPrinterCheckUi ui(Printer(), this, this);
   ShowPrinterSetup(ui);
 }
 
@@ -942,7 +942,7 @@ void MainWindow::RequestReport(bool preview) {
   if (seams_.printerCheck) {
     open = seams_.printerCheck();
   } else {
-    QtPrinterCheckUi ui(Printer(), this);
+    QtPrinterCheckUi ui(Printer(), this, this);
     open = CheckPrinterForPrinting(ui);
   }
   if (open) {

@@ -84,10 +84,24 @@ PrinterQuestionAnswer QtPrinterCheckUi::AskPrintAnyway() {
 PrinterSetupResult QtPrinterCheckUi::ShowSetupDialog() {
   if (!printer_.isValid()) return PrinterSetupResult::CannotSetUp;
   const ArrowWhileAsking arrow;
+  // Only a printer that already writes files takes a name: a name given to
+  // a real printer would turn it into a file printer.
+  QString shown;
+  if (files_ && printer_.outputFormat() == QPrinter::PdfFormat) {
+    shown = files_->SetupPdfFile();
+    printer_.setOutputFileName(shown);
+  }
   QPrintDialog dlg(&printer_, parent_);
   PrepareSetupDialog(dlg);
-  const int r = dlg.exec();
-  return r == QDialog::Accepted ? PrinterSetupResult::Accepted : PrinterSetupResult::Cancelled;
+  if (dlg.exec() != QDialog::Accepted) return PrinterSetupResult::Cancelled;
+  if (files_) {
+    const QString left = printer_.outputFileName();
+    if (printer_.outputFormat() != QPrinter::PdfFormat)
+      files_->NamePdfFile({});
+    else if (left != shown)
+      files_->NamePdfFile(left);
+  }
+  return PrinterSetupResult::Accepted;
 }
 
 void QtPrinterCheckUi::ShowWarning(const char* text) {

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace kelmu {
 
+class QtFileUi;
+
 enum class PrinterSetupResult { Accepted, Cancelled, CannotSetUp };
 enum class PrinterQuestionAnswer { Yes, No, Cancel };
 
@@ -51,10 +53,13 @@ std::unique_ptr<QPrinter> MakeProgramPrinter(
     const QPrinterInfo& defaultPrinter = QPrinterInfo::defaultPrinter());
 
 // PrinterCheckUi on a QPrinter, with Japanese message boxes and QPrintDialog
-// as the setup dialog.
+// as the setup dialog. With `files`, the setup's output-file field shows the
+// PDF file the print would propose, and a name the user puts there is the
+// one the later prints propose.
 class QtPrinterCheckUi : public PrinterCheckUi {
  public:
-  QtPrinterCheckUi(QPrinter& printer, QWidget* parent) : printer_(printer), parent_(parent) {}
+  QtPrinterCheckUi(QPrinter& printer, QWidget* parent, QtFileUi* files = nullptr)
+      : printer_(printer), parent_(parent), files_(files) {}
   bool IsA4Portrait() override;
   void Beep() override;
   PrinterQuestionAnswer AskPrintAnyway() override;
@@ -64,6 +69,7 @@ class QtPrinterCheckUi : public PrinterCheckUi {
  private:
   QPrinter& printer_;
   QWidget* parent_;
+  QtFileUi* files_;
 };
 
 // The print dialog as the printer setup: caption, options and buttons.

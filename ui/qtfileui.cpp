@@ -81,18 +81,38 @@ std::optional<std::string> QtFileUi::ChooseSavePath(const std::vector<DialogFilt
   return Choose(r);
 }
 
-std::optional<std::string> QtFileUi::ChoosePdfPath(int job) {
+std::optional<std::string> QtFileUi::ChoosePdfPath(int job) { return Choose(PdfFileRequest(job)); }
+
+QString QtFileUi::SetupPdfFile() const {
+  if (!pdfFileNamed_.isEmpty()) return pdfFileNamed_;
+  const FileDialogRequest r = PdfFileRequest(1);
+  return QDir(r.folder).filePath(r.fileName);
+}
+
+FileDialogRequest QtFileUi::PdfFileRequest(int job) const {
   FileDialogRequest r;
   r.save = true;
   r.caption = QStringLiteral("PDF ファイルに印刷");
   r.nameFilters = NameFilters({{"PDF ﾌｧｲﾙ (*.pdf)", "*.pdf"}});
+  r.defaultSuffix = QStringLiteral("pdf");
+  const QString later = job > 1 ? QStringLiteral("_") + Q(NumberText(job)) : QString();
   const std::string design = DesignFilePath();
   r.folder = DialogStartFolder(design, lastFolder_);
+  if (!pdfFileNamed_.isEmpty()) {
+    const QFileInfo named(pdfFileNamed_);
+    if (named.absoluteDir().exists()) r.folder = named.absolutePath();
+    if (later.isEmpty()) {
+      r.fileName = named.fileName();
+    } else {
+      const bool pdf = named.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+      r.fileName = (pdf ? named.completeBaseName() : named.fileName()) + later + QStringLiteral(".pdf");
+    }
+    return r;
+  }
   r.fileName = (design.empty() ? QStringLiteral("計算書")
                                : QFileInfo(QString::fromStdString(design)).completeBaseName()) +
-               (job > 1 ? QStringLiteral("_") + Q(NumberText(job)) : QString()) + QStringLiteral(".pdf");
-  r.defaultSuffix = QStringLiteral("pdf");
-  return Choose(r);
+               later + QStringLiteral(".pdf");
+  return r;
 }
 
 std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {

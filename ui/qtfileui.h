@@ -55,10 +55,17 @@ class QtFileUi : public FileUi {
   std::optional<std::string> ChooseOpenPath(const std::vector<DialogFilter>& filter) override;
   std::optional<std::string> ChooseSavePath(const std::vector<DialogFilter>& filter) override;
   // The PDF file a report goes to when printing makes a file: a save dialog
-  // for "*.pdf" proposing the design file's name, with "_2", "_3", ... for
-  // the later jobs of one request (the summary after the report), so that
-  // none is proposed over another. nullopt when cancelled.
+  // for "*.pdf" proposing the file named in the printer setup, else the
+  // design file's name beside it, with "_2", "_3", ... for the later jobs of
+  // one request (the summary after the report), so that none is proposed
+  // over another. nullopt when cancelled.
   std::optional<std::string> ChoosePdfPath(int job = 1);
+  // The printer setup's output file: the one the user named there, else the
+  // first job's proposal.
+  QString SetupPdfFile() const;
+  // The output file the user named in the printer setup, for the prints of
+  // this run; "" when none.
+  void NamePdfFile(const QString& path) { pdfFileNamed_ = path; }
   void SetBusyCursor(bool busy) override;
 
  protected:
@@ -74,10 +81,12 @@ class QtFileUi : public FileUi {
 
  private:
   std::optional<std::string> Choose(const FileDialogRequest& request);
+  FileDialogRequest PdfFileRequest(int job) const;
 
   QWidget* parent_;
   std::optional<ScopedCursor> busy_;
   QString lastFolder_;  // the folder last chosen in a dialog, for this run
+  QString pdfFileNamed_;
 };
 
 }  // namespace kelmu

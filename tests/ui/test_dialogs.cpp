@@ -500,6 +500,55 @@ TEST(QtFileUiTest, PdfDialogStartsBesideTheDesignFile) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).fileName(), QString::fromUtf8("水路A.pdf"));
 }
 
+// The PDF file's question after an output file was named in the printer
+// setup: that file's folder and name; the later jobs of a request its stem
+// with "_2", "_3", ...; a folder since removed gives way to the design
+// file's.
+TEST(QtFileUiTest, PdfDialogProposesTheFileNamedInTheSetup) {
+  QTemporaryDir dir, namedDir;
+  class RecordingUi : public TestFileUi {
+   public:
+    using TestFileUi::TestFileUi;
+    std::string design;
+    FileDialogRequest asked;
+
+   protected:
+    std::string DesignFilePath() const override { return design; }
+    bool AnswerFileDialog(const FileDialogRequest& request, std::optional<std::string>& out) override {
+      asked = request;
+      out.reset();
+      return true;
+    }
+  } ui(nullptr);
+  ui.design = dir.filePath("水路A.kl3").toStdString();
+  struct Row {
+    QString named;
+    int job;
+    QString folder;
+    QString fileName;
+  };
+  const QString n = namedDir.path();
+  const Row rows[] = {
+      {"", 1, dir.path(), "水路A.pdf"},
+      {"", 2, dir.path(), "水路A_2.pdf"},
+      {n + "/報告.pdf", 1, n, "報告.pdf"},
+      {n + "/報告.pdf", 3, n, "報告_3.pdf"},
+      {n + "/報告.PDF", 2, n, "報告_2.pdf"},
+      {n + "/out", 1, n, "out"},
+      {n + "/out", 2, n, "out_2.pdf"},
+      {n + "/gone/報告.pdf", 1, dir.path(), "報告.pdf"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE((r.named + " job " + QString::number(r.job)).toStdString());
+    ui.NamePdfFile(r.named);
+    EXPECT_FALSE(ui.ChoosePdfPath(r.job));
+    EXPECT_EQ(ui.asked.folder, r.folder);
+    EXPECT_EQ(ui.asked.fileName, r.fileName);
+    EXPECT_EQ(ui.asked.defaultSuffix, QStringLiteral("pdf"));
+    EXPECT_EQ(ui.SetupPdfFile(), r.named.isEmpty() ? dir.filePath("水路A.pdf") : r.named);
+  }
+}
+
 // Where no file can be (a link that loops, a name or a folder's name too long)
 // there is nothing to replace: no question, and the name goes on to the
 // writer, which tells why it cannot write there.

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -2077,11 +2079,30 @@ class PrintRequests : public Program {
   void UsableSectionTable() {
     for (int k = 1; k <= 12; ++k) App().Case.SectionTable[k] = RebarSpec{13, 250, 7};
   }
+  // No printer, a one-page report with its summary, and a print-range dialog
+  // whose Print is pressed at once; its warnings go to warnings_.
+  void PrintWithoutAPrinter() {
+    win_->Seams().defaultPrinter = [] { return QPrinterInfo(); };
+    App().ReportSections = {ReportSectionEntry{
+        {SecConditions},
+        [](const ReportContext&) {
+          return std::vector<PageWriter>{
+              [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
+        },
+        [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+    win_->Seams().printRangeDialog = [this](ReportRequest& req, QWidget* parent) {
+      req.Wait = [](int) {};
+      req.Messages.warn = [this](QWidget*, const QString& t) { warnings_.push_back(t); };
+      PrintRangeDialog dialog(req, parent);
+      dialog.Print();
+    };
+  }
 
   DialogSeen seen_;
   int printerChecks_ = 0;
   bool printerAnswer_ = true;
   int reinforcementDialogs_ = 0;
+  std::vector<QString> warnings_;
 };
 
 TEST_F(PrintRequests, EachCommandOpensTheDialogWithItsButton) {
@@ -2205,21 +2226,7 @@ TEST_F(PrintRequests, IncompleteOrUncomputableCasesOpenNothing) {
 // works.
 TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   Start();
-  win_->Seams().defaultPrinter = [] { return QPrinterInfo(); };
-  App().ReportSections = {ReportSectionEntry{
-      {SecConditions},
-      [](const ReportContext&) {
-        return std::vector<PageWriter>{
-            [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
-      },
-      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
-  std::vector<QString> warnings;
-  win_->Seams().printRangeDialog = [&warnings](ReportRequest& req, QWidget* parent) {
-    req.Wait = [](int) {};
-    req.Messages.warn = [&warnings](QWidget*, const QString& t) { warnings.push_back(t); };
-    PrintRangeDialog dialog(req, parent);
-    dialog.Print();
-  };
+  PrintWithoutAPrinter();
   FillCase();
   UsableSectionTable();
   QTemporaryDir out;
@@ -2249,9 +2256,70 @@ TEST_F(PrintRequests, WithoutAPrinterOnePrintIsOnePdf) {
   EXPECT_EQ(hook_.dialogs[2].fileName, QStringLiteral("水路A.pdf"));
   EXPECT_EQ(files(), QStringList{QStringLiteral("水路A.pdf")});
   EXPECT_EQ(PdfPageSizes(report), (std::vector<std::string>{"595x842", "842x595"}));
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(warnings_.empty());
   EXPECT_TRUE(hook_.shown.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// With no printer, the printer setup's output file is the one the print
+// proposes: the field shows that proposal, and a name the user puts there is
+// what the later prints propose, whatever design file is open. A setup left
+// as shown, or cancelled, keeps what was named before.
+TEST_F(PrintRequests, APrintProposesTheFileNamedInThePrinterSetup) {
+  Start();
+  PrintWithoutAPrinter();
+  FillCase();
+  UsableSectionTable();
+  QTemporaryDir out, named;
+  auto design = [&](const char* name) {
+    App().State.CurrentFilePath = (out.path() + "/" + QString::fromUtf8(name)).toStdString();
+  };
+  // The setup: its field showing `shown`, then `name` typed there (none:
+  // left as shown), closed by OK or Cancel. A field showing another file is
+  // not accepted: Qt's own check of that file could stop the dialog.
+  auto setUp = [&](const QString& shown, std::optional<QString> name, bool ok) {
+    WhenModalIs<QPrintDialog>([&](QPrintDialog* dlg) {
+      auto* field = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(field, nullptr);
+      ASSERT_EQ(field->text().toStdString(), shown.toStdString());
+      if (name) field->setText(*name);
+      auto* box = dlg->findChild<QDialogButtonBox*>();
+      ASSERT_NE(box, nullptr);
+      box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    win_->Action(Command::PrinterSetup)->trigger();
+  };
+  // A print whose file question is cancelled: its proposal.
+  auto proposal = [&] {
+    hook_.files = {std::nullopt};
+    win_->Action(Command::Print)->trigger();
+    EXPECT_FALSE(hook_.dialogs.empty());
+    if (hook_.dialogs.empty()) return std::string();
+    return QDir(hook_.dialogs.back().folder).filePath(hook_.dialogs.back().fileName).toStdString();
+  };
+  const QString report = named.filePath(QStringLiteral("報告.pdf"));
+
+  design("水路A.kl3");
+  setUp(out.filePath(QStringLiteral("水路A.pdf")), std::nullopt, true);
+  design("水路B.kl3");
+  EXPECT_EQ(proposal(), out.filePath(QStringLiteral("水路B.pdf")).toStdString());
+
+  setUp(out.filePath(QStringLiteral("水路B.pdf")), report, true);
+  design("水路C.kl3");
+  EXPECT_EQ(proposal(), report.toStdString());
+  setUp(report, named.filePath(QStringLiteral("別.pdf")), false);
+  EXPECT_EQ(proposal(), report.toStdString());
+  setUp(report, std::nullopt, true);
+  EXPECT_EQ(proposal(), report.toStdString());
+
+  // The print goes on as before: the file answered is the one written.
+  hook_.files = {report.toStdString()};
+  win_->Action(Command::Print)->trigger();
+  EXPECT_EQ(PdfPageSizes(report), (std::vector<std::string>{"595x842", "842x595"}));
+  EXPECT_EQ(QDir(named.path()).entryList(QDir::Files), QStringList{QStringLiteral("報告.pdf")});
+  EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(hook_.shown.empty());
 }
 
 // A dialog may close without the window manager giving the activation back
