@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -138,6 +139,11 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The title bar and borders around the client area; none before the
   // window manager has framed the window.
   QMargins FrameMargins() const;
+  // Where the window stands now, as the normal placement takes it.
+  WindowPlace WhereNow() const;
+  // The window manager's news of the directions in which it holds a window
+  // of the program maximised.
+  void StateHeld(std::uint32_t window, Qt::Orientations held);
   // The window fitted onto the screens with its frame.
   void FitOnScreen();
   // Fits the stored placement again the first time the frame is known.
@@ -212,7 +218,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
   NormalPlacement placement_;    // the normal placement, that exit writes
-  WindowStateFilter stateFilter_;
+  WindowStateFilter stateFilter_{
+      [this](std::uint32_t window, Qt::Orientations held) { StateHeld(window, held); }};
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing
