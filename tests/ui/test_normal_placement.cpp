@@ -56,6 +56,13 @@ struct Case {
 // and 24 higher than the window, maximised 22 higher, and spans 880 down
 // from the top when maximised in either direction.
 TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
+  // Resized by the user under fluxbox, then maximised down, across, or both.
+  const Step kResized = Seen(100, 80, 700, 500, 702, 524);
+  const QRect kUsers(100, 80, 700, 500);
+  const Step kDown = Seen(100, 0, 700, 856, 702, 880);
+  const Step kAcross = Seen(0, 80, 1278, 500, 1280, 524);
+  const Step kBoth = Seen(0, 0, 1280, 858, 1280, 880);
+  const WindowPlace kMaximisedAt = kBoth.placed;
   const Case cases[] = {
       // openbox tells the state first, then gives the maximised size.
       {"maximised, state first", {kMaximised}, At(0, 0, 1280, 881), {100, 80, 900, 600}},
@@ -105,47 +112,38 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
       // window maximised down only as normal, and its news of the
       // directions may come after the sizes or before.
       {"maximised down, then across, the news after the sizes",
-       {Seen(100, 80, 700, 500, 702, 524), Seen(100, 0, 700, 856, 702, 880), kHeldDown, kHeldBoth, kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
+       {kResized, kDown, kHeldDown, kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
       {"maximised down, then across, the news between the sizes",
-       {Seen(100, 80, 700, 500, 702, 524), Seen(100, 0, 700, 856, 702, 880), kHeldDown,
-        Seen(0, 0, 1280, 858, 1280, 880), kHeldBoth, kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
-      {"maximised down, then across, no news but Qt's",
-       {Seen(100, 80, 700, 500, 702, 524), Seen(100, 0, 700, 856, 702, 880), Seen(0, 0, 1280, 858, 1280, 880),
-        kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
+       {kResized, kDown, kHeldDown, kBoth, kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
+      {"maximised down, then across, no news but Qt's", {kResized, kDown, kBoth, kMaximised},
+       kMaximisedAt, kUsers},
       {"maximised down, then across, the news before the sizes",
-       {Seen(100, 80, 700, 500, 702, 524), kHeldDown, Seen(100, 0, 700, 856, 702, 880), kHeldBoth,
-        Seen(0, 0, 1280, 858, 1280, 880), kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
+       {kResized, kHeldDown, kDown, kHeldBoth, kBoth, kMaximised},
+       kMaximisedAt, kUsers},
       {"maximised across, then down, the news after the sizes",
-       {Seen(100, 80, 700, 500, 702, 524), Seen(0, 80, 1278, 500, 1280, 524), kHeldAcross, kHeldBoth, kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
+       {kResized, kAcross, kHeldAcross, kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
       {"maximised across, then down, the news before the sizes",
-       {Seen(100, 80, 700, 500, 702, 524), kHeldAcross, Seen(0, 80, 1278, 500, 1280, 524), kHeldBoth,
-        Seen(0, 0, 1280, 858, 1280, 880), kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 700, 500}},
+       {kResized, kHeldAcross, kAcross, kHeldBoth, kBoth, kMaximised},
+       kMaximisedAt, kUsers},
       // Closed while maximised in one direction only: normal for Qt.
-      {"maximised down only, the news after the size",
-       {Seen(100, 80, 700, 500, 702, 524), Seen(100, 0, 700, 856, 702, 880), kHeldDown},
-       At(100, 0, 700, 856, 702, 880), {100, 80, 700, 500}},
-      {"maximised down only, the news before the size",
-       {Seen(100, 80, 700, 500, 702, 524), kHeldDown, Seen(100, 0, 700, 856, 702, 880)},
-       At(100, 0, 700, 856, 702, 880), {100, 80, 700, 500}},
+      {"maximised down only, the news after the size", {kResized, kDown, kHeldDown},
+       kDown.placed, kUsers},
+      {"maximised down only, the news before the size", {kResized, kHeldDown, kDown},
+       kDown.placed, kUsers},
       // Only narrowed by the user: across it stands as the window maximised
       // down does, which is no step of the window manager's.
       {"narrowed, then maximised down only",
-       {Seen(100, 80, 900, 600, 902, 624), Seen(100, 80, 700, 600, 702, 624), kHeldDown,
-        Seen(100, 0, 700, 856, 702, 880)},
-       At(100, 0, 700, 856, 702, 880), {100, 80, 700, 600}},
+       {Seen(100, 80, 900, 600, 902, 624), Seen(100, 80, 700, 600, 702, 624), kHeldDown, kDown},
+       kDown.placed, {100, 80, 700, 600}},
       // The user's last resize reached the screen's foot, not its top.
       {"lengthened, then maximised state first",
        {Seen(100, 80, 900, 600, 902, 624), Seen(100, 80, 900, 776, 902, 800), kHeldBoth, kMaximised},
-       At(0, 0, 1280, 858, 1280, 880), {100, 80, 900, 776}},
+       kMaximisedAt, {100, 80, 900, 776}},
       {"maximised down, restored, resized",
-       {Seen(100, 80, 700, 500, 702, 524), kHeldDown, Seen(100, 0, 700, 856, 702, 880), kReleased,
-        Seen(100, 80, 700, 500, 702, 524), Seen(100, 80, 800, 550, 802, 574)},
+       {kResized, kHeldDown, kDown, kReleased, kResized, Seen(100, 80, 800, 550, 802, 574)},
        At(100, 80, 800, 550, 802, 574), {100, 80, 800, 550}},
   };
   for (const Case& c : cases) {
