@@ -1000,10 +1000,6 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
 
 WindowPlace MainWindow::WhereNow() const { return WindowPlace{frameGeometry(), size()}; }
 
-void MainWindow::StateHeld(std::uint32_t window, Qt::Orientations held) {
-  if (window == internalWinId()) placement_.Held(held);
-}
-
 QMargins MainWindow::FrameMargins() const {
   const QRect f = frameGeometry();
   const QRect g = geometry();

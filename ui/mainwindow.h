@@ -141,9 +141,6 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   QMargins FrameMargins() const;
   // Where the window stands now, as the normal placement takes it.
   WindowPlace WhereNow() const;
-  // The window manager's news of the directions in which it holds a window
-  // of the program maximised.
-  void StateHeld(std::uint32_t window, Qt::Orientations held);
   // The window fitted onto the screens with its frame.
   void FitOnScreen();
   // Fits the stored placement again the first time the frame is known.
@@ -218,8 +215,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
   NormalPlacement placement_;    // the normal placement, that exit writes
-  WindowStateFilter stateFilter_{
-      [this](std::uint32_t window, Qt::Orientations held) { StateHeld(window, held); }};
+  WindowStateFilter stateFilter_{[this] { return static_cast<std::uint32_t>(internalWinId()); },
+                                 [this](Qt::Orientations held) { placement_.Held(held); }};
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing

@@ -11,7 +11,9 @@
 
 namespace kelmu {
 
-WindowStateFilter::WindowStateFilter(HeldNews held) : held_(std::move(held)) {
+WindowStateFilter::WindowStateFilter(std::function<std::uint32_t()> watched,
+                                     std::function<void(Qt::Orientations)> held)
+    : watched_(std::move(watched)), held_(std::move(held)) {
   const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (!connection) return;
@@ -68,7 +70,7 @@ bool WindowStateFilter::nativeEventFilter(const QByteArray& eventType, void* mes
   if (notify->atom != stateAtom_) return false;
   const bool deleted = notify->state == XCB_PROPERTY_DELETE;
   if (deleted) notify->state = XCB_PROPERTY_NEW_VALUE;
-  if (held_) held_(notify->window, deleted ? Qt::Orientations() : HeldDirections(notify->window));
+  if (notify->window == watched_()) held_(deleted ? Qt::Orientations() : HeldDirections(notify->window));
   return false;
 }
 

@@ -15,14 +15,12 @@ namespace kelmu {
 // the property only when it has a new value, and keeps the window maximised.
 // The deletion is passed on as a new value, which Qt reads as no state at all.
 // Qt also takes a window maximised in one direction only as a normal one: the
-// directions in which a window is held maximised (both when full screen) are
-// told to `held` at every change of the property, as the window manager
-// tells them. Installed on the application while it lives; does nothing off
-// X11.
+// directions in which the window `watched` names is held maximised (both when
+// full screen) are told to `held` at every change of its property. Installed
+// on the application while it lives; does nothing off X11.
 class WindowStateFilter : public QAbstractNativeEventFilter {
  public:
-  using HeldNews = std::function<void(std::uint32_t window, Qt::Orientations held)>;
-  explicit WindowStateFilter(HeldNews held);
+  WindowStateFilter(std::function<std::uint32_t()> watched, std::function<void(Qt::Orientations)> held);
   ~WindowStateFilter() override;
   WindowStateFilter(const WindowStateFilter&) = delete;
   WindowStateFilter& operator=(const WindowStateFilter&) = delete;
@@ -32,7 +30,8 @@ class WindowStateFilter : public QAbstractNativeEventFilter {
  private:
   Qt::Orientations HeldDirections(std::uint32_t window) const;
 
-  HeldNews held_;
+  std::function<std::uint32_t()> watched_;  // 0 while there is none
+  std::function<void(Qt::Orientations)> held_;
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t stateAtom_ = 0;  // _NET_WM_STATE; 0 off X11
   std::uint32_t vertAtom_ = 0;
