@@ -561,7 +561,7 @@ void MainWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::WindowStateChange) {
     if (e->spontaneous() && (windowState() & kNotNormal)) placement_.StateTold();
     // A window manager may have restored the window before it says so.
-    if (!(windowState() & kNotNormal)) placement_.Seen(QRect(pos(), size()));
+    if (!(windowState() & kNotNormal)) placement_.Seen(WhereNow());
   }
   // Active again with the focus on no widget at all: nothing will come back.
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && lender_ >= 0 && !focusWidget())
@@ -995,8 +995,10 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
   // window out of sight at every start.
   FitOnScreen();
   fitWhenFramed_ = true;
-  placement_.Reset(QRect(pos(), size()));
+  placement_.Reset(WhereNow());
 }
+
+WindowPlace MainWindow::WhereNow() const { return WindowPlace{frameGeometry(), size()}; }
 
 QMargins MainWindow::FrameMargins() const {
   const QRect f = frameGeometry();
@@ -1023,7 +1025,7 @@ void MainWindow::FitOnceFramed() {
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   FitOnceFramed();
-  if (!(windowState() & kNotNormal)) placement_.Seen(QRect(pos(), size()));
+  if (!(windowState() & kNotNormal)) placement_.Seen(WhereNow());
   MaximiseOncePlaced();
 }
 
@@ -1032,7 +1034,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   FitOnceFramed();
   if (width() == 0 && height() == 0) return;
   if (windowState() & kNotNormal) return;
-  placement_.Seen(QRect(pos(), size()));
+  placement_.Seen(WhereNow());
 }
 
 void MainWindow::ApplyWindowState(const std::string& state) {
@@ -1054,7 +1056,7 @@ void MainWindow::MaximiseOncePlaced() {
   // it would be restored to wherever it stood then (fluxbox: the screen's
   // corner).
   if (!maximiseWhenShown_ || !exposed_ || fitWhenFramed_) return;
-  if (pos() != placement_.Normal(std::nullopt).topLeft()) return;
+  if (pos() != placement_.Normal(WhereNow(), false).topLeft()) return;
   maximiseWhenShown_ = false;
   QTimer::singleShot(0, this, [this] {
     placement_.MaximiseAsked();
@@ -1068,8 +1070,10 @@ void MainWindow::WritePlacement() {
   SettingsValues& settings = app_.Settings;
   const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   const bool enlarged = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-  const QRect normal =
-      state == 0 ? QRect(pos(), size()) : placement_.Normal(enlarged ? std::optional(size()) : std::nullopt);
+  // A window maximised in one direction only is normal for Qt, and is
+  // stored so, at its normal placement.
+  const bool standsNormal = state == 0 && !enlarged && !placement_.IsHeld();
+  const QRect normal = standsNormal ? QRect(pos(), size()) : placement_.Normal(WhereNow(), enlarged);
   WriteSetting(settings, "FORM", "WINDOWSTATE", NumberText(state));
   WriteSetting(settings, "FORM", "HEIGHT", NumberText(normal.height() * 15));
   WriteSetting(settings, "FORM", "WIDTH", NumberText(normal.width() * 15));

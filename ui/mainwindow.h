@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -138,6 +139,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The title bar and borders around the client area; none before the
   // window manager has framed the window.
   QMargins FrameMargins() const;
+  // Where the window stands now, as the normal placement takes it.
+  WindowPlace WhereNow() const;
   // The window fitted onto the screens with its frame.
   void FitOnScreen();
   // Fits the stored placement again the first time the frame is known.
@@ -212,7 +215,8 @@ class MainWindow : public QMainWindow, public QtFileUi, private InputBoxEvents {
   // The stored placement is fitted again once the frame is known.
   bool fitWhenFramed_ = false;
   NormalPlacement placement_;    // the normal placement, that exit writes
-  WindowStateFilter stateFilter_;
+  WindowStateFilter stateFilter_{[this] { return static_cast<std::uint32_t>(internalWinId()); },
+                                 [this](Qt::Orientations held) { placement_.Held(held); }};
   bool maximiseWhenShown_ = false;
   bool exposed_ = false;         // the window has been on the screen
   bool exitAsked_ = false;    // File > Exit has asked and is closing

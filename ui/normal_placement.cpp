@@ -1,15 +1,46 @@
 #include "ui/normal_placement.h"
 
+#include <cstddef>
+
 namespace kelmu {
 
-void NormalPlacement::Seen(QRect placed) {
-  if (asked_) return;
-  if (placed.size() != last_.size()) beforeSize_ = last_;
-  last_ = placed;
+namespace {
+
+// The user's placement, a half step, the maximised size at the old place and
+// at the new.
+constexpr std::size_t kKept = 4;
+
+// A window manager's half step from `before` towards `full`: the frame spans
+// `full` in one of `directions` and stands as before in the other.
+bool HalfStep(const QRect& before, const QRect& step, const QRect& full, Qt::Orientations directions) {
+  const bool asBeforeAcross = step.left() == before.left() && step.width() == before.width();
+  const bool asBeforeDown = step.top() == before.top() && step.height() == before.height();
+  const bool spansDown = step.top() == full.top() && step.height() == full.height();
+  const bool spansAcross = step.left() == full.left() && step.width() == full.width();
+  return ((directions & Qt::Vertical) && spansDown && asBeforeAcross) ||
+         ((directions & Qt::Horizontal) && spansAcross && asBeforeDown);
 }
 
-QRect NormalPlacement::Normal(std::optional<QSize> enlargedTo) const {
-  return enlargedTo && *enlargedTo == last_.size() ? beforeSize_ : last_;
+}  // namespace
+
+void NormalPlacement::Seen(const WindowPlace& placed) {
+  if (asked_ || IsHeld()) return;
+  if (placed.client == seen_.back().client) {
+    seen_.back() = placed;
+    return;
+  }
+  if (seen_.size() == kKept) seen_.erase(seen_.begin());
+  seen_.push_back(placed);
+}
+
+QRect NormalPlacement::Normal(const WindowPlace& now, bool maximised) const {
+  const Qt::Orientations enlarged = maximised ? Qt::Horizontal | Qt::Vertical : held_;
+  std::size_t n = seen_.size();
+  if (enlarged) {
+    if (n > 1 && seen_[n - 1].client == now.client) --n;
+    if (n > 1 && HalfStep(seen_[n - 2].frame, seen_[n - 1].frame, now.frame, enlarged)) --n;
+  }
+  return seen_[n - 1].Stored();
 }
 
 }  // namespace kelmu

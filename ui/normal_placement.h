@@ -4,40 +4,59 @@
 
 #include <QRect>
 #include <QSize>
-#include <optional>
+#include <Qt>
+#include <vector>
 
 namespace kelmu {
 
+// Where a window stands: its frame, and its client size. The settings hold
+// the frame's corner with the client size.
+struct WindowPlace {
+  QRect frame;
+  QSize client;
+  QRect Stored() const { return QRect(frame.topLeft(), client); }
+};
+
 // A window manager may give a window its maximised size before it says the
 // window is maximised (icewm, fluxbox), or after (openbox), and in steps: a
-// resize at the old place, then a move. So the sizes seen in the normal state
-// that equal the size the window has while maximised are the window
-// manager's, not the user's; whatever came before them is the user's. Only
-// what happened decides, never how long it took.
+// resize at the old place, then a move; fluxbox maximises one direction after
+// the other, each step told after its size, and Qt takes a window maximised
+// in one direction as a normal one. So what the window shows in the normal
+// state just before it is maximised may be the window manager's: a size equal
+// to the size it has while maximised, and before that a half step, a frame
+// that spans the maximised frame in one direction and is the one before it
+// in the other. Whatever came before them is the user's. Only what happened
+// decides, never how long it took.
 class NormalPlacement {
  public:
-  // The placement the window is given at start: its frame's top-left corner
-  // and its client size.
-  void Reset(QRect placed) {
-    last_ = beforeSize_ = placed;
+  // The placement the window is given at start.
+  void Reset(const WindowPlace& placed) {
+    seen_ = {placed};
     asked_ = false;
   }
-  // Seen while the window is in the normal state.
-  void Seen(QRect placed);
+  // Seen while the window is in the normal state, as Qt tells it.
+  void Seen(const WindowPlace& placed);
   // The program itself asks the window manager to maximise the window: what
   // comes before the window manager tells that the window is maximised (or
   // minimised) is its own doing. fluxbox maximises in two steps, one
   // direction after the other, and tells the half-way state as normal.
   void MaximiseAsked() { asked_ = true; }
   void StateTold() { asked_ = false; }
-  // Where the window stands in the normal state. `enlargedTo` is the size it
-  // has while maximised or full screen, when it is.
-  QRect Normal(std::optional<QSize> enlargedTo) const;
+  // The window manager's news of the directions in which it holds the window
+  // maximised (both when full screen): what the window shows meanwhile is
+  // the window manager's.
+  void Held(Qt::Orientations directions) { held_ = directions; }
+  bool IsHeld() const { return held_ != Qt::Orientations(); }
+  // Where the window stands in the normal state. `now` is where it stands
+  // now; `maximised` whether it is maximised or full screen as Qt tells it.
+  QRect Normal(const WindowPlace& now, bool maximised) const;
 
  private:
-  QRect last_;        // the last placement seen
-  QRect beforeSize_;  // the last one seen with another size than last_
+  // The last placements seen, oldest first, each the last one seen with
+  // its size, and a size unlike the one before; never empty.
+  std::vector<WindowPlace> seen_{WindowPlace{}};
   bool asked_ = false;
+  Qt::Orientations held_;
 };
 
 }  // namespace kelmu

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#include <vector>
 #include <memory>
 
 #include <QAction>
@@ -600,6 +601,52 @@ TEST_F(WindowPlacement, WhatTheUserDidJustBeforeAMaximiseOrMinimiseIsKept) {
       ASSERT_NO_FATAL_FAILURE(Maximise());
     else
       ASSERT_NO_FATAL_FAILURE(Minimise());
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(Stored(), r.stored);
+  }
+}
+
+// A maximise asked for from outside the window, as a pager, a task bar or a
+// key binding asks it: fluxbox maximises one direction after the other, and
+// the size half-way is the window manager's, whenever the news of it comes.
+// A window maximised in one direction only is stored normal, at the user's
+// placement.
+TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
+  struct Row {
+    const char* what;
+    std::vector<Qt::Orientations> asked;  // one request after the other
+    const char* stored;
+  };
+  const Qt::Orientations both = Qt::Horizontal | Qt::Vertical;
+  const char* const maximised = "WINDOWSTATE=2 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 ";
+  const Row rows[] = {
+      {"both at once", {both}, maximised},
+      {"down, then across", {Qt::Vertical, both}, maximised},
+      {"across, then down", {Qt::Horizontal, both}, maximised},
+      {"down only", {Qt::Vertical}, "WINDOWSTATE=0 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(Store("0"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+    ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
+    for (const Qt::Orientations held : r.asked) {
+      QStringList directions;
+      if (held & Qt::Vertical) directions << QStringLiteral("maximized_vert");
+      if (held & Qt::Horizontal) directions << QStringLiteral("maximized_horz");
+      ASSERT_NO_FATAL_FAILURE(
+          Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,") + directions.join(',')}));
+      // Qt tells a window maximised in one direction as a normal one.
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return (held & Qt::Vertical ? win_->height() > kNormal.height() : win_->height() == 500) &&
+                   (held & Qt::Horizontal ? win_->width() > kNormal.width() : win_->width() == 700) &&
+                   win_->isMaximized() == (held == both);
+          },
+          kWait))
+          << "not maximised: " << directions.join(',').toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(Close());
     EXPECT_EQ(Stored(), r.stored);
   }
