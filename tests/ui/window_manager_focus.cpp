@@ -202,12 +202,15 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
     QPoint centred, restored;
     WhenModal([&](QWidget* d) {
       WaitActive(d);
-      centred = d->frameGeometry().center();
+      // The frame as the window manager last told it: the widget's own idea
+      // of its frame can lag until the dialog next moves.
+      const auto frame = [d] { return d->windowHandle()->frameGeometry(); };
+      centred = frame().center();
       // Moved as by its title bar: the frame's corner, by the window manager.
       const QPoint place = screen.topLeft() + QPoint(30, 40);
       Wmctrl(d, {QStringLiteral("-r"), QStringLiteral("-e"),
                  QStringLiteral("1,%1,%2,-1,-1").arg(place.x()).arg(place.y())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == place; }, kWait)) << "not moved";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait)) << "not moved";
       // The dialog may come back at once: Qt's activation of it as it opened
       // can reach a busy window manager after the minimise. Its going is
       // what is awaited, not its staying away.
@@ -219,8 +222,8 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
           << "not restored";
       // Qt learns the frame again a moment after the restore; a move of the
       // program's own would keep the dialog away from there.
-      static_cast<void>(QTest::qWaitFor([&] { return d->pos() == place; }, kWait));
-      restored = d->pos();
+      static_cast<void>(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait));
+      restored = frame().topLeft();
       PressKey("Escape");
     });
     win_->Action(command)->trigger();
