@@ -28,9 +28,11 @@ trap cleanup EXIT
 # Servers started at the same moment may both pick one number, and the one
 # that loses it goes on without a display of its own: the display is taken
 # once a client can open it, and otherwise the server is started again.
+# The server keeps running when its last client leaves: a reset then (after
+# each probe) refuses whoever connects meanwhile, the window manager too.
 for attempt in 1 2 3 4 5; do
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.1; done
@@ -52,17 +54,40 @@ export DISPLAY=":$(head -n1 "$work/display")"
 mkdir "$work/bin"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/fbsetbg"
 chmod +x "$work/bin/fbsetbg"
-case "$wm" in
-  openbox) HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-  *) HOME="$work" XDG_CONFIG_HOME="$work" PATH="$work/bin:$PATH" "$wm" >"$work/wm.log" 2>&1 & ;;
-esac
-wm_pid=$!
-for _ in $(seq 1200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
+start_wm() {
+  case "$wm" in
+    openbox) HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+    *) HOME="$work" XDG_CONFIG_HOME="$work" PATH="$work/bin:$PATH" "$wm" >"$work/wm.log" 2>&1 & ;;
+  esac
+  wm_pid=$!
+}
+# Ready once the window it names on the root as its own exists. One that
+# dies before is started again, four times at most; one not ready within a
+# minute fails the run with its own message.
+wm_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+start_wm
+starts=1
+deadline=$((SECONDS + 60))
+until wm_ready; do
+  alive=true
+  kill -0 "$wm_pid" 2>/dev/null || alive=false
+  if [ "$SECONDS" -ge "$deadline" ] || { ! $alive && [ "$starts" -ge 5 ]; }; then
+    echo "$wm did not start" >&2
+    cat "$work/wm.log" >&2
+    exit 1
+  fi
+  if ! $alive; then
+    echo "$wm ended before it was ready, and is started again:" >&2
+    cat "$work/wm.log" >&2
+    start_wm
+    starts=$((starts + 1))
+  fi
+  sleep 0.2
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "$wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=xcb KELMU_TEST_WM="$wm"
 # In the sanitizer build: libdbus's own buffer is no leak of ours.

@@ -9,6 +9,7 @@
 #include <vector>
 #include <memory>
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -96,15 +97,22 @@ bool HasKeys(const QWidget* w) {
   std::free(focus);
   return has;
 }
-// Whether `state` held at any of a widget's state changes and hides since
-// it was made.
-struct StateSeen : QObject {
-  StateSeen(QWidget* w, std::function<bool()> state) : state(std::move(state)) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Hide) seen = seen || state();
+// Whether the window manager has taken `w` off the screen since this was
+// made: the server's news of it, which Qt's window state may never show when
+// the window manager gives the window back before Qt reads that state.
+struct Unmapped : QAbstractNativeEventFilter {
+  explicit Unmapped(const QWidget* w) : window(w->winId()) { qApp->installNativeEventFilter(this); }
+  ~Unmapped() override { qApp->removeNativeEventFilter(this); }
+  Unmapped(const Unmapped&) = delete;
+  Unmapped& operator=(const Unmapped&) = delete;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+        static_cast<const xcb_unmap_notify_event_t*>(message)->window == window)
+      seen = true;
     return false;
   }
-  std::function<bool()> state;
+  const xcb_window_t window;
   bool seen = false;
 };
 // A window the window manager has activated: active for Qt, and the keys go to it.
@@ -195,12 +203,19 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
     QPoint centred, restored;
     WhenModal([&](QWidget* d) {
       WaitActive(d);
-      centred = d->frameGeometry().center();
-      d->move(screen.topLeft() + QPoint(30, 40));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, kWait));
-      // The window manager may give a modal dialog back at once (openbox, on
-      // a busy machine): its going is what is awaited, not its staying away.
-      StateSeen minimised(d, [d] { return d->isMinimized() || !d->isVisible(); });
+      // The frame as the window manager last told it: the widget's own idea
+      // of its frame can lag until the dialog next moves.
+      const auto frame = [d] { return d->windowHandle()->frameGeometry(); };
+      centred = frame().center();
+      // Moved as by its title bar: the frame's corner, by the window manager.
+      const QPoint place = screen.topLeft() + QPoint(30, 40);
+      Wmctrl(d, {QStringLiteral("-r"), QStringLiteral("-e"),
+                 QStringLiteral("1,%1,%2,-1,-1").arg(place.x()).arg(place.y())});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait)) << "not moved";
+      // The dialog may come back at once: Qt's activation of it as it opened
+      // can reach a busy window manager after the minimise. Its going is
+      // what is awaited, not its staying away.
+      Unmapped minimised(d);
       Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
       ASSERT_TRUE(QTest::qWaitFor([&] { return minimised.seen; }, kWait)) << "not minimised";
       Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
@@ -208,8 +223,8 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
           << "not restored";
       // Qt learns the frame again a moment after the restore; a move of the
       // program's own would keep the dialog away from there.
-      static_cast<void>(QTest::qWaitFor([&] { return d->pos() == screen.topLeft() + QPoint(30, 40); }, kWait));
-      restored = d->pos();
+      static_cast<void>(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait));
+      restored = frame().topLeft();
       PressKey("Escape");
     });
     win_->Action(command)->trigger();
