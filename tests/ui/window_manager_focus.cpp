@@ -129,6 +129,23 @@ class UnderWindowManager : public ProgramTest<Messages> {
     hook_.answerAtOnce = false;
   }
   InputBox* B() { return win_->Box(0); }
+  // A whole case in the basic file, so that every dialog opens.
+  void WriteAWholeBasicCase() {
+    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDesign);
+  }
+  // A printer, and a report of one section of one page, that the print-range
+  // dialog offers.
+  void OfferAOnePageReport() {
+    win_->Seams().printerCheck = [] { return true; };
+    win_->App().ReportSections = {ReportSectionEntry{
+        {SecConditions},
+        [](const ReportContext&) {
+          return std::vector<PageWriter>{[](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
+        },
+        [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+  }
   // A click into B, as the user makes it: its text is selected.
   void ClickIntoB() {
     const QPoint at = B()->mapToGlobal(B()->rect().center());
@@ -190,12 +207,7 @@ TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
 // A dialog opens centred; minimised and restored by the user, it stays where
 // the user had put it.
 TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
-  {
-    // A whole case, so that the reinforcement dialog opens.
-    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDesign);
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
   const QRect screen = win_->screen()->availableGeometry();
   for (const Command command : {Command::ReinforcementInput, Command::Version}) {
@@ -237,21 +249,9 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
 // Enter in the print-range dialog opened for a preview shows the preview;
 // Esc then closes the dialog.
 TEST_F(UnderWindowManager, EnterInThePrintRangeDialogForAPreviewShowsThePreview) {
-  {
-    // A whole case, so that the dialog opens.
-    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDesign);
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
-  win_->Seams().printerCheck = [] { return true; };
-  // One section of one page, that the dialog offers.
-  win_->App().ReportSections = {ReportSectionEntry{
-      {SecConditions},
-      [](const ReportContext&) {
-        return std::vector<PageWriter>{[](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
-      },
-      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+  OfferAOnePageReport();
   // The preview window is closed again once its report is composed; the
   // watch ends with the test, whatever came.
   struct Watch {
@@ -359,12 +359,7 @@ void TypeAhead(const char* keys, bool busy) {
 }
 
 TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
-  {
-    // A whole case, so that every dialog opens.
-    QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDesign);
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   QFile design(data_.filePath(QStringLiteral("chan.kl3")));
   ASSERT_TRUE(design.open(QIODevice::WriteOnly));
   design.write(kDesign);
@@ -372,13 +367,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   win_->App().State.CurrentFilePath = design.fileName().toStdString();
   ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, kWait));
-  win_->Seams().printerCheck = [] { return true; };
-  win_->App().ReportSections = {ReportSectionEntry{
-      {SecConditions},
-      [](const ReportContext&) {
-        return std::vector<PageWriter>{[](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Channel"); }};
-      },
-      [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
+  OfferAOnePageReport();
   constexpr const char* kKeys = " 2 7 ctrl+s";
   // The window is answered with its closing key and the keys after it.
   struct Row {
