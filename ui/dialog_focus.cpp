@@ -66,12 +66,12 @@ bool RunShortcut(QWidget& to, const QKeyEvent& key) {
 
 DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow) {
   qApp->installEventFilter(this);
-  onX11_ = XConnection() != nullptr;
-  if (onX11_) qApp->installNativeEventFilter(this);
+  connection_ = XConnection();
+  if (connection_) qApp->installNativeEventFilter(this);
 }
 
 DialogFocus::~DialogFocus() {
-  if (onX11_) qApp->removeNativeEventFilter(this);
+  if (connection_) qApp->removeNativeEventFilter(this);
   qApp->removeEventFilter(this);
 }
 
@@ -180,10 +180,10 @@ void DialogFocus::GiveTheKeysBelow(QWidget* closing) {
   // them has it. The time of the user's key keeps a focus the user gave to
   // another program since; and it must come before the dialog's window goes,
   // whose going moves the focus at a later time.
-  xcb_connection_t* c = onX11_ ? XConnection() : nullptr;
-  if (!c || lastInputTime_ == 0) return;
-  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below->winId()), lastInputTime_);
-  xcb_flush(c);
+  if (!connection_ || lastInputTime_ == 0) return;
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below->winId()),
+                      lastInputTime_);
+  xcb_flush(connection_);
 }
 
 void DialogFocus::HandBack(QWidget* closing) {

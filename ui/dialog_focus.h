@@ -15,6 +15,7 @@
 
 class QKeyEvent;
 class QWidget;
+struct xcb_connection_t;
 
 namespace kelmu {
 
@@ -47,7 +48,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
 
 
   QWidget& main_;
-  bool onX11_ = false;
+  xcb_connection_t* connection_ = nullptr;  // null off X11
   // The time of the user's last key or click: the X server takes the focus
   // change only when no other was made since.
   std::uint32_t lastInputTime_ = 0;
