@@ -1,7 +1,10 @@
 #include "ui/dialog_focus.h"
 
+#include <algorithm>
 #include <memory>
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -16,6 +19,9 @@
 namespace kelmu {
 
 namespace {
+
+// Marks a key the program sends itself again; the server passes the byte on.
+constexpr std::uint8_t kSentAgain = 0x4b;
 
 // Every window the program opens over the main window is modal; menus,
 // tooltips and completer lists never are.
@@ -35,11 +41,22 @@ xcb_connection_t* XConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Whether the X window is one of the program's windows on the screen; a
+// The program's window with the X window `id`, while it is on the screen; a
 // closed dialog's window is hidden or already gone.
-bool IsShownWindow(xcb_window_t id) {
-  for (const QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w->isVisible();
+QWidget* ShownWindow(xcb_window_t id) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->internalWinId() == id) return w->isVisible() ? w : nullptr;
+  return nullptr;
+}
+
+// A button pressed from the keyboard (its letter, or Alt and its letter)
+// acts a moment later, while its window still shows it down; one held by the
+// mouse or by the space bar runs no timer, and one that repeats is no answer.
+bool AboutToAct(QWidget& window) {
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) return false;
+  const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (b->isDown() && !b->autoRepeat() && !dispatcher->registeredTimers(b).isEmpty()) return true;
   return false;
 }
 
@@ -68,6 +85,15 @@ DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow) {
   qApp->installEventFilter(this);
   connection_ = XConnection();
   if (connection_) qApp->installNativeEventFilter(this);
+  // Back in an event loop that waits for the user: the command that the
+  // held keys came during has left the window as it is.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    // A key read a whole turn of the loop ago has been given to its window,
+    // or dropped with a window that opened since.
+    ++loopTurns_;
+    while (!onTheirWay_.empty() && loopTurns_ - onTheirWay_.front().readAt > 2) onTheirWay_.pop_front();
+    if (!held_.empty()) DeliverHeldKeys();
+  });
 }
 
 DialogFocus::~DialogFocus() {
@@ -86,10 +112,26 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
       auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-      lastInputTime_ = key->time;
+      // One of the keys sent again below, back from the server.
+      const bool resent = (event->response_type & 0x80) != 0 && key->pad0 == kSentAgain;
+      if (!resent)
+        lastInputTime_ = key->time;
+      else if (resending_ > 0)
+        --resending_;
+      const QWidget* to = ShownWindow(key->event);
+      // Qt drops a key for a window that the program has opened another over,
+      // as the keys typed right after the command that opens it are. It goes
+      // to the window on top instead, by the server, so that it comes after
+      // the word that that window has the keys; the keys after it take the
+      // same road until it is back, so that none overtakes another.
+      if (!resent && (resending_ > 0 || (to && IsUnderTheModalWindow(*to)))) {
+        if (QWidget* top = WindowBelow()) SendAgain(*key, *top);
+        return true;
+      }
       // Qt drops a key whose window is gone; the window below takes it.
-      if (IsShownWindow(key->event)) return false;
-      if (QWidget* below = WindowBelow()) key->event = static_cast<xcb_window_t>(below->winId());
+      if (!to)
+        if (QWidget* below = WindowBelow()) key->event = static_cast<xcb_window_t>(below->winId());
+      onTheirWay_.push_back({*key, loopTurns_});
       return false;
     }
     default:
@@ -100,10 +142,13 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
 bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   if (IsKeyEvent(event) && event->spontaneous() && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
-    // A key the closed dialog still gets, or one after such a key, waits for
-    // the window that has the focus once the closing is over. Parents see
-    // the same key as it goes up unused; it is held once.
-    if (held_.empty() && w->window()->isVisible()) return QObject::eventFilter(watched, event);
+    Arrived(*static_cast<QKeyEvent*>(event));
+    // A key that comes while a command changes the window (a dialog that
+    // has closed, a question whose button a key has pressed, a window not yet
+    // the active one as it opens), or one after such a key, waits for the
+    // window the command leaves. Parents see the same key as it goes up
+    // unused; it is held once.
+    if (held_.empty() && TakesKeysNow(*w->window())) return QObject::eventFilter(watched, event);
     QWidget* first = w->window()->focusWidget();
     if (w == (first ? first : w->window())) {
       // A shortcut waits with its key, behind the keys typed before it.
@@ -112,6 +157,10 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
+  // Keys Qt has read for the window below, and not yet given to it, are
+  // dropped once this window is up over it.
+  if (event->type() == QEvent::Show && !event->spontaneous() && IsModalWindow(watched, main_) && connection_)
+    SendTheKeysOnTheirWay(*static_cast<QWidget*>(watched));
   // The X server is told before the window goes: its going would move the
   // focus to where the window manager left it, and the user's next keys
   // with it. A close from the title bar may be refused.
@@ -134,33 +183,39 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void DialogFocus::Hold(const QKeyEvent& key) {
-  held_.emplace_back(static_cast<QKeyEvent*>(key.clone()));
-  if (deliveryPosted_) return;
-  deliveryPosted_ = true;
-  QMetaObject::invokeMethod(this, [this] { DeliverHeldKeys(); }, Qt::QueuedConnection);
+bool DialogFocus::TakesKeysNow(QWidget& window) const {
+  if (!window.isVisible()) return false;
+  if (&window != &main_ && !IsModalWindow(&window, main_)) return true;  // a menu or a list
+  return !AboutToAct(window);
 }
 
+bool DialogFocus::IsUnderTheModalWindow(const QWidget& window) const {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && &window != modal && (&window == &main_ || IsModalWindow(&window, main_));
+}
+
+void DialogFocus::Hold(const QKeyEvent& key) { held_.emplace_back(static_cast<QKeyEvent*>(key.clone())); }
+
 void DialogFocus::DeliverHeldKeys() {
-  deliveryPosted_ = false;
-  // A key may open a window of its own (Ctrl+O): the keys after it are
-  // taken from here by that window's event loop, in order.
+  // A key may open a window of its own (Ctrl+O): that window's event loop
+  // takes the keys after it from here, in order.
   while (!held_.empty()) {
+    QWidget* below = WindowBelow();
+    if (!below) {
+      held_.clear();  // no window of the program to type into
+      return;
+    }
+    // The command goes on once the pressed button has acted.
+    if (AboutToAct(*below)) return;
+    // The window manager may not have activated a window that is opening,
+    // or may have given a closed dialog the focus back.
+    if (QApplication::activeWindow() != below) QApplication::setActiveWindow(below);
     const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
     held_.pop_front();
-    // The window manager may have given the closed dialog the focus back
-    // meanwhile: the window below takes it, as it would have.
-    const QWidget* active = QApplication::activeWindow();
-    if (!active || !active->isVisible()) {
-      QWidget* below = WindowBelow();
-      if (!below) continue;
-      QApplication::setActiveWindow(below);
-    }
-    QWidget* to = QApplication::focusWidget();
-    if (!to) to = QApplication::activeWindow();
-    if (!to) continue;
-    if (key->type() == QEvent::KeyPress && RunShortcut(*to, *key)) continue;
-    QApplication::sendEvent(to, key.get());
+    QWidget* to = below->focusWidget() ? below->focusWidget() : below;
+    if (key->type() != QEvent::KeyPress || !RunShortcut(*to, *key)) QApplication::sendEvent(to, key.get());
+    // A key that closed its window: the command that opened it goes on first.
+    if (WindowBelow() != below) return;
   }
 }
 
@@ -184,6 +239,44 @@ void DialogFocus::GiveTheKeysBelow(QWidget* closing) {
   xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below->winId()),
                       lastInputTime_);
   xcb_flush(connection_);
+}
+
+void DialogFocus::Arrived(const QKeyEvent& key) {
+  const std::uint8_t type = key.type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+  const auto it = std::find_if(onTheirWay_.begin(), onTheirWay_.end(), [&](const KeyOnItsWay& k) {
+    return (k.event.response_type & 0x7f) == type && k.event.detail == key.nativeScanCode() &&
+           k.event.time == key.timestamp();
+  });
+  // The keys before it went elsewhere (an input method took them).
+  if (it != onTheirWay_.end()) onTheirWay_.erase(onTheirWay_.begin(), it + 1);
+}
+
+void DialogFocus::SendTheKeysOnTheirWay(QWidget& opening) {
+  for (const KeyOnItsWay& k : onTheirWay_) SendAgain(k.event, opening);
+  onTheirWay_.clear();
+}
+
+void DialogFocus::SendAgain(xcb_key_press_event_t key, QWidget& to) {
+  const auto window = static_cast<xcb_window_t>(to.winId());
+  // Qt gives a key to the window it last heard has the keys, whatever
+  // window the key names; the window manager tells of the new window only
+  // once it has framed it.
+  if (resending_ == 0 || focusSent_ != window) {
+    focusSent_ = window;
+    xcb_focus_in_event_t focus{};
+    focus.response_type = XCB_FOCUS_IN;
+    focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    focus.event = window;
+    focus.mode = XCB_NOTIFY_MODE_NORMAL;
+    // No mask: the event goes to the client that made the window, this one.
+    xcb_send_event(connection_, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&focus));
+  }
+  key.event = window;
+  key.child = XCB_NONE;
+  key.pad0 = kSentAgain;
+  xcb_send_event(connection_, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+  xcb_flush(connection_);
+  ++resending_;
 }
 
 void DialogFocus::HandBack(QWidget* closing) {

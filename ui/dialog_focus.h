@@ -1,10 +1,12 @@
-// The keys after a dialog: when a dialog, message box or file dialog of the
-// program closes, the window under it is activated again, with the control
-// that had the focus there, and the keys typed after the closing key reach
-// that control in order, as if typed a moment later. A window manager need
-// not do this by itself (openbox at times leaves the focus on its root
-// window, and the next key is lost), and it moves the focus only once it has
-// heard of the closing: keys typed meanwhile still go to the closed dialog.
+// The keys typed while a command changes the window: as a dialog, message
+// box or file dialog of the program opens or closes, and as a question is
+// answered by its button's letter, which Qt presses a moment after the key.
+// They reach, in order, the control that has the focus in the window the
+// command leaves (the window it opens, or the one under the window it
+// closed), as if typed a moment later. Neither the window manager nor Qt does
+// this by itself: the window manager moves the focus only once it has heard
+// of the change (openbox at times leaves it on its root window), and Qt drops
+// a key it read for a window that another has opened over since.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -13,9 +15,10 @@
 #include <deque>
 #include <memory>
 
+#include <xcb/xcb.h>
+
 class QKeyEvent;
 class QWidget;
-struct xcb_connection_t;
 
 namespace kelmu {
 
@@ -40,20 +43,42 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // that no key of the user waits on the window manager.
   void GiveTheKeysBelow(QWidget* closing);
   void HandBack(QWidget* closing);
+  // Sends a key through the X server to `to`, the window on top, telling
+  // Qt first that `to` has the keys.
+  void SendAgain(xcb_key_press_event_t key, QWidget& to);
+  // A key Qt has given to a window: the keys read before it are no longer on their way.
+  void Arrived(const QKeyEvent& key);
+  // Sends the keys Qt has read and not yet given to a window to the window opening over it.
+  void SendTheKeysOnTheirWay(QWidget& opening);
   void ActivateTheWindowBelow();
-  // Holds a key the closed dialog got, and every key after it, until the
-  // program is back in its event loop, where the focus has settled.
+  // Whether a key reaching `window` is the user's for it now.
+  bool TakesKeysNow(QWidget& window) const;
+  // The main window, or a dialog, under the modal window on top.
+  bool IsUnderTheModalWindow(const QWidget& window) const;
+  // Holds a key that came while a command changed the window, and every key
+  // after it, until the program is back in an event loop that waits for the
+  // user, where the window the command leaves takes them.
   void Hold(const QKeyEvent& key);
   void DeliverHeldKeys();
-
 
   QWidget& main_;
   xcb_connection_t* connection_ = nullptr;  // null off X11
   // The time of the user's last key or click: the X server takes the focus
   // change only when no other was made since.
   std::uint32_t lastInputTime_ = 0;
+  // Keys sent again through the server and not yet back, and the window
+  // last said to have the keys.
+  int resending_ = 0;
+  xcb_window_t focusSent_ = XCB_NONE;
+  // The keys Qt has read and not yet given to a window, with the turn of
+  // the event loop they were read in.
+  struct KeyOnItsWay {
+    xcb_key_press_event_t event;
+    unsigned readAt;
+  };
+  std::deque<KeyOnItsWay> onTheirWay_;
+  unsigned loopTurns_ = 0;
   std::deque<std::unique_ptr<QKeyEvent>> held_;
-  bool deliveryPosted_ = false;
 };
 
 }  // namespace kelmu

@@ -70,6 +70,7 @@
 #include "tests/as_user.h"
 #include "tests/report/pdf_pages.h"
 #include "tests/ui/program_fixture.h"
+#include "tests/ui/event_loop.h"
 #include "tests/ui/when_modal.h"
 
 namespace kelmu {
@@ -1277,7 +1278,7 @@ class LentFocus : public Program {
   void BackToTheWindow() {
     QApplication::setActiveWindow(win_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win_));
-    QApplication::processEvents();
+    BackInTheEventLoop();
   }
   QString DesignFile(const char* bytes) {
     const QString path = data_.filePath(QStringLiteral("chan%1.kl3").arg(++files_));
@@ -1460,7 +1461,7 @@ class KeyboardMenus : public LentFocus {
       if (!to) to = QApplication::focusWidget();
       ASSERT_TRUE(to);
       QTest::keyClick(to, k.key(), k.keyboardModifiers());
-      QApplication::processEvents();
+      BackInTheEventLoop();
     }
   }
   // The next modal window of the program is closed with Esc.
@@ -2368,7 +2369,7 @@ TEST_F(PrintRequests, EveryDialogGivesTheKeysBackToTheBox) {
       QTest::keyClick(w, closingKey);
     });
     win_->Action(command)->trigger();
-    QApplication::processEvents();
+    BackInTheEventLoop();
     ASSERT_EQ(dialogs, 1);
     EXPECT_EQ(QApplication::activeWindow(), win_);
     ASSERT_TRUE(HasFocus(Box(2)));

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -29,10 +32,13 @@
 #include "design/settings_values.h"
 #include "printing/preview_window.h"
 #include "report/layout.h"
+#include "tests/ui/event_loop.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
 #include "ui/mainwindow.h"
 #include "ui/options_dialog.h"
+#include "ui/reinforcement_dialog.h"
+#include "ui/reinforcement_grid.h"
 #include "ui/startup.h"
 
 #include <xcb/xcb.h>
@@ -61,6 +67,13 @@ class Messages : public QtMessageHook {
                      MessageButtons buttons) override {
     if (answerAtOnce) return MessageAnswer::Ok;
     return QtMessageHook::Show(parent, icon, caption, text, buttons);
+  }
+  // The file a Save As dialog is answered with, where one is given.
+  std::optional<std::string> saveTo;
+  bool ChooseFile(const FileDialogRequest& request, std::optional<std::string>& out) override {
+    if (!request.save || !saveTo) return false;
+    out = saveTo;
+    return true;
   }
   std::function<void()> duringWait;
   void Wait(int) override {
@@ -117,7 +130,7 @@ struct Unmapped : QAbstractNativeEventFilter {
 };
 // A window the window manager has activated: active for Qt, and the keys go to it.
 bool Active(const QWidget* w) {
-  return QTest::qWaitFor([w] { return w->isActiveWindow() && HasKeys(w); }, kWait);
+  return Until([w] { return w->isActiveWindow() && HasKeys(w); }, kWait);
 }
 void WaitActive(const QWidget* w) { ASSERT_TRUE(Active(w)) << "not activated"; }
 
@@ -151,11 +164,11 @@ class UnderWindowManager : public ProgramTest<Messages> {
     const QPoint at = B()->mapToGlobal(B()->rect().center());
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, kWait));
+    ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
   }
   // True once B shows `text`; false when it has not come to that.
   bool BShows(const char* text) {
-    return QTest::qWaitFor([&] { return B()->text() == QString::fromUtf8(text); }, kWait);
+    return Until([&] { return B()->text() == QString::fromUtf8(text); }, kWait);
   }
   // Started with a design file open, "1.2" typed into B; the file's path.
   QString StartTypingIntoAFile() {
@@ -181,7 +194,7 @@ TEST_F(UnderWindowManager, TypingAfterSaveInPlaceGoesOnInTheBox) {
   ASSERT_NO_FATAL_FAILURE(StartTypingIntoAFile());
   const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 1; }, kWait)) << "not saved";
+  ASSERT_TRUE(Until([&] { return hook_.waits == before + 1; }, kWait)) << "not saved";
   TypeKeys("5");
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
 }
@@ -197,7 +210,7 @@ TEST_F(UnderWindowManager, CtrlSDuringTheSavesWaitSavesWhatWasTyped) {
   };
   const int before = hook_.waits;  // the basic file's save at the start
   PressKey("ctrl+s");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == before + 2; }, kWait))
+  ASSERT_TRUE(Until([&] { return hook_.waits == before + 2; }, kWait))
       << "saved " << hook_.waits - before << " times";
   EXPECT_TRUE(BShows("1.25")) << B()->text().toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -223,19 +236,19 @@ TEST_F(UnderWindowManager, ADialogRestoredStaysWhereTheUserPutIt) {
       const QPoint place = screen.topLeft() + QPoint(30, 40);
       Wmctrl(d, {QStringLiteral("-r"), QStringLiteral("-e"),
                  QStringLiteral("1,%1,%2,-1,-1").arg(place.x()).arg(place.y())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait)) << "not moved";
+      ASSERT_TRUE(Until([&] { return frame().topLeft() == place; }, kWait)) << "not moved";
       // The dialog may come back at once: Qt's activation of it as it opened
       // can reach a busy window manager after the minimise. Its going is
       // what is awaited, not its staying away.
       Unmapped minimised(d);
       Xdo({QStringLiteral("windowminimize"), QString::number(d->winId())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return minimised.seen; }, kWait)) << "not minimised";
+      ASSERT_TRUE(Until([&] { return minimised.seen; }, kWait)) << "not minimised";
       Xdo({QStringLiteral("windowactivate"), QString::number(d->winId())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isMinimized() && d->isVisible() && Active(d); }, kWait))
+      ASSERT_TRUE(Until([&] { return !d->isMinimized() && d->isVisible() && Active(d); }, kWait))
           << "not restored";
       // Qt learns the frame again a moment after the restore; a move of the
       // program's own would keep the dialog away from there.
-      static_cast<void>(QTest::qWaitFor([&] { return frame().topLeft() == place; }, kWait));
+      static_cast<void>(Until([&] { return frame().topLeft() == place; }, kWait));
       restored = frame().topLeft();
       PressKey("Escape");
     });
@@ -274,12 +287,12 @@ TEST_F(UnderWindowManager, EnterInThePrintRangeDialogForAPreviewShowsThePreview)
     WaitActive(dialog);
     closePreview();
     PressKey("Return");
-    const bool previewed = QTest::qWaitFor([&] { return watch->previewed; }, kWait);
+    const bool previewed = Until([&] { return watch->previewed; }, kWait);
     watch->over = true;
     EXPECT_TRUE(previewed) << "Enter showed no preview";
     WaitActive(dialog);
     PressKey("Escape");
-    if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kWait)) {
+    if (!Until([dialog] { return !dialog->isVisible(); }, kWait)) {
       ADD_FAILURE() << "Esc left the dialog open";
       static_cast<QDialog*>(dialog)->reject();
     }
@@ -366,7 +379,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
   design.close();
   ASSERT_NO_FATAL_FAILURE(Start());
   win_->App().State.CurrentFilePath = design.fileName().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return B()->hasFocus(); }, kWait));
+  ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
   OfferAOnePageReport();
   constexpr const char* kKeys = " 2 7 ctrl+s";
   // The window is answered with its closing key and the keys after it.
@@ -397,7 +410,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
       });
       win_->Action(r.command)->trigger();
       EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
+      ASSERT_TRUE(Until([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
       ASSERT_TRUE(design.open(QIODevice::ReadOnly));
       EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
       design.close();
@@ -432,10 +445,175 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
     });
     win_->Action(Command::Options)->trigger();
     EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
+    ASSERT_TRUE(Until([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
     ASSERT_TRUE(design.open(QIODevice::ReadOnly));
     EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
     design.close();
+  }
+}
+
+// A question answered by its button's letter: the button is pressed a moment
+// after the key, while the question still shows. The keys typed meanwhile
+// belong to the window as the command leaves it: after New's "No", the new
+// design's box, as if typed once the new design shows.
+TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNewDesign) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+  int saved = 0;
+  // New on a changed design, its question answered by `answer`, and "27"
+  // typed once the window is back where `later`; the new design as Save As
+  // then writes it.
+  const auto newDesign = [&](const std::function<void()>& answer, bool later) {
+    B()->setText(QStringLiteral("1.5"));
+    win_->App().State.Modified = -1;
+    answer();
+    if (later) {
+      WaitActive(win_);
+      TypeKeys("27");
+    }
+    EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+    const QString path = data_.filePath(QStringLiteral("new%1.kl3").arg(++saved));
+    hook_.saveTo = path.toStdString();
+    const int saves = hook_.waits;
+    win_->Action(Command::SaveAs)->trigger();
+    hook_.saveTo.reset();
+    EXPECT_EQ(hook_.waits, saves + 1) << "not saved";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().toStdString();
+  };
+  // The keys typed once the question shows; or from the window, with the
+  // menu's keys before them, as the question opens.
+  const auto atTheQuestion = [&](const std::string& keys, bool busy) {
+    return [&, keys, busy] {
+      WhenModalIs<QMessageBox>([&](QMessageBox* m) {
+        WaitActive(m);
+        TypeAhead(keys.c_str(), busy);
+      });
+      win_->Action(Command::New)->trigger();
+    };
+  };
+  const auto fromTheWindow = [&](const std::string& keys, bool busy) {
+    return [&, keys, busy] {
+      WaitActive(win_);
+      TypeAhead(keys.c_str(), busy);
+    };
+  };
+  const std::string typedLater = newDesign(atTheQuestion("n", false), true);
+  ASSERT_NE(typedLater.find("\r\nDA1,27,"), std::string::npos) << typedLater;
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    const std::string trace = std::string(busy ? ", busy" : "") + ", round " + std::to_string(round);
+    for (const char* answer : {"n", "alt+n"}) {
+      SCOPED_TRACE(answer + trace);
+      EXPECT_EQ(newDesign(atTheQuestion(std::string(answer) + " 2 7", busy), false), typedLater);
+    }
+    SCOPED_TRACE("File menu, New, n" + trace);
+    EXPECT_EQ(newDesign(fromTheWindow("alt+f n n 2 7", busy), false), typedLater);
+  }
+}
+
+// The overwrite question of Save As answered Yes by its letter: the keys
+// typed at once reach the box once the save is over, Ctrl+S among them.
+TEST_F(UnderWindowManager, KeysTypedAsTheOverwriteQuestionIsAnsweredByALetterReachTheBox) {
+  QFile design;
+  ASSERT_NO_FATAL_FAILURE(design.setFileName(StartTypingIntoAFile()));
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
+    B()->setText(QStringLiteral("1.5"));
+    const int saves = hook_.waits;
+    WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+      WhenModalIs<QMessageBox>([&](QMessageBox* m) {
+        WaitActive(m);
+        TypeAhead("y 2 7 ctrl+s", busy);
+      });
+      d->selectFile(design.fileName());
+      static_cast<QDialog*>(d)->accept();
+    });
+    win_->Action(Command::SaveAs)->trigger();
+    EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+    ASSERT_TRUE(Until([&] { return hook_.waits == saves + 2; }, kWait)) << "saved " << hook_.waits - saves << " times";
+    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
+    design.close();
+  }
+}
+
+// Keys typed right after the key that opens a window belong to that window,
+// in order, though the window manager has not yet given it the keys: a file
+// name and Enter after Ctrl+O open that file, also after the save question's
+// "No" typed with them; a value after Ctrl+D reaches the grid's first cell.
+// A window that a lost key leaves open would keep the test in its event
+// loop: it is closed once the wait is over, and the test fails.
+class LeftOpen {
+ public:
+  LeftOpen() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      ADD_FAILURE() << "left open: " << d->windowTitle().toStdString();
+      d->reject();
+    });
+    timer_.start(kWait);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  QFile other(data_.filePath(QStringLiteral("chan2.kl3")));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,3.25,"));
+  other.close();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+  const std::string opened = other.fileName().toStdString();
+  constexpr const char* kName = " c h a n 2 period k l 3 Return";
+  struct Row {
+    const char* what;
+    bool changed;  // New asks whether to save
+    std::string keys;
+  };
+  const Row rows[] = {
+      {"open", false, std::string("ctrl+o") + kName},
+      {"open, the question answered No", true, std::string("ctrl+o n") + kName},
+  };
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      win_->App().State.CurrentFilePath = data_.filePath(QStringLiteral("chan.kl3")).toStdString();
+      B()->setText(QStringLiteral("1.5"));
+      win_->App().State.Modified = r.changed ? -1 : 0;
+      ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+      const LeftOpen leftOpen;
+      TypeAhead(r.keys.c_str(), busy);
+      EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == opened; }, kWait))
+          << "open: " << win_->App().State.CurrentFilePath;
+      EXPECT_TRUE(BShows("3.250")) << "B shows " << B()->text().toStdString();
+    }
+  }
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    SCOPED_TRACE(std::string("reinforcement") + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+    QString first;
+    bool answered = false;
+    WhenModalIs<ReinforcementDialog>([&](ReinforcementDialog* d) {
+      const auto* grid = d->findChild<ReinforcementGrid*>();
+      EXPECT_TRUE(Until([&] { return grid->CellText(kSizeColumn, 1) == QLatin1String("19"); }, kWait));
+      first = grid->CellText(kSizeColumn, 1);
+      d->reject();
+      answered = true;
+    });
+    TypeAhead("ctrl+d 1 9 Return", busy);
+    ASSERT_TRUE(Until([&] { return answered; }, kWait)) << "no reinforcement dialog";
+    EXPECT_EQ(first.toStdString(), "19");
   }
 }
 
@@ -469,7 +647,7 @@ class WindowPlacement : public ProgramTest<Messages> {
 
   void Start() {
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
+    ASSERT_TRUE(Until([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
   }
   // Maximised or restored as the user does it: under fluxbox with the title
   // bar's button (whose restore deletes the window's state property, and an
@@ -490,7 +668,7 @@ class WindowPlacement : public ProgramTest<Messages> {
   // for before the window manager has maximised the window gets lost. fluxbox
   // maximises one direction after the other.
   bool Maximised() {
-    return QTest::qWaitFor(
+    return Until(
         [this] {
           return win_->isMaximized() && win_->width() > kNormal.width() && win_->height() > kNormal.height();
         },
@@ -504,29 +682,29 @@ class WindowPlacement : public ProgramTest<Messages> {
   bool RestoredToNormal() {
     Wm("remove");
     if (::testing::Test::HasFatalFailure()) return false;
-    return QTest::qWaitFor([this] { return !win_->isMaximized() && Placed() == kNormal; }, kWait);
+    return Until([this] { return !win_->isMaximized() && Placed() == kNormal; }, kWait);
   }
   QRect Placed() const { return QRect(win_->pos(), win_->size()); }
   // The user's own resize or move, through the window manager, once the window shows it.
   void Resize(QSize size) {
     Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QString::number(size.width()),
          QString::number(size.height())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win_->size() == size; }, kWait)) << "not resized";
+    ASSERT_TRUE(Until([&] { return win_->size() == size; }, kWait)) << "not resized";
   }
   void MoveTo(QPoint corner) {
     Xdo({QStringLiteral("windowmove"), QString::number(win_->winId()), QString::number(corner.x()),
          QString::number(corner.y())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win_->pos() == corner; }, kWait))
+    ASSERT_TRUE(Until([&] { return win_->pos() == corner; }, kWait))
         << "moved to " << win_->pos().x() << "," << win_->pos().y();
   }
   void Minimise() {
     Xdo({QStringLiteral("windowminimize"), QString::number(win_->winId())});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return win_->isMinimized(); }, kWait)) << "not minimised";
+    ASSERT_TRUE(Until([this] { return win_->isMinimized(); }, kWait)) << "not minimised";
   }
   // Closed by the window manager's close button.
   void Close() {
     ASSERT_NO_FATAL_FAILURE(Wmctrl(win_, {QStringLiteral("-c")}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !win_->isVisible(); }, kWait)) << "not closed";
+    ASSERT_TRUE(Until([this] { return !win_->isVisible(); }, kWait)) << "not closed";
     program_.reset();
     win_ = nullptr;
   }
@@ -554,7 +732,7 @@ TEST_F(WindowPlacement, AWindowStoredMaximisedRestoresToItsStoredPlacement) {
 TEST_F(WindowPlacement, AWindowMaximisedAndRestoredKeepsItsNormalSize) {
   ASSERT_NO_FATAL_FAILURE(Store("0"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+  ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
   ASSERT_NO_FATAL_FAILURE(Maximise());
   EXPECT_TRUE(RestoredToNormal());
   ASSERT_NO_FATAL_FAILURE(Maximise());
@@ -568,7 +746,7 @@ TEST_F(WindowPlacement, AWindowClosedMinimisedKeepsItsPlace) {
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait))
+    EXPECT_TRUE(Until([this] { return Placed() == kNormal; }, kWait))
         << "opened at " << Placed().x() << "," << Placed().y();
     ASSERT_NO_FATAL_FAILURE(Minimise());
     ASSERT_NO_FATAL_FAILURE(Close());
@@ -596,7 +774,7 @@ TEST_F(WindowPlacement, WhatTheUserDidJustBeforeAMaximiseOrMinimiseIsKept) {
     SCOPED_TRACE(r.what);
     ASSERT_NO_FATAL_FAILURE(Store("0"));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+    ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
     if (r.resize)
       ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
     else
@@ -633,7 +811,7 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
     SCOPED_TRACE(r.what);
     ASSERT_NO_FATAL_FAILURE(Store("0"));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+    ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
     ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
     for (const Qt::Orientations held : r.asked) {
       QStringList directions;
@@ -642,7 +820,7 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
       ASSERT_NO_FATAL_FAILURE(
           Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,") + directions.join(',')}));
       // Qt tells a window maximised in one direction as a normal one.
-      ASSERT_TRUE(QTest::qWaitFor(
+      ASSERT_TRUE(Until(
           [&] {
             return (held & Qt::Vertical ? win_->height() > kNormal.height() : win_->height() == 500) &&
                    (held & Qt::Horizontal ? win_->width() > kNormal.width() : win_->width() == 700) &&
@@ -661,7 +839,7 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
 TEST_F(WindowPlacement, AWindowRestoredAndResizedStoresItsNewSize) {
   ASSERT_NO_FATAL_FAILURE(Store("0"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Placed() == kNormal; }, kWait));
+  ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
   ASSERT_NO_FATAL_FAILURE(Maximise());
   ASSERT_TRUE(RestoredToNormal()) << "still maximised: " << win_->isMaximized();
   ASSERT_NO_FATAL_FAILURE(Resize(QSize(1000, 650)));
