@@ -452,6 +452,25 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
   }
 }
 
+// A window that a lost key leaves open would keep the test in its event
+// loop: it is closed once the wait is over, and the test fails.
+class LeftOpen {
+ public:
+  LeftOpen() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      ADD_FAILURE() << "left open: " << d->windowTitle().toStdString();
+      d->reject();
+    });
+    timer_.start(kWait);
+  }
+
+ private:
+  QTimer timer_;
+};
+
 // A question answered by its button's letter: the button is pressed a moment
 // after the key, while the question still shows. The keys typed meanwhile
 // belong to the window as the command leaves it: after New's "No", the new
@@ -467,6 +486,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
   const auto newDesign = [&](const std::function<void()>& answer, bool later) {
     B()->setText(QStringLiteral("1.5"));
     win_->App().State.Modified = -1;
+    const LeftOpen leftOpen;
     answer();
     if (later) {
       WaitActive(win_);
@@ -545,25 +565,6 @@ TEST_F(UnderWindowManager, KeysTypedAsTheOverwriteQuestionIsAnsweredByALetterRea
 // in order, though the window manager has not yet given it the keys: a file
 // name and Enter after Ctrl+O open that file, also after the save question's
 // "No" typed with them; a value after Ctrl+D reaches the grid's first cell.
-// A window that a lost key leaves open would keep the test in its event
-// loop: it is closed once the wait is over, and the test fails.
-class LeftOpen {
- public:
-  LeftOpen() {
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
-      ADD_FAILURE() << "left open: " << d->windowTitle().toStdString();
-      d->reject();
-    });
-    timer_.start(kWait);
-  }
-
- private:
-  QTimer timer_;
-};
-
 TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   QFile other(data_.filePath(QStringLiteral("chan2.kl3")));
