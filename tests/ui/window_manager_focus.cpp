@@ -418,7 +418,10 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
   }
 }
 
-// The same after the message a dialog shows as it closes.
+// The same after a message that a command shows as a dialog closes: the
+// options dialog's, answered with Enter, and the overwrite question of Save
+// As, answered Yes by its letter, which its button takes a moment after the
+// key; the keys reach the box once the command is over, Ctrl+S among them.
 TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
   {
     // Too large to be written: the options dialog says so after OK.
@@ -429,26 +432,53 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
   }
   QFile design;
   ASSERT_NO_FATAL_FAILURE(design.setFileName(StartTypingIntoAFile()));
+  // Each row leads to its message, where `answer` types the keys.
+  struct Row {
+    const char* what;
+    Command command;
+    std::function<void(const std::function<void()>& answer)> toTheMessage;
+    const char* keys;
+    int saves;
+  };
+  const Row rows[] = {
+      {"options' message, Enter", Command::Options,
+       [](const std::function<void()>& answer) {
+         WhenModalIs<OptionsDialog>([answer](OptionsDialog* d) {
+           WaitActive(d);
+           d->BondStressBox()->click();
+           WhenModalIs<QMessageBox>([answer](QMessageBox*) { answer(); });
+           PressKey("Return");
+         });
+       },
+       "Return 2 7 ctrl+s", 1},
+      {"overwrite question, Y", Command::SaveAs,
+       [&design](const std::function<void()>& answer) {
+         WhenModalIs<QFileDialog>([answer, &design](QFileDialog* d) {
+           WhenModalIs<QMessageBox>([answer](QMessageBox*) { answer(); });
+           d->selectFile(design.fileName());
+           static_cast<QDialog*>(d)->accept();
+         });
+       },
+       "y 2 7 ctrl+s", 2},
+  };
   for (int round = 0; round < 6; ++round) {
     const bool busy = round % 2 == 1;
-    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
-    B()->setText(QStringLiteral("1.5"));
-    const int saves = hook_.waits;
-    WhenModalIs<OptionsDialog>([&](OptionsDialog* d) {
-      WaitActive(d);
-      d->BondStressBox()->click();
-      WhenModalIs<QMessageBox>([&](QMessageBox* m) {
-        WaitActive(m);
-        TypeAhead("Return 2 7 ctrl+s", busy);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      B()->setText(QStringLiteral("1.5"));
+      const int saves = hook_.waits;
+      r.toTheMessage([&r, busy] {
+        WaitActive(QApplication::activeModalWidget());
+        TypeAhead(r.keys, busy);
       });
-      PressKey("Return");
-    });
-    win_->Action(Command::Options)->trigger();
-    EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
-    ASSERT_TRUE(Until([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
-    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
-    design.close();
+      win_->Action(r.command)->trigger();
+      EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+      ASSERT_TRUE(Until([&] { return hook_.waits == saves + r.saves; }, kWait))
+          << "saved " << hook_.waits - saves << " times";
+      ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
+      design.close();
+    }
   }
 }
 
@@ -531,33 +561,6 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
     }
     SCOPED_TRACE("File menu, New, n" + trace);
     EXPECT_EQ(newDesign(fromTheWindow("alt+f n n 2 7", busy), false), typedLater);
-  }
-}
-
-// The overwrite question of Save As answered Yes by its letter: the keys
-// typed at once reach the box once the save is over, Ctrl+S among them.
-TEST_F(UnderWindowManager, KeysTypedAsTheOverwriteQuestionIsAnsweredByALetterReachTheBox) {
-  QFile design;
-  ASSERT_NO_FATAL_FAILURE(design.setFileName(StartTypingIntoAFile()));
-  for (int round = 0; round < 4; ++round) {
-    const bool busy = round % 2 == 1;
-    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
-    B()->setText(QStringLiteral("1.5"));
-    const int saves = hook_.waits;
-    WhenModalIs<QFileDialog>([&](QFileDialog* d) {
-      WhenModalIs<QMessageBox>([&](QMessageBox* m) {
-        WaitActive(m);
-        TypeAhead("y 2 7 ctrl+s", busy);
-      });
-      d->selectFile(design.fileName());
-      static_cast<QDialog*>(d)->accept();
-    });
-    win_->Action(Command::SaveAs)->trigger();
-    EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
-    ASSERT_TRUE(Until([&] { return hook_.waits == saves + 2; }, kWait)) << "saved " << hook_.waits - saves << " times";
-    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
-    design.close();
   }
 }
 
