@@ -124,7 +124,7 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
       // to the window on top instead, by the server, so that it comes after
       // the word that that window has the keys; the keys after it take the
       // same road until it is back, so that none overtakes another.
-      if (!resent && (resending_ > 0 || (to && IsUnderTheModalWindow(*to)))) {
+      if ((to && IsUnderTheModalWindow(*to)) || (!resent && resending_ > 0)) {
         if (QWidget* top = WindowBelow()) SendAgain(*key, *top);
         return true;
       }
@@ -143,11 +143,10 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   if (IsKeyEvent(event) && event->spontaneous() && watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(watched);
     Arrived(*static_cast<QKeyEvent*>(event));
-    // A key that comes while a command changes the window (a dialog that
-    // has closed, a question whose button a key has pressed, a window not yet
-    // the active one as it opens), or one after such a key, waits for the
-    // window the command leaves. Parents see the same key as it goes up
-    // unused; it is held once.
+    // A key that comes while a command changes the window (for a dialog
+    // that has closed, or a question whose button a key has pressed), or one
+    // after such a key, waits for the window the command leaves. Parents see
+    // the same key as it goes up unused; it is held once.
     if (held_.empty() && TakesKeysNow(*w->window())) return QObject::eventFilter(watched, event);
     QWidget* first = w->window()->focusWidget();
     if (w == (first ? first : w->window())) {
