@@ -13,7 +13,6 @@
 #include <QKeySequence>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <xcb/xcb.h>
 
 namespace kelmu {
@@ -30,6 +29,9 @@ bool IsModalWindow(const QObject* o, const QWidget& main) {
   const auto* w = static_cast<const QWidget*>(o);
   return w != &main && w->isWindow() && w->isModal();
 }
+
+// The windows that commands open and close, as opposed to menus and lists.
+bool IsMainOrModalWindow(const QWidget& w, const QWidget& main) { return &w == &main || IsModalWindow(&w, main); }
 
 bool IsKeyEvent(const QEvent* e) {
   return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
@@ -184,13 +186,13 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
 
 bool DialogFocus::TakesKeysNow(QWidget& window) const {
   if (!window.isVisible()) return false;
-  if (&window != &main_ && !IsModalWindow(&window, main_)) return true;  // a menu or a list
+  if (!IsMainOrModalWindow(window, main_)) return true;  // a menu or a list
   return !AboutToAct(window);
 }
 
 bool DialogFocus::IsUnderTheModalWindow(const QWidget& window) const {
   const QWidget* modal = QApplication::activeModalWidget();
-  return modal && &window != modal && (&window == &main_ || IsModalWindow(&window, main_));
+  return modal && &window != modal && IsMainOrModalWindow(window, main_);
 }
 
 void DialogFocus::Hold(const QKeyEvent& key) { held_.emplace_back(static_cast<QKeyEvent*>(key.clone())); }
