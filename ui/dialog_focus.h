@@ -7,6 +7,10 @@
 // this by itself: the window manager moves the focus only once it has heard
 // of the change (openbox at times leaves it on its root window), and Qt drops
 // a key it read for a window that another has opened over since.
+//
+// Every key takes one road, Qt's own: it is taken as Qt is about to give it
+// to a window, and either goes on there or waits, whole, to be given later to
+// the window the command leaves. No key is copied or sent again.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -17,8 +21,8 @@
 
 #include <xcb/xcb.h>
 
-class QKeyEvent;
 class QWidget;
+class QWindow;
 
 namespace kelmu {
 
@@ -35,6 +39,10 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class KeyGate;
+  // A key as Qt reads it from the window system, before it is given to a window.
+  struct HeldKey;
+
   // The modal window still open on top, else the main window; null when
   // that is hidden or minimised.
   QWidget* WindowBelow() const;
@@ -43,22 +51,15 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // that no key of the user waits on the window manager.
   void GiveTheKeysBelow(QWidget* closing);
   void HandBack(QWidget* closing);
-  // Sends a key through the X server to `to`, the window on top, telling
-  // Qt first that `to` has the keys.
-  void SendAgain(xcb_key_press_event_t key, QWidget& to);
-  // A key Qt has given to a window: the keys read before it are no longer on their way.
-  void Arrived(const QKeyEvent& key);
-  // Sends the keys Qt has read and not yet given to a window to the window opening over it.
-  void SendTheKeysOnTheirWay(QWidget& opening);
   void ActivateTheWindowBelow();
-  // Whether a key reaching `window` is the user's for it now.
-  bool TakesKeysNow(QWidget& window) const;
-  // The main window, or a dialog, under the modal window on top.
-  bool IsUnderTheModalWindow(const QWidget& window) const;
-  // Holds a key that came while a command changed the window, and every key
-  // after it, until the program is back in an event loop that waits for the
-  // user, where the window the command leaves takes them.
-  void Hold(const QKeyEvent& key);
+  // Whether a key Qt is about to give to `window` is the user's for it now:
+  // it is the window below and no button pressed from the keyboard is about
+  // to act there. Qt's own other windows (menus, lists) take theirs.
+  bool TakesKeysNow(const QWindow* window) const;
+  // False when the key is to wait, with every key after it, until the
+  // program is back in an event loop that waits for the user, where the
+  // window the command leaves takes them.
+  bool GoesOnNow(const HeldKey& key) const;
   void DeliverHeldKeys();
 
   QWidget& main_;
@@ -66,19 +67,8 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // The time of the user's last key or click: the X server takes the focus
   // change only when no other was made since.
   std::uint32_t lastInputTime_ = 0;
-  // Keys sent again through the server and not yet back, and the window
-  // last said to have the keys.
-  int resending_ = 0;
-  xcb_window_t focusSent_ = XCB_NONE;
-  // The keys Qt has read and not yet given to a window, with the turn of
-  // the event loop they were read in.
-  struct KeyOnItsWay {
-    xcb_key_press_event_t event;
-    unsigned readAt;
-  };
-  std::deque<KeyOnItsWay> onTheirWay_;
-  unsigned loopTurns_ = 0;
-  std::deque<std::unique_ptr<QKeyEvent>> held_;
+  std::unique_ptr<KeyGate> gate_;
+  std::deque<std::unique_ptr<HeldKey>> held_;
 };
 
 }  // namespace kelmu

@@ -9,6 +9,7 @@
 #include <vector>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QAbstractNativeEventFilter>
@@ -134,6 +135,65 @@ bool Active(const QWidget* w) {
 }
 void WaitActive(const QWidget* w) { ASSERT_TRUE(Active(w)) << "not activated"; }
 
+// The key presses the X server gives the program, and those that reach a
+// control: before anything else is done with a press, Qt asks the control
+// with the focus whether it claims it, once, whatever comes of it (a shortcut,
+// a button's letter, a character typed). Told apart by their time and key.
+class KeyPresses : public QObject, public QAbstractNativeEventFilter {
+ public:
+  using Press = std::pair<unsigned long, unsigned>;
+  KeyPresses() {
+    qApp->installNativeEventFilter(this);
+    qApp->installEventFilter(this);
+  }
+  ~KeyPresses() override {
+    qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(this);
+  }
+  KeyPresses(const KeyPresses&) = delete;
+  KeyPresses& operator=(const KeyPresses&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const auto* e = static_cast<const xcb_key_press_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_KEY_PRESS)
+      received.insert({e->time, e->detail});
+    return false;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && event->spontaneous() && watched->isWidgetType()) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      reached.insert({key->timestamp(), key->nativeScanCode()});
+    }
+    return false;
+  }
+  void Clear() {
+    received.clear();
+    reached.clear();
+  }
+  std::multiset<Press> received, reached;
+};
+
+// How many key presses xdotool makes of `keys`: each key of a chord.
+int PressesIn(const char* keys) {
+  int presses = 0;
+  for (const QString& chord : QString::fromUtf8(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    presses += int(chord.count(QLatin1Char('+'))) + 1;
+  return presses;
+}
+
+// Keys typed as a window changes, with no pause after the key that changes
+// it, as a fast typist rolls them. Typed while the program goes on (as a user
+// types), or while it is busy, so that all of them wait before it has handled
+// the first.
+void TypeAhead(const char* keys, bool busy) {
+  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")};
+  args << QString::fromUtf8(keys).split(QLatin1Char(' '));
+  if (busy) return Xdo(args);
+  auto* xdotool = new QProcess;
+  QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
+  xdotool->start(QStringLiteral("xdotool"), args);
+}
+
 class UnderWindowManager : public ProgramTest<Messages> {
  protected:
   void Start() {
@@ -142,6 +202,19 @@ class UnderWindowManager : public ProgramTest<Messages> {
     hook_.answerAtOnce = false;
   }
   InputBox* B() { return win_->Box(0); }
+  // `keys` typed ahead (TypeAhead); ExpectEachKeyOnce checks them.
+  void TypeAheadCounted(const char* keys, bool busy) {
+    presses_.Clear();
+    typed_ = PressesIn(keys);
+    TypeAhead(keys, busy);
+  }
+  // Every key press typed came to the program and reached a control once.
+  void ExpectEachKeyOnce() {
+    static_cast<void>(Until([this] { return int(presses_.reached.size()) >= typed_; }, kWait));
+    EXPECT_EQ(int(presses_.received.size()), typed_) << "key presses the program was given";
+    EXPECT_TRUE(presses_.reached == presses_.received)
+        << presses_.received.size() << " key presses given, " << presses_.reached.size() << " reached a control";
+  }
   // A whole case in the basic file, so that every dialog opens.
   void WriteAWholeBasicCase() {
     QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
@@ -186,6 +259,9 @@ class UnderWindowManager : public ProgramTest<Messages> {
     EXPECT_TRUE(BShows("1.2"));
     return path;
   }
+
+  KeyPresses presses_;
+  int typed_ = 0;
 };
 
 // Ctrl+S saves in place without a word: the focus never leaves B, and the
@@ -357,20 +433,9 @@ TEST_F(UnderWindowManager, TheKeysComeBackToTheBoxAfterEveryDialog) {
   }
 }
 
-// Keys typed as a window closes, with no pause after its closing key, as a
-// fast typist rolls them: each goes, in order, to the box that gets the focus
-// back, as if typed a moment later. `keys` starts with the closing key. Typed
-// while the program goes on (as a user types), or while it is busy, so that
-// all of them wait before it has handled the first.
-void TypeAhead(const char* keys, bool busy) {
-  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")};
-  args << QString::fromUtf8(keys).split(QLatin1Char(' '));
-  if (busy) return Xdo(args);
-  auto* xdotool = new QProcess;
-  QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
-  xdotool->start(QStringLiteral("xdotool"), args);
-}
-
+// Keys typed as a window closes: each goes, in order, to the box that gets
+// the focus back, as if typed a moment later. The keys start with the
+// closing key.
 TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   QFile design(data_.filePath(QStringLiteral("chan.kl3")));
@@ -406,7 +471,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
       const std::string keys = std::string(r.closingKey) + kKeys;
       WhenModal([&](QWidget* w) {
         WaitActive(w);
-        TypeAhead(keys.c_str(), busy);
+        TypeAheadCounted(keys.c_str(), busy);
       });
       win_->Action(r.command)->trigger();
       EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
@@ -414,6 +479,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
       ASSERT_TRUE(design.open(QIODevice::ReadOnly));
       EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
       design.close();
+      ExpectEachKeyOnce();
     }
   }
 }
@@ -467,9 +533,9 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
       SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
       B()->setText(QStringLiteral("1.5"));
       const int saves = hook_.waits;
-      r.toTheMessage([&r, busy] {
+      r.toTheMessage([this, &r, busy] {
         WaitActive(QApplication::activeModalWidget());
-        TypeAhead(r.keys, busy);
+        TypeAheadCounted(r.keys, busy);
       });
       win_->Action(r.command)->trigger();
       EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
@@ -478,6 +544,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
       ASSERT_TRUE(design.open(QIODevice::ReadOnly));
       EXPECT_TRUE(design.readAll().contains("\r\nDA1,27,"));
       design.close();
+      ExpectEachKeyOnce();
     }
   }
 }
@@ -523,6 +590,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
       TypeKeys("27");
     }
     EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+    if (!later) ExpectEachKeyOnce();
     const QString path = data_.filePath(QStringLiteral("new%1.kl3").arg(++saved));
     hook_.saveTo = path.toStdString();
     const int saves = hook_.waits;
@@ -539,7 +607,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
     return [&, keys, busy] {
       WhenModalIs<QMessageBox>([&](QMessageBox* m) {
         WaitActive(m);
-        TypeAhead(keys.c_str(), busy);
+        TypeAheadCounted(keys.c_str(), busy);
       });
       win_->Action(Command::New)->trigger();
     };
@@ -547,7 +615,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
   const auto fromTheWindow = [&](const std::string& keys, bool busy) {
     return [&, keys, busy] {
       WaitActive(win_);
-      TypeAhead(keys.c_str(), busy);
+      TypeAheadCounted(keys.c_str(), busy);
     };
   };
   const std::string typedLater = newDesign(atTheQuestion("n", false), true);
@@ -596,10 +664,11 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
       win_->App().State.Modified = r.changed ? -1 : 0;
       ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
       const LeftOpen leftOpen;
-      TypeAhead(r.keys.c_str(), busy);
+      TypeAheadCounted(r.keys.c_str(), busy);
       EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == opened; }, kWait))
           << "open: " << win_->App().State.CurrentFilePath;
       EXPECT_TRUE(BShows("3.250")) << "B shows " << B()->text().toStdString();
+      ExpectEachKeyOnce();
     }
   }
   for (int round = 0; round < 4; ++round) {
@@ -615,9 +684,10 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
       d->reject();
       answered = true;
     });
-    TypeAhead("ctrl+d 1 9 Return", busy);
+    TypeAheadCounted("ctrl+d 1 9 Return", busy);
     ASSERT_TRUE(Until([&] { return answered; }, kWait)) << "no reinforcement dialog";
     EXPECT_EQ(first.toStdString(), "19");
+    ExpectEachKeyOnce();
   }
 }
 
