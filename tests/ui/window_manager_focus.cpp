@@ -36,6 +36,7 @@
 #include "tests/ui/event_loop.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/when_modal.h"
+#include "ui/file_info_dialog.h"
 #include "ui/mainwindow.h"
 #include "ui/options_dialog.h"
 #include "ui/reinforcement_dialog.h"
@@ -136,9 +137,8 @@ bool Active(const QWidget* w) {
 void WaitActive(const QWidget* w) { ASSERT_TRUE(Active(w)) << "not activated"; }
 
 // The key presses the X server gives the program, and those that reach a
-// control: before anything else is done with a press, Qt asks the control
-// with the focus whether it claims it, once, whatever comes of it (a shortcut,
-// a button's letter, a character typed). Told apart by their time and key.
+// control: given to one as a key, or run as a shortcut. Told apart by their
+// time and key.
 class KeyPresses : public QObject, public QAbstractNativeEventFilter {
  public:
   using Press = std::pair<unsigned long, unsigned>;
@@ -160,9 +160,29 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride && event->spontaneous() && watched->isWidgetType()) {
+    const auto press = [event] {
       const auto* key = static_cast<const QKeyEvent*>(event);
-      reached.insert({key->timestamp(), key->nativeScanCode()});
+      return Press{key->timestamp(), key->nativeScanCode()};
+    };
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // Asked before a shortcut runs: the shortcut that runs is this key's.
+        asked_ = press();
+        break;
+      case QEvent::Shortcut:
+        reached.insert(asked_);
+        break;
+      case QEvent::KeyPress: {
+        if (!watched->isWidgetType()) break;
+        // Qt gives a key to a control as it comes, and sends the same key on
+        // to the control's parents, or an editor it opens, as its own.
+        const bool given = event->spontaneous() || event != lastKey_;
+        lastKey_ = event;
+        if (given) reached.insert(press());
+        break;
+      }
+      default:
+        break;
     }
     return false;
   }
@@ -171,7 +191,18 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
     reached.clear();
   }
   std::multiset<Press> received, reached;
+
+ private:
+  Press asked_{};
+  const QEvent* lastKey_ = nullptr;
 };
+
+// Key presses as time:key, for a failure's message.
+std::string Listed(const std::multiset<KeyPresses::Press>& presses) {
+  std::string all;
+  for (const auto& [time, code] : presses) all += " " + std::to_string(time) + ":" + std::to_string(code);
+  return all;
+}
 
 // How many key presses xdotool makes of `keys`: each key of a chord.
 int PressesIn(const char* keys) {
@@ -182,11 +213,12 @@ int PressesIn(const char* keys) {
 }
 
 // Keys typed as a window changes, with no pause after the key that changes
-// it, as a fast typist rolls them. Typed while the program goes on (as a user
-// types), or while it is busy, so that all of them wait before it has handled
-// the first.
-void TypeAhead(const char* keys, bool busy) {
-  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")};
+// it, as a fast typist rolls them, `gap` milliseconds apart; with none, as
+// they pile up for a program that has fallen behind. Typed while the program
+// goes on (as a user types), or while it is busy, so that all of them wait
+// before it has handled the first.
+void TypeAhead(const char* keys, bool busy, int gap = 15) {
+  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)};
   args << QString::fromUtf8(keys).split(QLatin1Char(' '));
   if (busy) return Xdo(args);
   auto* xdotool = new QProcess;
@@ -203,17 +235,17 @@ class UnderWindowManager : public ProgramTest<Messages> {
   }
   InputBox* B() { return win_->Box(0); }
   // `keys` typed ahead (TypeAhead); ExpectEachKeyOnce checks them.
-  void TypeAheadCounted(const char* keys, bool busy) {
+  void TypeAheadCounted(const char* keys, bool busy, int gap = 15) {
     presses_.Clear();
     typed_ = PressesIn(keys);
-    TypeAhead(keys, busy);
+    TypeAhead(keys, busy, gap);
   }
   // Every key press typed came to the program and reached a control once.
   void ExpectEachKeyOnce() {
     static_cast<void>(Until([this] { return int(presses_.reached.size()) >= typed_; }, kWait));
     EXPECT_EQ(int(presses_.received.size()), typed_) << "key presses the program was given";
     EXPECT_TRUE(presses_.reached == presses_.received)
-        << presses_.received.size() << " key presses given, " << presses_.reached.size() << " reached a control";
+        << "given " << Listed(presses_.received) << "; reached a control " << Listed(presses_.reached);
   }
   // A whole case in the basic file, so that every dialog opens.
   void WriteAWholeBasicCase() {
@@ -612,10 +644,10 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
       win_->Action(Command::New)->trigger();
     };
   };
-  const auto fromTheWindow = [&](const std::string& keys, bool busy) {
-    return [&, keys, busy] {
+  const auto fromTheWindow = [&](const std::string& keys, bool busy, int gap) {
+    return [&, keys, busy, gap] {
       WaitActive(win_);
-      TypeAheadCounted(keys.c_str(), busy);
+      TypeAheadCounted(keys.c_str(), busy, gap);
     };
   };
   const std::string typedLater = newDesign(atTheQuestion("n", false), true);
@@ -627,8 +659,37 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
       SCOPED_TRACE(answer + trace);
       EXPECT_EQ(newDesign(atTheQuestion(std::string(answer) + " 2 7", busy), false), typedLater);
     }
-    SCOPED_TRACE("File menu, New, n" + trace);
-    EXPECT_EQ(newDesign(fromTheWindow("alt+f n n 2 7", busy), false), typedLater);
+    for (const int gap : {15, 0}) {
+      SCOPED_TRACE("File menu, New, n" + std::string(gap == 0 ? ", at once" : "") + trace);
+      EXPECT_EQ(newDesign(fromTheWindow("alt+f n n 2 7", busy, gap), false), typedLater);
+    }
+  }
+}
+
+// A dialog closed by its key and the File menu's keys at once, as they pile
+// up for a program that has fallen behind: the menu opens over the window
+// below and its letter runs its command.
+TEST_F(UnderWindowManager, KeysTypedAtOnceAsADialogClosesRunTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+    const LeftOpen leftOpen;
+    bool fileInfo = false;
+    WhenModal([&](QWidget* version) {
+      WaitActive(version);
+      WhenModalIs<FileInfoDialog>([&](FileInfoDialog* d) {
+        fileInfo = true;
+        d->reject();
+      });
+      TypeAheadCounted("Escape alt+f i", busy, 0);
+    });
+    win_->Action(Command::Version)->trigger();
+    EXPECT_TRUE(Until([&] { return fileInfo; }, kWait)) << "no file information";
+    ExpectEachKeyOnce();
   }
 }
 
