@@ -78,9 +78,9 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
 
   bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
     if (event->type == QWindowSystemInterfacePrivate::Key) {
-      auto key = std::make_unique<HeldKey>(HeldKey{*static_cast<WindowSystemKey*>(event)});
-      if (!focus_.GoesOnNow(*key)) {
-        focus_.held_.push_back(std::move(key));
+      const auto& key = *static_cast<WindowSystemKey*>(event);
+      if (!focus_.GoesOnNow(key.window)) {
+        focus_.held_.push_back(std::make_unique<HeldKey>(HeldKey{key}));
         return true;
       }
     }
@@ -168,9 +168,9 @@ bool DialogFocus::TakesKeysNow(const QWindow* window) const {
   return !AboutToAct(*w);
 }
 
-bool DialogFocus::GoesOnNow(const HeldKey& key) const {
+bool DialogFocus::GoesOnNow(const QWindow* window) const {
   // A key never overtakes one typed before it.
-  return held_.empty() && TakesKeysNow(key.event.window);
+  return held_.empty() && TakesKeysNow(window);
 }
 
 void DialogFocus::DeliverHeldKeys() {

@@ -40,7 +40,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
 
  private:
   class KeyGate;
-  // A key as Qt reads it from the window system, before it is given to a window.
+  // A key as Qt read it from the window system, not yet given to a window.
   struct HeldKey;
 
   // The modal window still open on top, else the main window; null when
@@ -56,10 +56,10 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // it is the window below and no button pressed from the keyboard is about
   // to act there. Qt's own other windows (menus, lists) take theirs.
   bool TakesKeysNow(const QWindow* window) const;
-  // False when the key is to wait, with every key after it, until the
-  // program is back in an event loop that waits for the user, where the
-  // window the command leaves takes them.
-  bool GoesOnNow(const HeldKey& key) const;
+  // Whether a key that Qt is about to give to `window` goes on there; else it
+  // waits, with every key after it, until the program is back in an event
+  // loop that waits for the user, where the window the command leaves takes them.
+  bool GoesOnNow(const QWindow* window) const;
   void DeliverHeldKeys();
 
   QWidget& main_;
