@@ -158,7 +158,9 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool DialogFocus::TakesKeysNow(const QWindow* window) const {
+bool DialogFocus::GoesOnNow(const QWindow* window) const {
+  // A key never overtakes one typed before it.
+  if (!held_.empty()) return false;
   QWidget* w = window ? WidgetOf(window) : nullptr;
   // Qt's own choice: its window with the focus.
   if (!w) return true;
@@ -166,11 +168,6 @@ bool DialogFocus::TakesKeysNow(const QWindow* window) const {
   // A window that another has opened over, or one that has closed.
   if (w != WindowBelow()) return false;
   return !AboutToAct(*w);
-}
-
-bool DialogFocus::GoesOnNow(const QWindow* window) const {
-  // A key never overtakes one typed before it.
-  return held_.empty() && TakesKeysNow(window);
 }
 
 void DialogFocus::DeliverHeldKeys() {

@@ -52,13 +52,12 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   void GiveTheKeysBelow(QWidget* closing);
   void HandBack(QWidget* closing);
   void ActivateTheWindowBelow();
-  // Whether a key Qt is about to give to `window` is the user's for it now:
-  // it is the window below and no button pressed from the keyboard is about
-  // to act there. Qt's own other windows (menus, lists) take theirs.
-  bool TakesKeysNow(const QWindow* window) const;
-  // Whether a key that Qt is about to give to `window` goes on there; else it
-  // waits, with every key after it, until the program is back in an event
-  // loop that waits for the user, where the window the command leaves takes them.
+  // Whether a key that Qt is about to give to `window` goes on there: no key
+  // waits before it, and `window` is the window below with no button pressed
+  // from the keyboard about to act there (Qt's other windows, menus and lists,
+  // take theirs). Else it waits, with every key after it, until the program is
+  // back in an event loop that waits for the user, where the window the
+  // command leaves takes them.
   bool GoesOnNow(const QWindow* window) const;
   void DeliverHeldKeys();
 
