@@ -212,20 +212,6 @@ int PressesIn(const char* keys) {
   return presses;
 }
 
-// Keys typed as a window changes, with no pause after the key that changes
-// it, as a fast typist rolls them, `gap` milliseconds apart; with none, as
-// they pile up for a program that has fallen behind. Typed while the program
-// goes on (as a user types), or while it is busy, so that all of them wait
-// before it has handled the first.
-void TypeAhead(const char* keys, bool busy, int gap = 15) {
-  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)};
-  args << QString::fromUtf8(keys).split(QLatin1Char(' '));
-  if (busy) return Xdo(args);
-  auto* xdotool = new QProcess;
-  QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
-  xdotool->start(QStringLiteral("xdotool"), args);
-}
-
 class UnderWindowManager : public ProgramTest<Messages> {
  protected:
   void Start() {
@@ -234,11 +220,20 @@ class UnderWindowManager : public ProgramTest<Messages> {
     hook_.answerAtOnce = false;
   }
   InputBox* B() { return win_->Box(0); }
-  // `keys` typed ahead (TypeAhead); ExpectEachKeyOnce checks them.
-  void TypeAheadCounted(const char* keys, bool busy, int gap = 15) {
+  // Keys typed as a window changes, with no pause after the key that changes
+  // it, as a fast typist rolls them, `gap` milliseconds apart; with none, as
+  // they pile up for a program that has fallen behind. Typed while the program
+  // goes on (as a user types), or while it is busy, so that all of them wait
+  // before it has handled the first. ExpectEachKeyOnce checks them.
+  void TypeAhead(const char* keys, bool busy, int gap = 15) {
     presses_.Clear();
     typed_ = PressesIn(keys);
-    TypeAhead(keys, busy, gap);
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)};
+    args << QString::fromUtf8(keys).split(QLatin1Char(' '));
+    if (busy) return Xdo(args);
+    auto* xdotool = new QProcess;
+    QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
+    xdotool->start(QStringLiteral("xdotool"), args);
   }
   // Every key press typed came to the program and reached a control once.
   void ExpectEachKeyOnce() {
@@ -503,7 +498,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowClosesReachTheBoxBelow) {
       const std::string keys = std::string(r.closingKey) + kKeys;
       WhenModal([&](QWidget* w) {
         WaitActive(w);
-        TypeAheadCounted(keys.c_str(), busy);
+        TypeAhead(keys.c_str(), busy);
       });
       win_->Action(r.command)->trigger();
       EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
@@ -567,7 +562,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
       const int saves = hook_.waits;
       r.toTheMessage([this, &r, busy] {
         WaitActive(QApplication::activeModalWidget());
-        TypeAheadCounted(r.keys, busy);
+        TypeAhead(r.keys, busy);
       });
       win_->Action(r.command)->trigger();
       EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
@@ -639,7 +634,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
     return [&, keys, busy] {
       WhenModalIs<QMessageBox>([&](QMessageBox* m) {
         WaitActive(m);
-        TypeAheadCounted(keys.c_str(), busy);
+        TypeAhead(keys.c_str(), busy);
       });
       win_->Action(Command::New)->trigger();
     };
@@ -647,7 +642,7 @@ TEST_F(UnderWindowManager, KeysTypedAsNewsQuestionIsAnsweredByALetterReachTheNew
   const auto fromTheWindow = [&](const std::string& keys, bool busy, int gap) {
     return [&, keys, busy, gap] {
       WaitActive(win_);
-      TypeAheadCounted(keys.c_str(), busy, gap);
+      TypeAhead(keys.c_str(), busy, gap);
     };
   };
   const std::string typedLater = newDesign(atTheQuestion("n", false), true);
@@ -685,7 +680,7 @@ TEST_F(UnderWindowManager, KeysTypedAtOnceAsADialogClosesRunTheMenu) {
         fileInfo = true;
         d->reject();
       });
-      TypeAheadCounted("Escape alt+f i", busy, 0);
+      TypeAhead("Escape alt+f i", busy, 0);
     });
     win_->Action(Command::Version)->trigger();
     EXPECT_TRUE(Until([&] { return fileInfo; }, kWait)) << "no file information";
@@ -725,7 +720,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
       win_->App().State.Modified = r.changed ? -1 : 0;
       ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
       const LeftOpen leftOpen;
-      TypeAheadCounted(r.keys.c_str(), busy);
+      TypeAhead(r.keys.c_str(), busy);
       EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == opened; }, kWait))
           << "open: " << win_->App().State.CurrentFilePath;
       EXPECT_TRUE(BShows("3.250")) << "B shows " << B()->text().toStdString();
@@ -745,7 +740,7 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
       d->reject();
       answered = true;
     });
-    TypeAheadCounted("ctrl+d 1 9 Return", busy);
+    TypeAhead("ctrl+d 1 9 Return", busy);
     ASSERT_TRUE(Until([&] { return answered; }, kWait)) << "no reinforcement dialog";
     EXPECT_EQ(first.toStdString(), "19");
     ExpectEachKeyOnce();
