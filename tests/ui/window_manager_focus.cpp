@@ -19,7 +19,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -172,6 +174,12 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
       case QEvent::Shortcut:
         reached.insert(asked_);
         break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        // Sent on to the parents as the same press: told apart by its time.
+        if (watched->isWidgetType() && event->spontaneous())
+          clicked.insert({int(event->type()), static_cast<const QMouseEvent*>(event)->timestamp()});
+        break;
       case QEvent::KeyPress: {
         if (!watched->isWidgetType()) break;
         // Qt gives a key to a control as it comes, and sends the same key on
@@ -189,8 +197,11 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
   void Clear() {
     received.clear();
     reached.clear();
+    clicked.clear();
   }
   std::multiset<Press> received, reached;
+  // The mouse button presses and releases that reached a control.
+  std::set<std::pair<int, unsigned long>> clicked;
 
  private:
   Press asked_{};
@@ -228,8 +239,26 @@ class UnderWindowManager : public ProgramTest<Messages> {
   void TypeAhead(const char* keys, bool busy, int gap = 15) {
     presses_.Clear();
     typed_ = PressesIn(keys);
-    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)};
-    args << QString::fromUtf8(keys).split(QLatin1Char(' '));
+    clicks_ = 0;
+    Input(KeysFor(keys, gap), busy);
+  }
+  // The same with a click between `before` and `after`, where the pointer is.
+  void TypeAndClickAhead(const char* before, const char* after, bool busy, int gap) {
+    presses_.Clear();
+    typed_ = PressesIn(before) + PressesIn(after);
+    clicks_ = 1;
+    QStringList args = KeysFor(before, gap);
+    const QStringList pause{QStringLiteral("sleep"), QString::number(gap / 1000.0)};
+    if (gap > 0) args << pause;
+    args << QStringLiteral("click") << QStringLiteral("1");
+    if (gap > 0) args << pause;
+    Input(args << KeysFor(after, gap), busy);
+  }
+  static QStringList KeysFor(const char* keys, int gap) {
+    return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)}
+           << QString::fromUtf8(keys).split(QLatin1Char(' '));
+  }
+  void Input(const QStringList& args, bool busy) {
     if (busy) return Xdo(args);
     auto* xdotool = new QProcess;
     QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
@@ -241,6 +270,7 @@ class UnderWindowManager : public ProgramTest<Messages> {
     EXPECT_EQ(int(presses_.received.size()), typed_) << "key presses the program was given";
     EXPECT_TRUE(presses_.reached == presses_.received)
         << "given " << Listed(presses_.received) << "; reached a control " << Listed(presses_.reached);
+    EXPECT_EQ(int(presses_.clicked.size()), 2 * clicks_) << "mouse button presses and releases";
   }
   // A whole case in the basic file, so that every dialog opens.
   void WriteAWholeBasicCase() {
@@ -287,8 +317,37 @@ class UnderWindowManager : public ProgramTest<Messages> {
     return path;
   }
 
+  // The window's own shortcuts run, pressed a moment later as the user does:
+  // Ctrl+A opens Save As, Alt+F the File menu.
+  void ExpectTheShortcutsRun() {
+    bool saveAs = false;
+    PressKey("ctrl+a");
+    EXPECT_TRUE(Until(
+        [&] {
+          if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            saveAs = true;
+            d->reject();
+          }
+          return saveAs;
+        },
+        kWait))
+        << "Ctrl+A opened no Save As; B shows " << B()->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+    PressKey("alt+f");
+    QWidget* menu = nullptr;
+    EXPECT_TRUE(Until([&] { return (menu = QApplication::activePopupWidget()) != nullptr; }, kWait))
+        << "Alt+F opened no File menu; B shows " << B()->text().toStdString();
+    if (menu) {
+      const auto* file = qobject_cast<QMenu*>(menu);
+      EXPECT_TRUE(file && file->title().startsWith(QStringLiteral("ﾌｧｲﾙ"))) << "not the File menu";
+      PressKey("Escape");
+      EXPECT_TRUE(Until([] { return QApplication::activePopupWidget() == nullptr; }, kWait)) << "menu left open";
+    }
+  }
+
   KeyPresses presses_;
   int typed_ = 0;
+  int clicks_ = 0;
 };
 
 // Ctrl+S saves in place without a word: the focus never leaves B, and the
@@ -685,6 +744,70 @@ TEST_F(UnderWindowManager, KeysTypedAtOnceAsADialogClosesRunTheMenu) {
     win_->Action(Command::Version)->trigger();
     EXPECT_TRUE(Until([&] { return fileInfo; }, kWait)) << "no file information";
     ExpectEachKeyOnce();
+  }
+}
+
+// A click among keys typed as a dialog closes acts in its place among them:
+// the keys before it reach the box that had the focus, those after it the box
+// clicked into. The window's shortcuts run after it as ever.
+TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  InputBox* hh = win_->Box(1);
+  const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
+  struct Row {
+    const char* what;
+    Command command;
+  };
+  const Row rows[] = {{"version", Command::Version}, {"reinforcement", Command::ReinforcementInput}};
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    const int gap = round < 2 ? 0 : 15;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", " + std::to_string(gap) + " ms, round " +
+                   std::to_string(round));
+      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+      B()->setText(QStringLiteral("1.5"));
+      hh->setText(QStringLiteral("1"));
+      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      const LeftOpen leftOpen;
+      WhenModal([&](QWidget* d) {
+        WaitActive(d);
+        EXPECT_FALSE(d->frameGeometry().contains(intoHH)) << "the dialog covers HH";
+        TypeAndClickAhead("Escape 4 2", "7", busy, gap);
+      });
+      win_->Action(r.command)->trigger();
+      EXPECT_TRUE(BShows("42")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String("7"); }, kWait))
+          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectEachKeyOnce();
+      ASSERT_NO_FATAL_FAILURE(ExpectTheShortcutsRun());
+    }
+  }
+}
+
+// After keys held as a dialog opens and closes, the window's shortcuts run
+// when pressed a moment later, as after keys typed slowly.
+TEST_F(UnderWindowManager, ShortcutsRunAfterKeysTypedAsADialogOpensAndCloses) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  OfferAOnePageReport();
+  const char* const rows[] = {"alt+h a Escape 2 7", "ctrl+p Escape 2 7"};
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    for (const char* keys : rows) {
+      SCOPED_TRACE(std::string(keys) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+      B()->setText(QStringLiteral("1.5"));
+      const LeftOpen leftOpen;
+      TypeAhead(keys, busy, 0);
+      EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+      ExpectEachKeyOnce();
+      ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+      // The user looks up before the next command.
+      QTest::qWait(1000);
+      ASSERT_NO_FATAL_FAILURE(ExpectTheShortcutsRun());
+    }
   }
 }
 
