@@ -11,11 +11,17 @@
 #include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <variant>
+
 namespace kelmu {
 
 namespace {
 
+using WindowSystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 using WindowSystemKey = QWindowSystemInterfacePrivate::KeyEvent;
+using WindowSystemMouse = QWindowSystemInterfacePrivate::MouseEvent;
+using WindowSystemWheel = QWindowSystemInterfacePrivate::WheelEvent;
 
 // Every window the program opens over the main window is modal; menus,
 // tooltips and completer lists never are.
@@ -41,6 +47,15 @@ QWidget* ShownWindow(xcb_window_t id) {
   return nullptr;
 }
 
+// The program's window that has the X server's keys, while it shows.
+QWindow* WindowWithTheKeys(xcb_connection_t* connection) {
+  if (!connection) return nullptr;
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  QWidget* w = focus ? ShownWindow(focus->focus) : nullptr;
+  std::free(focus);
+  return w ? w->windowHandle() : nullptr;
+}
+
 // The program's window that Qt's window `window` shows.
 QWidget* WidgetOf(const QWindow* window) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -61,12 +76,16 @@ bool AboutToAct(QWidget& window) {
 
 }  // namespace
 
-struct DialogFocus::HeldKey {
-  WindowSystemKey event;
+// A key, or a click or wheel turn made after a key that waits.
+struct DialogFocus::HeldInput {
+  std::variant<WindowSystemKey, WindowSystemMouse, WindowSystemWheel> event;
+  QWindowSystemInterfacePrivate::UserEvent& Event() {
+    return std::visit([](auto& e) -> QWindowSystemInterfacePrivate::UserEvent& { return e; }, event);
+  }
 };
 
 // Sees each event Qt reads from the window system as Qt is about to act on
-// it: a key then is either given on at once, or held whole.
+// it: the user's input then is either given on at once, or held whole.
 class DialogFocus::KeyGate : public QWindowSystemEventHandler {
  public:
   explicit KeyGate(DialogFocus& focus) : focus_(focus) {
@@ -76,21 +95,45 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
   KeyGate(const KeyGate&) = delete;
   KeyGate& operator=(const KeyGate&) = delete;
 
-  bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
-    if (event->type == QWindowSystemInterfacePrivate::Key) {
-      const auto& key = *static_cast<WindowSystemKey*>(event);
-      if (!focus_.GoesOnNow(key.window)) {
-        focus_.held_.push_back(std::make_unique<HeldKey>(HeldKey{key}));
+  bool sendEvent(WindowSystemEvent* event) override {
+    switch (event->type) {
+      case QWindowSystemInterfacePrivate::Key: {
+        const auto& key = *static_cast<WindowSystemKey*>(event);
+        if (focus_.GoesOnNow(key.window)) break;
+        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{key}));
         return true;
       }
+      // The pointer acts where it is, but never before a key typed before
+      // it: a click would take the focus that key was typed into.
+      case QWindowSystemInterfacePrivate::Mouse:
+        if (focus_.held_.empty()) break;
+        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{*static_cast<WindowSystemMouse*>(event)}));
+        return true;
+      case QWindowSystemInterfacePrivate::Wheel:
+        if (focus_.held_.empty()) break;
+        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{*static_cast<WindowSystemWheel*>(event)}));
+        return true;
+      // Qt reads the news of the focus ahead of the input it has yet to act
+      // on, and decides on it as the windows were then: a focus it asked for
+      // a dialog that has closed since comes back for the hidden dialog, and
+      // that dialog's end deactivates the program, though the window below
+      // has the keys and no news of that will come. Such news gives way to
+      // where the keys are now, so that the window's shortcuts still run.
+      case QWindowSystemInterfacePrivate::ActivatedWindow: {
+        auto& activated = static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent&>(*event).activated;
+        if (!activated || !activated->isVisible())
+          if (QWindow* withTheKeys = WindowWithTheKeys(focus_.connection_)) activated = withTheKeys;
+        break;
+      }
+      default:
+        break;
     }
     return Give(event);
   }
   // What Qt does with the event: gives a key to its window, and runs a
-  // shortcut or a dialog's button by its letter on the way.
-  bool Give(QWindowSystemInterfacePrivate::WindowSystemEvent* event) {
-    return QWindowSystemEventHandler::sendEvent(event);
-  }
+  // shortcut or a dialog's button by its letter on the way; gives a click to
+  // the window it was made in, unless a modal window now covers that.
+  bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
 
  private:
   DialogFocus& focus_;
@@ -103,7 +146,7 @@ DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::ma
   // Back in an event loop that waits for the user: the command that the
   // held keys came during has left the window as it is.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-    if (!held_.empty()) DeliverHeldKeys();
+    if (!held_.empty()) DeliverHeldInput();
   });
 }
 
@@ -170,7 +213,7 @@ bool DialogFocus::GoesOnNow(const QWindow* window) const {
   return !AboutToAct(*w);
 }
 
-void DialogFocus::DeliverHeldKeys() {
+void DialogFocus::DeliverHeldInput() {
   // A key may open a window of its own (Ctrl+O): that window's event loop
   // takes the keys after it from here, in order.
   while (!held_.empty()) {
@@ -181,11 +224,16 @@ void DialogFocus::DeliverHeldKeys() {
     // The window manager may not have activated a window that is opening,
     // or may have given a closed dialog the focus back.
     if (QApplication::activeWindow() != below) QApplication::setActiveWindow(below);
-    const std::unique_ptr<HeldKey> key = std::move(held_.front());
+    const std::unique_ptr<HeldInput> input = std::move(held_.front());
     held_.pop_front();
-    key->event.window = below->windowHandle();
-    key->event.flags &= ~QWindowSystemInterfacePrivate::WindowSystemEvent::NullWindow;
-    gate_->Give(&key->event);
+    auto& event = input->Event();
+    if (std::holds_alternative<WindowSystemKey>(input->event)) {
+      event.window = below->windowHandle();
+      event.flags &= ~WindowSystemEvent::NullWindow;
+    } else if (!event.window) {
+      continue;  // a click in a window that is gone, lost as it would be had it come then
+    }
+    gate_->Give(&event);
     // A key that closed its window: the command that opened it goes on first.
     if (WindowBelow() != below) return;
   }

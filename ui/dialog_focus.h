@@ -10,7 +10,8 @@
 //
 // Every key takes one road, Qt's own: it is taken as Qt is about to give it
 // to a window, and either goes on there or waits, whole, to be given later to
-// the window the command leaves. No key is copied or sent again.
+// the window the command leaves. No key is copied or sent again. A click or
+// wheel turn made after a key that waits waits behind it, in its place.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -40,8 +41,9 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
 
  private:
   class KeyGate;
-  // A key as Qt read it from the window system, not yet given to a window.
-  struct HeldKey;
+  // A key, click or wheel turn as Qt read it from the window system, not yet
+  // given to a window.
+  struct HeldInput;
 
   // The modal window still open on top, else the main window; null when
   // that is hidden or minimised.
@@ -59,7 +61,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // back in an event loop that waits for the user, where the window the
   // command leaves takes them.
   bool GoesOnNow(const QWindow* window) const;
-  void DeliverHeldKeys();
+  void DeliverHeldInput();
 
   QWidget& main_;
   xcb_connection_t* connection_ = nullptr;  // null off X11
@@ -67,7 +69,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // change only when no other was made since.
   std::uint32_t lastInputTime_ = 0;
   std::unique_ptr<KeyGate> gate_;
-  std::deque<std::unique_ptr<HeldKey>> held_;
+  std::deque<std::unique_ptr<HeldInput>> held_;
 };
 
 }  // namespace kelmu

@@ -208,6 +208,17 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
   const QEvent* lastKey_ = nullptr;
 };
 
+// Where Qt and the X server have the focus, for a failure's message.
+std::string FocusState(const QWidget* main) {
+  const auto name = [main](const QObject* o) -> std::string {
+    if (!o) return "none";
+    if (o == main || o == main->windowHandle()) return "the main window";
+    return o->metaObject()->className();
+  };
+  return "active window " + name(QApplication::activeWindow()) + ", focus window " +
+         name(QGuiApplication::focusWindow()) + ", X focus on the main window " + (HasKeys(main) ? "yes" : "no");
+}
+
 // Key presses as time:key, for a failure's message.
 std::string Listed(const std::multiset<KeyPresses::Press>& presses) {
   std::string all;
@@ -292,9 +303,11 @@ class UnderWindowManager : public ProgramTest<Messages> {
   // A click into B, as the user makes it: its text is selected.
   void ClickIntoB() {
     const QPoint at = B()->mapToGlobal(B()->rect().center());
+    const std::size_t clicked = presses_.clicked.size();
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+    // Over once the button is up again, so that the click is counted as no key's.
+    ASSERT_TRUE(Until([&] { return B()->hasFocus() && presses_.clicked.size() >= clicked + 2; }, kWait));
   }
   // True once B shows `text`; false when it has not come to that.
   bool BShows(const char* text) {
@@ -331,12 +344,12 @@ class UnderWindowManager : public ProgramTest<Messages> {
           return saveAs;
         },
         kWait))
-        << "Ctrl+A opened no Save As; B shows " << B()->text().toStdString();
+        << "Ctrl+A opened no Save As; B shows " << B()->text().toStdString() << "; " << FocusState(win_);
     ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
     PressKey("alt+f");
     QWidget* menu = nullptr;
     EXPECT_TRUE(Until([&] { return (menu = QApplication::activePopupWidget()) != nullptr; }, kWait))
-        << "Alt+F opened no File menu; B shows " << B()->text().toStdString();
+        << "Alt+F opened no File menu; B shows " << B()->text().toStdString() << "; " << FocusState(win_);
     if (menu) {
       const auto* file = qobject_cast<QMenu*>(menu);
       EXPECT_TRUE(file && file->title().startsWith(QStringLiteral("ﾌｧｲﾙ"))) << "not the File menu";
@@ -777,7 +790,7 @@ TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
         TypeAndClickAhead("Escape 4 2", "7", busy, gap);
       });
       win_->Action(r.command)->trigger();
-      EXPECT_TRUE(BShows("42")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      EXPECT_TRUE(BShows("42.000")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
       EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String("7"); }, kWait))
           << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
       ExpectEachKeyOnce();
