@@ -210,6 +210,9 @@ bool DialogFocus::GoesOnNow(const QWindow* window) const {
   if (!IsMainOrModalWindow(*w, main_)) return w->isVisible();  // a menu or a list
   // A window that another has opened over, or one that has closed.
   if (w != WindowBelow()) return false;
+  // A window that Qt has not yet heard is active: typed slowly, the key would
+  // find it active, and the focus it took from the window under it.
+  if (QApplication::activeWindow() != w) return false;
   return !AboutToAct(*w);
 }
 

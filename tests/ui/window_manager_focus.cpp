@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -113,6 +115,24 @@ bool HasKeys(const QWidget* w) {
   const bool has = focus && focus->focus == w->winId();
   std::free(focus);
   return has;
+}
+// Once the X server has let go of every mouse button: a click that the
+// window manager holds shows its button down until the window manager lets it
+// go on. Asked without the program reading its events.
+bool UntilTheButtonsAreUp() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  const QDeadlineTimer deadline(kWait);
+  for (;;) {
+    xcb_query_pointer_reply_t* pointer =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, x11->connection() ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0), nullptr);
+    const bool up = pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) == 0;
+    std::free(pointer);
+    if (up) return true;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(1);
+  }
 }
 // Whether the window manager has taken `w` off the screen since this was
 // made: the server's news of it, which Qt's window state may never show when
@@ -254,16 +274,20 @@ class UnderWindowManager : public ProgramTest<Messages> {
     Input(KeysFor(keys, gap), busy);
   }
   // The same with a click between `before` and `after`, where the pointer is.
+  // The window manager holds a click until it has seen it, and the keys typed
+  // meanwhile reach the program first: `after` is typed once the X server has
+  // given the click on, which a busy window manager may not do within `gap`.
   void TypeAndClickAhead(const char* before, const char* after, bool busy, int gap) {
     presses_.Clear();
     typed_ = PressesIn(before) + PressesIn(after);
     clicks_ = 1;
     QStringList args = KeysFor(before, gap);
-    const QStringList pause{QStringLiteral("sleep"), QString::number(gap / 1000.0)};
-    if (gap > 0) args << pause;
-    args << QStringLiteral("click") << QStringLiteral("1");
-    if (gap > 0) args << pause;
-    Input(args << KeysFor(after, gap), busy);
+    if (gap > 0) args << QStringLiteral("sleep") << QString::number(gap / 1000.0);
+    Xdo(args << QStringLiteral("click") << QStringLiteral("1"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(UntilTheButtonsAreUp()) << "the click was not given on";
+    QTest::qSleep(gap);
+    Input(KeysFor(after, gap), busy);
   }
   static QStringList KeysFor(const char* keys, int gap) {
     return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap)}
