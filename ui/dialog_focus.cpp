@@ -228,11 +228,11 @@ void DialogFocus::GiveTheKeysBelow(QWidget* closing) {
 void DialogFocus::TakeTheFocusBack(QWidget& below) {
   if (!connection_ || lastInputTime_ == 0) return;
   // The window manager may have moved the focus between the program's
-  // windows with a time later than the last key the program has read (icewm
-  // gives it to the dialog under a closing message with the time of the
-  // key's release), and the server then refused the change made with the
-  // key's time; or the window that had it has gone since, and the focus with
-  // it, to no window. Either way the user's next keys would reach no window
+  // windows at a time later than the last key the program has read (icewm
+  // gives it to the dialog under a closing message at the server's current
+  // time, with no window to revert to), and the server then refused the
+  // change made with the key's time; or the window that had it has gone
+  // since, and the focus with it, to no window. Either way the user's next keys would reach no window
   // until the window manager has caught up. Only a focus of the program's
   // own, or none, is taken; one the user gave another program stays.
   xcb_get_input_focus_reply_t* focus =
