@@ -47,12 +47,17 @@ QWidget* ShownWindow(xcb_window_t id) {
   return nullptr;
 }
 
+// The window the X server gives the keys to now; `otherwise` when it cannot tell.
+xcb_window_t XFocus(xcb_connection_t* connection, xcb_window_t otherwise) {
+  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const xcb_window_t has = focus ? focus->focus : otherwise;
+  std::free(focus);
+  return has;
+}
+
 // The program's window that has the X server's keys, while it shows.
 QWindow* WindowWithTheKeys(xcb_connection_t* connection) {
-  if (!connection) return nullptr;
-  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-  QWidget* w = focus ? ShownWindow(focus->focus) : nullptr;
-  std::free(focus);
+  QWidget* w = connection ? ShownWindow(XFocus(connection, XCB_NONE)) : nullptr;
   return w ? w->windowHandle() : nullptr;
 }
 
@@ -196,8 +201,12 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   }
   // Activated again through the window manager once the closing has
   // finished: the next dialog of the same command may be opening.
-  if (event->type() == QEvent::Hide && !event->spontaneous() && IsModalWindow(watched, main_))
+  if (event->type() == QEvent::Hide && !event->spontaneous() && IsModalWindow(watched, main_)) {
+    // Gone from the screen by now: a focus the window manager gave it has
+    // gone with it, to no window.
+    if (QWidget* below = Below(*static_cast<QWidget*>(watched))) TakeTheFocusBack(*below);
     QTimer::singleShot(0, this, [this] { ActivateTheWindowBelow(); });
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -249,11 +258,17 @@ QWidget* DialogFocus::WindowBelow() const {
   return below;
 }
 
+QWidget* DialogFocus::Below(const QWidget& closing) const {
+  // The one the dialog was opened over, whether or not the dialog is still
+  // the top modal window.
+  QWidget* below = closing.parentWidget() ? closing.parentWidget()->window() : &main_;
+  if (!below->isVisible() || below->isMinimized()) return nullptr;
+  return below;
+}
+
 void DialogFocus::GiveTheKeysBelow(QWidget* closing) {
-  // The window below is the one the dialog was opened over; the dialog is
-  // still the top modal window here.
-  QWidget* below = closing->parentWidget() ? closing->parentWidget()->window() : &main_;
-  if (!below->isVisible() || below->isMinimized()) return;
+  QWidget* below = Below(*closing);
+  if (!below) return;
   // The program may move the focus between its own windows while one of
   // them has it. The time of the user's key keeps a focus the user gave to
   // another program since; and it must come before the dialog's window goes,
@@ -261,6 +276,27 @@ void DialogFocus::GiveTheKeysBelow(QWidget* closing) {
   if (!connection_ || lastInputTime_ == 0) return;
   xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below->winId()),
                       lastInputTime_);
+  TakeTheFocusBack(*below);
+}
+
+void DialogFocus::TakeTheFocusBack(QWidget& below) {
+  if (!connection_ || lastInputTime_ == 0) return;
+  // The window manager may have moved the focus between the program's
+  // windows at a time later than the last key the program has read (icewm
+  // gives it to the dialog under a closing message at the server's current
+  // time, with no window to revert to), and the server then refused the
+  // change made with the key's time; or the window that had it has gone
+  // since, and the focus with it, to no window. Either way the user's next
+  // keys would reach no window until the window manager has caught up. Only
+  // a focus of the program's own, or none, is taken; one the user gave
+  // another program stays.
+  const xcb_window_t has = XFocus(connection_, below.winId());
+  if (has == below.winId()) return;
+  bool ours = has == XCB_NONE;
+  for (const QWidget* w : QApplication::topLevelWidgets()) ours = ours || w->internalWinId() == has;
+  if (!ours) return;
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below.winId()),
+                      XCB_CURRENT_TIME);
   xcb_flush(connection_);
 }
 

@@ -52,6 +52,11 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // the X server as the dialog is about to go, and in Qt as it has gone, so
   // that no key of the user waits on the window manager.
   void GiveTheKeysBelow(QWidget* closing);
+  // The window that `closing` was opened over, while it is on the screen.
+  QWidget* Below(const QWidget& closing) const;
+  // The X input focus back on `below` from another window of the program, or
+  // from none, at once.
+  void TakeTheFocusBack(QWidget& below);
   void HandBack(QWidget* closing);
   void ActivateTheWindowBelow();
   // Whether a key that Qt is about to give to `window` goes on there: no key

@@ -123,10 +123,10 @@ bool UntilTheButtonsAreUp() {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const QDeadlineTimer deadline(kWait);
   for (;;) {
-    xcb_query_pointer_reply_t* pointer =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, x11->connection() ? xcb_setup_roots_iterator(xcb_get_setup(c)).data->root : 0), nullptr);
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
     const bool up = pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) == 0;
     std::free(pointer);
     if (up) return true;
@@ -628,6 +628,8 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
     std::function<void(const std::function<void()>& answer)> toTheMessage;
     const char* keys;
     int saves;
+    // A race with the window manager that a few rounds seldom show is run more.
+    int rounds;
   };
   const Row rows[] = {
       {"options' message, Enter", Command::Options,
@@ -639,7 +641,9 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
            PressKey("Return");
          });
        },
-       "Return 2 7 ctrl+s", 1},
+       // Two windows close one after the other: the window manager moves the
+       // focus to the dialog as the message goes, and the dialog goes with it.
+       "Return 2 7 ctrl+s", 1, 16},
       {"overwrite question, Y", Command::SaveAs,
        [&design](const std::function<void()>& answer) {
          WhenModalIs<QFileDialog>([answer, &design](QFileDialog* d) {
@@ -648,11 +652,12 @@ TEST_F(UnderWindowManager, KeysTypedAsAMessageClosesReachTheBoxBelow) {
            static_cast<QDialog*>(d)->accept();
          });
        },
-       "y 2 7 ctrl+s", 2},
+       "y 2 7 ctrl+s", 2, 6},
   };
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 16; ++round) {
     const bool busy = round % 2 == 1;
     for (const Row& r : rows) {
+      if (round >= r.rounds) continue;
       SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
       B()->setText(QStringLiteral("1.5"));
       const int saves = hook_.waits;
