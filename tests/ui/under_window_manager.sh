@@ -30,9 +30,11 @@ trap cleanup EXIT
 # once a client can open it, and otherwise the server is started again.
 # The server keeps running when its last client leaves: a reset then (after
 # each probe) refuses whoever connects meanwhile, the window manager too.
+# Without auto-repeat: on a busy machine xdotool's release of a tapped key can
+# come later than the repeat delay, and the server would add presses of its own.
 for attempt in 1 2 3 4 5; do
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -r -screen 0 1280x900x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   while [ ! -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.1; done

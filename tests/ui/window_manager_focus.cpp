@@ -116,6 +116,24 @@ bool HasKeys(const QWidget* w) {
   std::free(focus);
   return has;
 }
+// Where the X server has the top left of `w`'s window on the screen.
+QPoint XPlace(const QWidget* w) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return {};
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* at =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w->winId(), root, 0, 0), nullptr);
+  const QPoint place = at ? QPoint(at->dst_x, at->dst_y) : QPoint();
+  std::free(at);
+  return place;
+}
+// Once Qt knows where the window manager has put `w`: a click aimed by
+// Qt's idea of it lands there.
+bool Placed(const QWidget* w) {
+  return Until([w] { return w->mapToGlobal(QPoint(0, 0)) == XPlace(w); }, kWait);
+}
+
 // Once the X server has let go of every mouse button: a click that the
 // window manager holds shows its button down until the window manager lets it
 // go on. Asked without the program reading its events.
@@ -326,12 +344,15 @@ class UnderWindowManager : public ProgramTest<Messages> {
   }
   // A click into B, as the user makes it: its text is selected.
   void ClickIntoB() {
+    ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
     const QPoint at = B()->mapToGlobal(B()->rect().center());
     const std::size_t clicked = presses_.clicked.size();
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
          QStringLiteral("click"), QStringLiteral("1")});
     // Over once the button is up again, so that the click is counted as no key's.
-    ASSERT_TRUE(Until([&] { return B()->hasFocus() && presses_.clicked.size() >= clicked + 2; }, kWait));
+    ASSERT_TRUE(Until([&] { return B()->hasFocus() && presses_.clicked.size() >= clicked + 2; }, kWait))
+        << "clicked " << presses_.clicked.size() - clicked << "; " << FocusState(win_) << ", focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
   }
   // True once B shows `text`; false when it has not come to that.
   bool BShows(const char* text) {
@@ -796,6 +817,7 @@ TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
   InputBox* hh = win_->Box(1);
+  ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
   const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
   struct Row {
     const char* what;
