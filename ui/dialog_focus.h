@@ -62,9 +62,9 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // Whether a key that Qt is about to give to `window` goes on there: no key
   // waits before it, and `window` is the window below, active, with no button
   // pressed from the keyboard about to act there (Qt's other windows, menus
-  // and lists, take theirs). Else it waits, with every key after it, until the program is
-  // back in an event loop that waits for the user, where the window the
-  // command leaves takes them.
+  // and lists, take theirs). Else it waits, with every key after it, until
+  // the program is back in an event loop that waits for the user, where the
+  // window the command leaves takes them.
   bool GoesOnNow(const QWindow* window) const;
   void DeliverHeldInput();
 
