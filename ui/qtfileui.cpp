@@ -1,9 +1,12 @@
 #include "ui/qtfileui.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "design/fileio.h"
 #include "design/numtext.h"
@@ -134,6 +137,12 @@ std::optional<std::string> QtFileUi::Choose(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
   JapaneseLabels(dlg, request.save);
+  // The name box's completion list is a window of its own that outlives the
+  // dialog closed by a Return typed into it, and would feed the keys typed
+  // after the Return to the closed dialog's name box; gone with the dialog,
+  // it leaves them to the window that comes next.
+  if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->completer())
+    QObject::connect(&dlg, &QDialog::finished, name->completer()->popup(), &QWidget::hide);
   for (;;) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dlg.selectedFiles().constFirst();

@@ -934,6 +934,85 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
   }
 }
 
+// The keys xdotool presses to type `text`, a path: a name for each sign,
+// Shift with each capital and the underscore, as one chord.
+std::string KeysTyping(const QString& text) {
+  std::string keys;
+  for (const QChar c : text) {
+    keys += ' ';
+    if (c == QLatin1Char('/'))
+      keys += "slash";
+    else if (c == QLatin1Char('.'))
+      keys += "period";
+    else if (c == QLatin1Char('-'))
+      keys += "minus";
+    else if (c == QLatin1Char('_'))
+      keys += "shift+minus";
+    else if (c.isUpper())
+      keys += std::string("shift+") + c.toLower().toLatin1();
+    else
+      keys += c.toLatin1();
+  }
+  return keys;
+}
+
+// The whole path of a file typed into the name box of Open or Save As, its
+// Return and the keys after it, all at once as they pile up for a program
+// that has fallen behind: the name box's completion list, which opens as the
+// folders are typed, takes nothing from them. The file named is opened or
+// saved over (after the overwrite question's "y"), and the keys after it
+// reach the window.
+TEST_F(UnderWindowManager, AWholePathTypedAtOnceIntoAFileDialogOpensOrSavesIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  QFile other(data_.filePath(QStringLiteral("chan2.kl3")));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,3.25,"));
+  other.close();
+  QFile over(data_.filePath(QStringLiteral("chan3.kl3")));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+  const std::string opened = other.fileName().toStdString();
+  const std::string saved = over.fileName().toStdString();
+  struct Row {
+    const char* what;
+    bool changed;  // Open asks whether to save
+    std::string keys;
+    const std::string& file;  // the design's file afterwards
+    int saves;
+  };
+  const Row rows[] = {
+      {"open", false, "ctrl+o" + KeysTyping(other.fileName()) + " Return 2 7", opened, 0},
+      {"open, the question answered No", true, "ctrl+o n" + KeysTyping(other.fileName()) + " Return 2 7", opened,
+       0},
+      {"save as over a file, Yes", false, "ctrl+a" + KeysTyping(over.fileName()) + " Return y 2 7", saved, 1},
+  };
+  for (int round = 0; round < 6; ++round) {
+    const bool busy = round % 2 == 1;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      ASSERT_TRUE(over.open(QIODevice::WriteOnly));
+      over.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,9,"));
+      over.close();
+      win_->App().State.CurrentFilePath = data_.filePath(QStringLiteral("chan.kl3")).toStdString();
+      ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
+      B()->setText(QStringLiteral("1.5"));
+      win_->App().State.Modified = r.changed ? -1 : 0;
+      const int saves = hook_.waits;
+      ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+      const LeftOpen leftOpen;
+      TypeAhead(r.keys.c_str(), busy, 0);
+      EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == r.file; }, kWait))
+          << "the design's file: " << win_->App().State.CurrentFilePath;
+      EXPECT_TRUE(BShows("27")) << "B shows " << B()->text().toStdString();
+      ExpectEachKeyOnce();
+      EXPECT_EQ(hook_.waits - saves, r.saves) << "saves";
+      ASSERT_TRUE(over.open(QIODevice::ReadOnly));
+      EXPECT_EQ(over.readAll().contains("\r\nDA1,1.5,"), r.saves == 1) << "saved over " << saved;
+      over.close();
+    }
+  }
+}
+
 // The placement stored at exit: the normal placement, whatever the window's
 // state. 900 x 600 pixels with the frame's corner at (100, 80), in twips.
 class WindowPlacement : public ProgramTest<Messages> {
