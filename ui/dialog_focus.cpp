@@ -151,6 +151,7 @@ DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::ma
   // Back in an event loop that waits for the user: the command that the
   // held keys came during has left the window as it is.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    closing_ = false;
     if (!held_.empty()) DeliverHeldInput();
   });
 }
@@ -202,6 +203,7 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   // Activated again through the window manager once the closing has
   // finished: the next dialog of the same command may be opening.
   if (event->type() == QEvent::Hide && !event->spontaneous() && IsModalWindow(watched, main_)) {
+    closing_ = true;
     // Gone from the screen by now: a focus the window manager gave it has
     // gone with it, to no window.
     if (QWidget* below = Below(*static_cast<QWidget*>(watched))) TakeTheFocusBack(*below);
@@ -211,8 +213,10 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DialogFocus::GoesOnNow(const QWindow* window) const {
-  // A key never overtakes one typed before it.
-  if (!held_.empty()) return false;
+  // A key never overtakes one typed before it, nor reaches the window below
+  // a closed dialog before the command that opened the dialog has gone on:
+  // that command may open the next window of its own (Save As its question).
+  if (!held_.empty() || closing_) return false;
   QWidget* w = window ? WidgetOf(window) : nullptr;
   // Qt's own choice: its window with the focus.
   if (!w) return true;

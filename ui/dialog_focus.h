@@ -60,7 +60,8 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   void HandBack(QWidget* closing);
   void ActivateTheWindowBelow();
   // Whether a key that Qt is about to give to `window` goes on there: no key
-  // waits before it, and `window` is the window below, active, with no button
+  // waits before it, no dialog has closed since the program last waited for
+  // the user, and `window` is the window below, active, with no button
   // pressed from the keyboard about to act there (Qt's other windows, menus
   // and lists, take theirs). Else it waits, with every key after it, until
   // the program is back in an event loop that waits for the user, where the
@@ -73,6 +74,9 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // The time of the user's last key or click: the X server takes the focus
   // change only when no other was made since.
   std::uint32_t lastInputTime_ = 0;
+  // A dialog has closed, and the program has not yet waited for the user
+  // since: the command that opened it goes on.
+  bool closing_ = false;
   std::unique_ptr<KeyGate> gate_;
   std::deque<std::unique_ptr<HeldInput>> held_;
 };
