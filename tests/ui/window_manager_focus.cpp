@@ -105,11 +105,15 @@ void TypeKeys(const char* text) {
 }
 void PressKey(const char* key) { Xdo({QStringLiteral("key"), QString::fromUtf8(key)}); }
 
+// The program's connection to the X server; null off X11.
+xcb_connection_t* XConnection() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
 // Whether the X server sends the keys to `w`: the keys xdotool types go
 // wherever the server's input focus is.
 bool HasKeys(const QWidget* w) {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = XConnection();
   if (!c) return false;
   xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
   const bool has = focus && focus->focus == w->winId();
@@ -118,8 +122,7 @@ bool HasKeys(const QWidget* w) {
 }
 // Where the X server has the top left of `w`'s window on the screen.
 QPoint XPlace(const QWidget* w) {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = XConnection();
   if (!c) return {};
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_translate_coordinates_reply_t* at =
@@ -138,8 +141,7 @@ bool Placed(const QWidget* w) {
 // window manager holds shows its button down until the window manager lets it
 // go on. Asked without the program reading its events.
 bool UntilTheButtonsAreUp() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = XConnection();
   if (!c) return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const QDeadlineTimer deadline(kWait);
