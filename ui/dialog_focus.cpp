@@ -39,12 +39,18 @@ xcb_connection_t* XConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// The program's window with the X window `id`, while it is on the screen; a
-// closed dialog's window is hidden or already gone.
-QWidget* ShownWindow(xcb_window_t id) {
+// The program's window with the X window `id`, shown or not.
+QWidget* ProgramWindow(xcb_window_t id) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->internalWinId() == id) return w->isVisible() ? w : nullptr;
+    if (w->internalWinId() == id) return w;
   return nullptr;
+}
+
+// The same while it is on the screen; a closed dialog's window is hidden or
+// already gone.
+QWidget* ShownWindow(xcb_window_t id) {
+  QWidget* w = ProgramWindow(id);
+  return w && w->isVisible() ? w : nullptr;
 }
 
 // The window the X server gives the keys to now; `otherwise` when it cannot tell.
@@ -105,19 +111,16 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
       case QWindowSystemInterfacePrivate::Key: {
         const auto& key = *static_cast<WindowSystemKey*>(event);
         if (focus_.GoesOnNow(key.window)) break;
-        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{key}));
-        return true;
+        return Hold(key);
       }
       // The pointer acts where it is, but never before a key typed before
       // it: a click would take the focus that key was typed into.
       case QWindowSystemInterfacePrivate::Mouse:
         if (focus_.held_.empty()) break;
-        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{*static_cast<WindowSystemMouse*>(event)}));
-        return true;
+        return Hold(*static_cast<WindowSystemMouse*>(event));
       case QWindowSystemInterfacePrivate::Wheel:
         if (focus_.held_.empty()) break;
-        focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{*static_cast<WindowSystemWheel*>(event)}));
-        return true;
+        return Hold(*static_cast<WindowSystemWheel*>(event));
       // Qt reads the news of the focus ahead of the input it has yet to act
       // on, and decides on it as the windows were then: a focus it asked for
       // a dialog that has closed since comes back for the hidden dialog, and
@@ -141,6 +144,13 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
   bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
 
  private:
+  // A copy waits in its place; Qt's own is done with.
+  template <typename Input>
+  bool Hold(const Input& input) {
+    focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{input}));
+    return true;
+  }
+
   DialogFocus& focus_;
 };
 
@@ -296,9 +306,7 @@ void DialogFocus::TakeTheFocusBack(QWidget& below) {
   // another program stays.
   const xcb_window_t has = XFocus(connection_, below.winId());
   if (has == below.winId()) return;
-  bool ours = has == XCB_NONE;
-  for (const QWidget* w : QApplication::topLevelWidgets()) ours = ours || w->internalWinId() == has;
-  if (!ours) return;
+  if (has != XCB_NONE && !ProgramWindow(has)) return;
   xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(below.winId()),
                       XCB_CURRENT_TIME);
   xcb_flush(connection_);

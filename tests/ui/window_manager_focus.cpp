@@ -327,6 +327,12 @@ class UnderWindowManager : public ProgramTest<Messages> {
         << "given " << Listed(presses_.received) << "; reached a control " << Listed(presses_.reached);
     EXPECT_EQ(int(presses_.clicked.size()), 2 * clicks_) << "mouse button presses and releases";
   }
+  // A design file of kDesign with B = `b`, as the data file writes it.
+  void WriteDesign(QFile& f, const char* b) {
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kDesign).replace("\r\nDA1,1,", QByteArray("\r\nDA1,") + b + ","));
+    f.close();
+  }
   // A whole case in the basic file, so that every dialog opens.
   void WriteAWholeBasicCase() {
     QFile f(QString::fromStdString(BasicFilePathIn(data_.path().toStdString())));
@@ -884,9 +890,7 @@ TEST_F(UnderWindowManager, ShortcutsRunAfterKeysTypedAsADialogOpensAndCloses) {
 TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   QFile other(data_.filePath(QStringLiteral("chan2.kl3")));
-  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-  other.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,3.25,"));
-  other.close();
+  ASSERT_NO_FATAL_FAILURE(WriteDesign(other, "3.25"));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
   const std::string opened = other.fileName().toStdString();
@@ -967,9 +971,7 @@ std::string KeysTyping(const QString& text) {
 TEST_F(UnderWindowManager, AWholePathTypedAtOnceIntoAFileDialogOpensOrSavesIt) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   QFile other(data_.filePath(QStringLiteral("chan2.kl3")));
-  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-  other.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,3.25,"));
-  other.close();
+  ASSERT_NO_FATAL_FAILURE(WriteDesign(other, "3.25"));
   QFile over(data_.filePath(QStringLiteral("chan3.kl3")));
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
@@ -992,9 +994,7 @@ TEST_F(UnderWindowManager, AWholePathTypedAtOnceIntoAFileDialogOpensOrSavesIt) {
     const bool busy = round % 2 == 1;
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
-      ASSERT_TRUE(over.open(QIODevice::WriteOnly));
-      over.write(QByteArray(kDesign).replace("\r\nDA1,1,", "\r\nDA1,9,"));
-      over.close();
+      ASSERT_NO_FATAL_FAILURE(WriteDesign(over, "9"));
       win_->App().State.CurrentFilePath = data_.filePath(QStringLiteral("chan.kl3")).toStdString();
       ASSERT_TRUE(Until([this] { return B()->hasFocus(); }, kWait));
       B()->setText(QStringLiteral("1.5"));
