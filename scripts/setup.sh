@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build ccache qt6-base-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-ipafont-mincho fonts-ipafont-gothic poppler-utils xvfb xauth
-      fontconfig imagemagick qt6-translations-l10n qt6-l10n-tools libxcb1-dev qt6-base-private-dev openbox icewm fluxbox wmctrl xdotool x11-utils)
+      fontconfig imagemagick qt6-translations-l10n qt6-l10n-tools libxcb1-dev qt6-base-private-dev libxcb-xinput-dev openbox icewm fluxbox wmctrl xdotool x11-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

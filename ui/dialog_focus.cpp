@@ -8,10 +8,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <variant>
 
 namespace kelmu {
@@ -37,6 +42,17 @@ bool IsMainOrModalWindow(const QWidget& w, const QWidget& main) { return &w == &
 xcb_connection_t* XConnection() {
   const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
+}
+
+// The code of the X input extension's events, through which Qt reads the
+// mouse; 0 without it.
+std::uint8_t XInputCode(xcb_connection_t* connection) {
+  static constexpr char kName[] = "XInputExtension";
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+  const std::uint8_t code = reply && reply->present ? reply->major_opcode : 0;
+  std::free(reply);
+  return code;
 }
 
 // The program's window with the X window `id`, shown or not.
@@ -67,6 +83,41 @@ QWindow* WindowWithTheKeys(xcb_connection_t* connection) {
   return w ? w->windowHandle() : nullptr;
 }
 
+// The program's window that shows at the screen point `at` now, as the user
+// sees the screen: a menu or list over the windows, the window that no modal
+// window blocks over the ones it blocks. Null where none shows.
+QWindow* WindowShowingAt(const QPointF& at) {
+  QWindow* found = nullptr;
+  int foundRank = 0;
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible() || w->type() == Qt::ToolTip || (w->windowStates() & Qt::WindowMinimized) ||
+        !w->geometry().contains(at.toPoint()))
+      continue;
+    const int rank = w->type() == Qt::Popup ? 3 : QGuiApplicationPrivate::instance()->isWindowBlocked(w) ? 1 : 2;
+    if (rank > foundRank) {
+      found = w;
+      foundRank = rank;
+    }
+  }
+  return found;
+}
+
+// A click or wheel turn acts on the window it was made on while that still
+// shows. One made on a window that has closed or hidden since (a menu, a
+// dialog or a question closed by a key typed before it, or by the command
+// that key ran) acts as had the user made it once that window was gone: on
+// the window that shows at its screen point now, at that point; on none
+// where no window of the program shows there, though Qt still learns which
+// buttons are down.
+template <typename Pointer>
+void AimAtTheScreenNow(Pointer& pointer, bool madeOnAGoneWindow) {
+  if (pointer.flags & WindowSystemEvent::NullWindow) return;  // Qt finds the window itself
+  if (!madeOnAGoneWindow && pointer.window && pointer.window->isVisible()) return;
+  QWindow* at = WindowShowingAt(pointer.globalPos);
+  pointer.window = at;
+  if (at) pointer.localPos = at->mapFromGlobal(pointer.globalPos);
+}
+
 // The program's window that Qt's window `window` shows.
 QWidget* WidgetOf(const QWindow* window) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -87,12 +138,9 @@ bool AboutToAct(QWidget& window) {
 
 }  // namespace
 
-// A key, or a click or wheel turn made after a key that waits.
+// A key, click or wheel turn that waits.
 struct DialogFocus::HeldInput {
   std::variant<WindowSystemKey, WindowSystemMouse, WindowSystemWheel> event;
-  QWindowSystemInterfacePrivate::UserEvent& Event() {
-    return std::visit([](auto& e) -> QWindowSystemInterfacePrivate::UserEvent& { return e; }, event);
-  }
 };
 
 // Sees each event Qt reads from the window system as Qt is about to act on
@@ -113,14 +161,13 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
         if (focus_.GoesOnNow(key.window)) break;
         return Hold(key);
       }
-      // The pointer acts where it is, but never before a key typed before
-      // it: a click would take the focus that key was typed into.
+      // The pointer waits as keys do: a click would take the focus that a
+      // key typed before it was typed into, or act on the window below a
+      // closed dialog before the command that opened the dialog goes on.
       case QWindowSystemInterfacePrivate::Mouse:
-        if (focus_.held_.empty()) break;
-        return Hold(*static_cast<WindowSystemMouse*>(event));
+        return Point(*static_cast<WindowSystemMouse*>(event));
       case QWindowSystemInterfacePrivate::Wheel:
-        if (focus_.held_.empty()) break;
-        return Hold(*static_cast<WindowSystemWheel*>(event));
+        return Point(*static_cast<WindowSystemWheel*>(event));
       // Qt reads the news of the focus ahead of the input it has yet to act
       // on, and decides on it as the windows were then: a focus it asked for
       // a dialog that has closed since comes back for the hidden dialog, and
@@ -142,8 +189,18 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
   // shortcut or a dialog's button by its letter on the way; gives a click to
   // the window it was made in, unless a modal window now covers that.
   bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
+  template <typename Pointer>
+  bool GiveWhereTheScreenIsNow(Pointer& pointer) {
+    AimAtTheScreenNow(pointer, focus_.MadeOnAGoneWindow(pointer.timestamp));
+    return Give(&pointer);
+  }
 
  private:
+  template <typename Pointer>
+  bool Point(Pointer& pointer) {
+    if (focus_.InputWaits()) return Hold(pointer);
+    return GiveWhereTheScreenIsNow(pointer);
+  }
   // A copy waits in its place; Qt's own is done with.
   template <typename Input>
   bool Hold(const Input& input) {
@@ -157,7 +214,10 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
 DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::make_unique<KeyGate>(*this)) {
   qApp->installEventFilter(this);
   connection_ = XConnection();
-  if (connection_) qApp->installNativeEventFilter(this);
+  if (connection_) {
+    xinputCode_ = XInputCode(connection_);
+    qApp->installNativeEventFilter(this);
+  }
   // Back in an event loop that waits for the user: the command that the
   // held keys came during has left the window as it is.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -180,6 +240,28 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_BUTTON_RELEASE:
       lastInputTime_ = reinterpret_cast<xcb_button_press_event_t*>(event)->time;
       return false;
+    case XCB_GE_GENERIC: {
+      // A click or wheel turn on a window that the program has destroyed
+      // since (a dialog closed by a key typed before it): Qt reads none for a
+      // window that is gone, so it is read for the main window and aimed
+      // where the screen is as it is given.
+      if (xinputCode_ == 0 || reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension != xinputCode_)
+        return false;
+      // The button events' layout is the motion's too; a wheel turn comes as
+      // a motion of the wheel's axis, or as a button.
+      auto* pointer = reinterpret_cast<xcb_input_button_press_event_t*>(event);
+      if (pointer->event_type != XCB_INPUT_BUTTON_PRESS && pointer->event_type != XCB_INPUT_BUTTON_RELEASE &&
+          pointer->event_type != XCB_INPUT_MOTION)
+        return false;
+      if (ProgramWindow(pointer->event) || !main_.windowHandle() || !main_.windowHandle()->handle()) return false;
+      const QPoint origin = main_.windowHandle()->handle()->geometry().topLeft();
+      pointer->event = static_cast<xcb_window_t>(main_.internalWinId());
+      pointer->event_x = pointer->root_x - static_cast<xcb_input_fp1616_t>(origin.x() * 65536);
+      pointer->event_y = pointer->root_y - static_cast<xcb_input_fp1616_t>(origin.y() * 65536);
+      if (goneWindowInput_.size() == kGoneWindowInputKept) goneWindowInput_.pop_front();
+      goneWindowInput_.push_back(pointer->time);
+      return false;
+    }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
       auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -222,11 +304,15 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+bool DialogFocus::MadeOnAGoneWindow(unsigned long time) const {
+  return std::find(goneWindowInput_.begin(), goneWindowInput_.end(), time) != goneWindowInput_.end();
+}
+
 bool DialogFocus::GoesOnNow(const QWindow* window) const {
   // A key never overtakes one typed before it, nor reaches the window below
   // a closed dialog before the command that opened the dialog has gone on:
   // that command may open the next window of its own (Save As its question).
-  if (!held_.empty() || closing_) return false;
+  if (InputWaits()) return false;
   QWidget* w = window ? WidgetOf(window) : nullptr;
   // Qt's own choice: its window with the focus.
   if (!w) return true;
@@ -252,14 +338,17 @@ void DialogFocus::DeliverHeldInput() {
     if (QApplication::activeWindow() != below) QApplication::setActiveWindow(below);
     const std::unique_ptr<HeldInput> input = std::move(held_.front());
     held_.pop_front();
-    auto& event = input->Event();
-    if (std::holds_alternative<WindowSystemKey>(input->event)) {
-      event.window = below->windowHandle();
-      event.flags &= ~WindowSystemEvent::NullWindow;
-    } else if (!event.window) {
-      continue;  // a click in a window that is gone, lost as it would be had it come then
-    }
-    gate_->Give(&event);
+    std::visit(
+        [this, below](auto& event) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(event)>, WindowSystemKey>) {
+            event.window = below->windowHandle();
+            event.flags &= ~WindowSystemEvent::NullWindow;
+            gate_->Give(&event);
+          } else {
+            gate_->GiveWhereTheScreenIsNow(event);
+          }
+        },
+        input->event);
     // A key that closed its window: the command that opened it goes on first.
     if (WindowBelow() != below) return;
   }

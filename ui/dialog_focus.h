@@ -10,12 +10,15 @@
 //
 // Every key takes one road, Qt's own: it is taken as Qt is about to give it
 // to a window, and either goes on there or waits, whole, to be given later to
-// the window the command leaves. No key is copied or sent again. A click or
-// wheel turn made after a key that waits waits behind it, in its place.
+// the window the command leaves. No key is copied or sent again. Clicks and
+// wheel turns wait as keys do, in their place, and act where they were made
+// as the screen is when they are given: one made on a window that has closed
+// since (a menu, a dialog, a question) acts on the window now under its point.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -67,6 +70,12 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // the program is back in an event loop that waits for the user, where the
   // window the command leaves takes them.
   bool GoesOnNow(const QWindow* window) const;
+  // Input waits now, in its place: some waits before it, or a dialog has
+  // closed and the command that opened it has not yet left the window.
+  bool InputWaits() const { return !held_.empty() || closing_; }
+  // Whether the click, wheel turn or move of `time` was made on a window that
+  // was destroyed before Qt read it.
+  bool MadeOnAGoneWindow(unsigned long time) const;
   void DeliverHeldInput();
 
   QWidget& main_;
@@ -77,6 +86,12 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // A dialog has closed, and the program has not yet waited for the user
   // since: the command that opened it goes on.
   bool closing_ = false;
+  // The X input extension's event code; 0 off X11 or without it.
+  std::uint8_t xinputCode_ = 0;
+  // The times of the last clicks, wheel turns and moves read for the main
+  // window in place of a window that was gone: enough for those that wait.
+  static constexpr std::size_t kGoneWindowInputKept = 32;
+  std::deque<std::uint32_t> goneWindowInput_;
   std::unique_ptr<KeyGate> gate_;
   std::deque<std::unique_ptr<HeldInput>> held_;
 };

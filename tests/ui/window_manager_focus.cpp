@@ -25,16 +25,21 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "design/datafile.h"
+#include "design/numtext.h"
 #include "design/settings_file.h"
 #include "design/settings_values.h"
+#include "design/window_values.h"
 #include "printing/preview_window.h"
 #include "report/layout.h"
 #include "tests/ui/event_loop.h"
@@ -140,16 +145,21 @@ bool Placed(const QWidget* w) {
 // Once the X server has let go of every mouse button: a click that the
 // window manager holds shows its button down until the window manager lets it
 // go on. Asked without the program reading its events.
-bool UntilTheButtonsAreUp() {
+bool TheButtonsAreUp() {
   xcb_connection_t* c = XConnection();
   if (!c) return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+  constexpr unsigned kAll =
+      XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+  const bool up = pointer && (pointer->mask & kAll) == 0;
+  std::free(pointer);
+  return up;
+}
+bool UntilTheButtonsAreUp() {
   const QDeadlineTimer deadline(kWait);
   for (;;) {
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
-    const bool up = pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) == 0;
-    std::free(pointer);
-    if (up) return true;
+    if (TheButtonsAreUp()) return true;
     if (deadline.hasExpired()) return false;
     QThread::msleep(1);
   }
@@ -214,11 +224,17 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
       case QEvent::Shortcut:
         reached.insert(asked_);
         break;
+      // Qt gives each press, release and wheel turn it reads to one window,
+      // which sends it on to a control and the control's parents: counted
+      // there, so that one given twice counts twice.
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-        // Sent on to the parents as the same press: told apart by its time.
-        if (watched->isWidgetType() && event->spontaneous())
+        if (watched->isWindowType() && event->spontaneous())
           clicked.insert({int(event->type()), static_cast<const QMouseEvent*>(event)->timestamp()});
+        break;
+      case QEvent::Wheel:
+        if (watched->isWindowType() && event->spontaneous())
+          turned.insert(static_cast<const QWheelEvent*>(event)->timestamp());
         break;
       case QEvent::KeyPress: {
         if (!watched->isWidgetType()) break;
@@ -238,10 +254,12 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
     received.clear();
     reached.clear();
     clicked.clear();
+    turned.clear();
   }
   std::multiset<Press> received, reached;
-  // The mouse button presses and releases that reached a control.
-  std::set<std::pair<int, unsigned long>> clicked;
+  // The mouse button presses and releases, and the wheel turns, given to a window.
+  std::multiset<std::pair<int, unsigned long>> clicked;
+  std::multiset<unsigned long> turned;
 
  private:
   Press asked_{};
@@ -291,22 +309,38 @@ class UnderWindowManager : public ProgramTest<Messages> {
     presses_.Clear();
     typed_ = PressesIn(keys);
     clicks_ = 0;
+    wheels_ = 0;
     Input(KeysFor(keys, gap), busy);
   }
   // The same with a click between `before` and `after`, where the pointer is.
   // The window manager holds a click until it has seen it, and the keys typed
   // meanwhile reach the program first: `after` is typed once the X server has
   // given the click on, which a busy window manager may not do within `gap`.
-  void TypeAndClickAhead(const char* before, const char* after, bool busy, int gap) {
+  // `before` and the click are typed while the program is busy; with `live`,
+  // while it goes on, so that a menu those keys open holds the pointer and
+  // takes the click. A `wheel` turn down in place of the click.
+  enum class Pointer { kClick, kWheel };
+  void TypeAndClickAhead(const char* before, const char* after, bool busy, int gap, bool live = false,
+                         Pointer pointer = Pointer::kClick) {
     presses_.Clear();
     typed_ = PressesIn(before) + PressesIn(after);
-    clicks_ = 1;
+    clicks_ = pointer == Pointer::kClick ? 1 : 0;
+    wheels_ = pointer == Pointer::kWheel ? 1 : 0;
     QStringList args = KeysFor(before, gap);
     if (gap > 0) args << QStringLiteral("sleep") << QString::number(gap / 1000.0);
-    Xdo(args << QStringLiteral("click") << QStringLiteral("1"));
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(UntilTheButtonsAreUp()) << "the click was not given on";
-    QTest::qSleep(gap);
+    args << QStringLiteral("click") << (pointer == Pointer::kClick ? QStringLiteral("1") : QStringLiteral("5"));
+    if (live) {
+      QProcess xdotool;
+      xdotool.start(QStringLiteral("xdotool"), args);
+      ASSERT_TRUE(Until([&] { return xdotool.state() == QProcess::NotRunning; }, kWait)) << "xdotool hangs";
+      ASSERT_EQ(xdotool.exitCode(), 0) << "xdotool " << args.join(' ').toStdString();
+      ASSERT_TRUE(Until(TheButtonsAreUp, kWait)) << "the click was not given on";
+    } else {
+      Xdo(args);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(UntilTheButtonsAreUp()) << "the click was not given on";
+      QTest::qSleep(gap);
+    }
     Input(KeysFor(after, gap), busy);
   }
   static QStringList KeysFor(const char* keys, int gap) {
@@ -326,6 +360,14 @@ class UnderWindowManager : public ProgramTest<Messages> {
     EXPECT_TRUE(presses_.reached == presses_.received)
         << "given " << Listed(presses_.received) << "; reached a control " << Listed(presses_.reached);
     EXPECT_EQ(int(presses_.clicked.size()), 2 * clicks_) << "mouse button presses and releases";
+    EXPECT_EQ(int(presses_.turned.size()), wheels_) << "wheel turns";
+  }
+  // No window that the keys opened is left open: no dialog, no menu.
+  static void ExpectNoWindowLeftOpen() {
+    EXPECT_TRUE(Until([] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); }, kWait))
+        << "left open: "
+        << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className()
+                                              : "a menu");
   }
   // A design file of kDesign with B = `b`, as the data file writes it.
   void WriteDesign(QFile& f, const char* b) {
@@ -414,6 +456,7 @@ class UnderWindowManager : public ProgramTest<Messages> {
   KeyPresses presses_;
   int typed_ = 0;
   int clicks_ = 0;
+  int wheels_ = 0;
 };
 
 // Ctrl+S saves in place without a word: the focus never leaves B, and the
@@ -858,6 +901,204 @@ TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
   }
 }
 
+// The keys xdotool presses to type `text`, a path: a name for each sign,
+// Shift with each capital and the underscore, as one chord.
+std::string KeysTyping(const QString& text) {
+  std::string keys;
+  for (const QChar c : text) {
+    keys += ' ';
+    if (c == QLatin1Char('/'))
+      keys += "slash";
+    else if (c == QLatin1Char('.'))
+      keys += "period";
+    else if (c == QLatin1Char('-'))
+      keys += "minus";
+    else if (c == QLatin1Char('_'))
+      keys += "shift+minus";
+    else if (c.isUpper())
+      keys += std::string("shift+") + c.toLower().toLatin1();
+    else
+      keys += c.toLatin1();
+  }
+  return keys;
+}
+
+// Keys that open a menu and run its item, close the dialog the item opens and
+// type into B, then a click into HH and a key, all at once as they pile up
+// for a program that has fallen behind. The menu held the pointer while it
+// showed and took the click, on the spot of one of its items; the click acts
+// where it was made as the screen is once the menu and the dialog have gone:
+// on HH, never on the closed menu's item.
+TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  InputBox* hh = win_->Box(1);
+  ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
+  const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
+  const char* const rows[] = {"alt+f i Escape 4 2", "alt+h a Escape 4 2"};
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    for (const char* keys : rows) {
+      SCOPED_TRACE(std::string(keys) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+      B()->setText(QStringLiteral("1.5"));
+      hh->setText(QStringLiteral("1"));
+      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      const LeftOpen leftOpen;
+      ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(keys, "7", busy, 0, !busy));
+      EXPECT_TRUE(BShows("42.000")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String("7"); }, kWait))
+          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectEachKeyOnce();
+      ExpectNoWindowLeftOpen();
+    }
+  }
+}
+
+// The design file of kDesign with the inner water level ticked at F = 0.3:
+// opening it moves the focus to F's box.
+QByteArray DesignWithInnerWater() { return QByteArray(kDesign).replace("\r\nDA3,0,0,", "\r\nDA3,0,0.3,"); }
+
+// Each line of a design file as its fields: a number as its value, any other
+// field as its text.
+using Field = std::pair<std::string, double>;
+std::vector<std::vector<Field>> Fields(const QByteArray& file) {
+  std::vector<std::vector<Field>> lines;
+  for (const QByteArray& line : file.split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    const QList<QByteArray> parts = line.trimmed().split(',');
+    std::vector<Field> fields;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      const std::string text = parts[i].toStdString();
+      if (line.startsWith("DA") && i > 0 && !text.empty())
+        fields.emplace_back("", NumericValue(text));
+      else
+        fields.emplace_back(text, 0.0);
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+// A click or wheel turn, and keys, typed as a dialog closes by the key before
+// them, on the spot of a box that the dialog covers until it has gone from the
+// screen; all at once, as they pile up for a program that has fallen behind
+// (the sanitizer build is such a program), so that the click is made on the
+// dialog. (Made as the program has just taken the dialog off, it would land
+// on the window manager's frame, which lingers a moment, and never reach
+// the program.) The click acts on the box under
+// it once the dialog has gone, and after whatever the command did on
+// closing it; the keys after it go to that box; the wheel turn scrolls the
+// window. Nothing else of the design changes.
+TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
+  const QString path = data_.filePath(QStringLiteral("chan.kl3"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  InputBox* hh = win_->Box(1);
+  InputBox* f = win_->Box(kFBox);
+  // Low enough that the input area scrolls.
+  const QSize low(win_->width(), 400);
+  Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QString::number(low.width()),
+       QString::number(low.height())});
+  ASSERT_TRUE(Until([&] { return win_->size() == low; }, kWait)) << "not resized";
+  ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
+  const QPoint intoB = B()->mapToGlobal(B()->rect().center());
+  const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
+  QScrollBar* scroll = win_->ScrollArea()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the window shows every control: a wheel turn scrolls nothing";
+  {
+    // The file dialogs stand over B and HH.
+    QRect open, saveAs;
+    WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+      WaitActive(d);
+      open = d->frameGeometry();
+      d->reject();
+    });
+    win_->Action(Command::Open)->trigger();
+    WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+      WaitActive(d);
+      saveAs = d->frameGeometry();
+      d->reject();
+    });
+    win_->Action(Command::SaveAs)->trigger();
+    ASSERT_TRUE(open.contains(intoB)) << "the Open dialog leaves B free";
+    ASSERT_TRUE(saveAs.contains(intoHH)) << "the Save As dialog leaves HH free";
+  }
+  const std::string openPath = KeysTyping(path);
+  const std::string open = "ctrl+o" + openPath + " Return";
+  for (int round = 0; round < 4; ++round) {
+    const bool busy = round % 2 == 1;
+    SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(DesignWithInnerWater());
+    }
+    // Saved to the file as it stands; what the file should hold then.
+    const auto expectSaved = [&](const char* b, const char* h) {
+      const int saves = hook_.waits;
+      win_->App().State.CurrentFilePath = path.toStdString();
+      win_->Action(Command::Save)->trigger();
+      ASSERT_TRUE(Until([&] { return hook_.waits == saves + 1; }, kWait)) << "not saved";
+      QFile saved(path);
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      QByteArray expected = DesignWithInnerWater();
+      expected.replace("\r\nDA1,1,1.5,", QByteArray("\r\nDA1,") + b + "," + h + ",");
+      EXPECT_EQ(Fields(saved.readAll()), Fields(expected));
+    };
+    {
+      SCOPED_TRACE("Open, the whole path, Return, a click into B, 1 6");
+      B()->setText(QStringLiteral("3.25"));
+      scroll->setValue(0);
+      hh->setFocus(Qt::OtherFocusReason);
+      win_->App().State.Modified = 0;
+      ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
+      ASSERT_TRUE(Until([&] { return hh->hasFocus(); }, kWait));
+      Xdo({QStringLiteral("mousemove"), QString::number(intoB.x()), QString::number(intoB.y())});
+      const LeftOpen leftOpen;
+      ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(open.c_str(), "1 6", busy, 0));
+      EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == path.toStdString(); }, kWait))
+          << "the design's file: " << win_->App().State.CurrentFilePath;
+      EXPECT_TRUE(BShows("16")) << "B shows " << B()->text().toStdString();
+      ExpectEachKeyOnce();
+      EXPECT_TRUE(B()->hasFocus()) << "the click left the focus elsewhere";
+      EXPECT_EQ(NumericValue(hh->text().toStdString()), 1.5) << "HH shows " << hh->text().toStdString();
+      EXPECT_EQ(NumericValue(f->text().toStdString()), 0.3) << "F shows " << f->text().toStdString();
+      ASSERT_NO_FATAL_FAILURE(expectSaved("16", "1.5"));
+    }
+    struct Row {
+      const char* what;
+      Pointer pointer;
+      const char* b;   // B afterwards
+      const char* hh;  // HH afterwards
+    };
+    const Row rows[] = {{"a click into HH", Pointer::kClick, "45.000", "7"},
+                        {"a wheel turn over HH", Pointer::kWheel, "457", "1.500"}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string("Save As cancelled with Escape, 4 5, ") + r.what + ", 7");
+      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+      B()->setText(QStringLiteral("1.5"));
+      hh->setText(QStringLiteral("1.500"));
+      scroll->setValue(0);
+      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      const LeftOpen leftOpen;
+      WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+        WaitActive(d);
+        TypeAndClickAhead("Escape 4 5", "7", busy, 0, false, r.pointer);
+      });
+      win_->Action(Command::SaveAs)->trigger();
+      EXPECT_TRUE(BShows(r.b)) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String(r.hh); }, kWait))
+          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectEachKeyOnce();
+      if (r.pointer == Pointer::kWheel) {
+        EXPECT_GT(scroll->value(), 0) << "the wheel turn scrolled nothing";
+      }
+      ExpectNoWindowLeftOpen();
+      ASSERT_NO_FATAL_FAILURE(expectSaved(r.b, r.hh));
+    }
+  }
+}
+
 // After keys held as a dialog opens and closes, the window's shortcuts run
 // when pressed a moment later, as after keys typed slowly.
 TEST_F(UnderWindowManager, ShortcutsRunAfterKeysTypedAsADialogOpensAndCloses) {
@@ -938,28 +1179,6 @@ TEST_F(UnderWindowManager, KeysTypedAsAWindowOpensReachIt) {
     EXPECT_EQ(first.toStdString(), "19");
     ExpectEachKeyOnce();
   }
-}
-
-// The keys xdotool presses to type `text`, a path: a name for each sign,
-// Shift with each capital and the underscore, as one chord.
-std::string KeysTyping(const QString& text) {
-  std::string keys;
-  for (const QChar c : text) {
-    keys += ' ';
-    if (c == QLatin1Char('/'))
-      keys += "slash";
-    else if (c == QLatin1Char('.'))
-      keys += "period";
-    else if (c == QLatin1Char('-'))
-      keys += "minus";
-    else if (c == QLatin1Char('_'))
-      keys += "shift+minus";
-    else if (c.isUpper())
-      keys += std::string("shift+") + c.toLower().toLatin1();
-    else
-      keys += c.toLatin1();
-  }
-  return keys;
 }
 
 // The whole path of a file typed into the name box of Open or Save As, its
