@@ -998,7 +998,7 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
   placement_.Reset(WhereNow());
 }
 
-WindowPlace MainWindow::WhereNow() const { return WindowPlace{frameGeometry(), size()}; }
+WindowPlace MainWindow::WhereNow() const { return WindowPlace{frameGeometry(), geometry()}; }
 
 QMargins MainWindow::FrameMargins() const {
   const QRect f = frameGeometry();

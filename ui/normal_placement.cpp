@@ -10,9 +10,24 @@ namespace {
 // at the new.
 constexpr std::size_t kKept = 4;
 
-// A window manager's half step from `before` towards `full`: the frame spans
-// `full` in one of `directions` and stands as before in the other.
-bool HalfStep(const QRect& before, const QRect& step, const QRect& full, Qt::Orientations directions) {
+// The frame that `client` has within the edges that `framed` has around its own.
+QRect FramedAs(const QRect& client, const WindowPlace& framed) {
+  const QRect& f = framed.frame;
+  const QRect& c = framed.client;
+  return client.marginsAdded(
+      QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom()));
+}
+
+// A window manager's half step from `placedBefore` towards `full`: the frame
+// spans `full` in one of `directions` and stands as before in the other. The
+// step keeps the frame's edges; but Qt reads the edges as it acts on the
+// step, by when the window manager may have changed them for the state that
+// follows (fluxbox: no border while maximised), so the step's frame is its
+// client area within the edges before.
+bool HalfStep(const WindowPlace& placedBefore, const WindowPlace& placedStep, const QRect& full,
+              Qt::Orientations directions) {
+  const QRect& before = placedBefore.frame;
+  const QRect step = FramedAs(placedStep.client, placedBefore);
   const bool asBeforeAcross = step.left() == before.left() && step.width() == before.width();
   const bool asBeforeDown = step.top() == before.top() && step.height() == before.height();
   const bool spansDown = step.top() == full.top() && step.height() == full.height();
@@ -25,7 +40,7 @@ bool HalfStep(const QRect& before, const QRect& step, const QRect& full, Qt::Ori
 
 void NormalPlacement::Seen(const WindowPlace& placed) {
   if (asked_ || IsHeld()) return;
-  if (placed.client == seen_.back().client) {
+  if (placed.client.size() == seen_.back().client.size()) {
     seen_.back() = placed;
     return;
   }
@@ -37,8 +52,8 @@ QRect NormalPlacement::Normal(const WindowPlace& now, bool maximised) const {
   const Qt::Orientations enlarged = maximised ? Qt::Horizontal | Qt::Vertical : held_;
   std::size_t n = seen_.size();
   if (enlarged) {
-    if (n > 1 && seen_[n - 1].client == now.client) --n;
-    if (n > 1 && HalfStep(seen_[n - 2].frame, seen_[n - 1].frame, now.frame, enlarged)) --n;
+    if (n > 1 && seen_[n - 1].client.size() == now.client.size()) --n;
+    if (n > 1 && HalfStep(seen_[n - 2], seen_[n - 1], now.frame, enlarged)) --n;
   }
   return seen_[n - 1].Stored();
 }

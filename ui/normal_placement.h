@@ -9,12 +9,12 @@
 
 namespace kelmu {
 
-// Where a window stands: its frame, and its client size. The settings hold
+// Where a window stands: its frame, and its client area. The settings hold
 // the frame's corner with the client size.
 struct WindowPlace {
   QRect frame;
-  QSize client;
-  QRect Stored() const { return QRect(frame.topLeft(), client); }
+  QRect client;
+  QRect Stored() const { return QRect(frame.topLeft(), client.size()); }
 };
 
 // A window manager may give a window its maximised size before it says the

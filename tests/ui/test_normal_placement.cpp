@@ -15,9 +15,13 @@ namespace kelmu {
 namespace {
 
 // Where the window stands: its frame's corner and client size, and the
-// frame's size when it is not the client's.
+// frame's size when it is not the client's. Such a frame is fluxbox's: a
+// border as wide all round, 1 or none, around a title bar 19 high above the
+// client area.
 WindowPlace At(int x, int y, int w, int h, int frameW = 0, int frameH = 0) {
-  return {QRect(x, y, frameW ? frameW : w, frameH ? frameH : h), QSize(w, h)};
+  const int border = frameW ? (frameW - w) / 2 : 0;
+  const int title = frameH ? 19 : 0;
+  return {QRect(x, y, frameW ? frameW : w, frameH ? frameH : h), QRect(x + border, y + border + title, w, h)};
 }
 
 // What the window shows, in the order Qt and the window manager tell it: a
@@ -127,6 +131,14 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
        kMaximisedAt, kUsers},
       {"maximised across, then down, the news before the sizes",
        {kResized, kHeldAcross, kAcross, kHeldBoth, kBoth, kMaximised},
+       kMaximisedAt, kUsers},
+      // fluxbox drops the border once it holds the window maximised; Qt,
+      // acting on the half step after that, frames it without the border.
+      {"maximised down, then across, the half step framed without its border",
+       {kResized, Seen(101, 1, 700, 856, 700, 878), kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
+      {"maximised across, then down, the half step framed without its border",
+       {kResized, Seen(1, 81, 1278, 500, 1278, 522), kHeldBoth, kMaximised},
        kMaximisedAt, kUsers},
       // Closed while maximised in one direction only: normal for Qt.
       {"maximised down only, the news after the size", {kResized, kDown, kHeldDown},
