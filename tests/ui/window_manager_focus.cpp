@@ -1415,39 +1415,46 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
     const char* what;
     std::vector<Qt::Orientations> asked;  // one request after the other
     const char* stored;
+    // Under fluxbox, whose two steps race Qt's reading of the first: Qt may
+    // frame the half step with the edges of the maximised window, which a
+    // round seldom shows.
+    int fluxboxRounds = 1;
   };
   const Qt::Orientations both = Qt::Horizontal | Qt::Vertical;
   const char* const maximised = "WINDOWSTATE=2 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 ";
   const Row rows[] = {
-      {"both at once", {both}, maximised},
+      {"both at once", {both}, maximised, 16},
       {"down, then across", {Qt::Vertical, both}, maximised},
       {"across, then down", {Qt::Horizontal, both}, maximised},
       {"down only", {Qt::Vertical}, "WINDOWSTATE=0 HEIGHT=7500 WIDTH=10500 TOP=1200 LEFT=1500 "},
   };
+  const bool fluxbox = qEnvironmentVariable("KELMU_TEST_WM") == QLatin1String("fluxbox");
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    ASSERT_NO_FATAL_FAILURE(Store("0"));
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
-    ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
-    for (const Qt::Orientations held : r.asked) {
-      QStringList directions;
-      if (held & Qt::Vertical) directions << QStringLiteral("maximized_vert");
-      if (held & Qt::Horizontal) directions << QStringLiteral("maximized_horz");
-      ASSERT_NO_FATAL_FAILURE(
-          Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,") + directions.join(',')}));
-      // Qt tells a window maximised in one direction as a normal one.
-      ASSERT_TRUE(Until(
-          [&] {
-            return (held & Qt::Vertical ? win_->height() > kNormal.height() : win_->height() == 500) &&
-                   (held & Qt::Horizontal ? win_->width() > kNormal.width() : win_->width() == 700) &&
-                   win_->isMaximized() == (held == both);
-          },
-          kWait))
-          << "not maximised: " << directions.join(',').toStdString();
+    for (int round = 1; round <= (fluxbox ? r.fluxboxRounds : 1); ++round) {
+      SCOPED_TRACE(std::string(r.what) + ", round " + std::to_string(round));
+      ASSERT_NO_FATAL_FAILURE(Store("0"));
+      ASSERT_NO_FATAL_FAILURE(Start());
+      ASSERT_TRUE(Until([this] { return Placed() == kNormal; }, kWait));
+      ASSERT_NO_FATAL_FAILURE(Resize(QSize(700, 500)));
+      for (const Qt::Orientations held : r.asked) {
+        QStringList directions;
+        if (held & Qt::Vertical) directions << QStringLiteral("maximized_vert");
+        if (held & Qt::Horizontal) directions << QStringLiteral("maximized_horz");
+        ASSERT_NO_FATAL_FAILURE(Wmctrl(
+            win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,") + directions.join(',')}));
+        // Qt tells a window maximised in one direction as a normal one.
+        ASSERT_TRUE(Until(
+            [&] {
+              return (held & Qt::Vertical ? win_->height() > kNormal.height() : win_->height() == 500) &&
+                     (held & Qt::Horizontal ? win_->width() > kNormal.width() : win_->width() == 700) &&
+                     win_->isMaximized() == (held == both);
+            },
+            kWait))
+            << "not maximised: " << directions.join(',').toStdString();
+      }
+      ASSERT_NO_FATAL_FAILURE(Close());
+      EXPECT_EQ(Stored(), r.stored);
     }
-    ASSERT_NO_FATAL_FAILURE(Close());
-    EXPECT_EQ(Stored(), r.stored);
   }
 }
 
