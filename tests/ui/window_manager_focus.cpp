@@ -1023,8 +1023,7 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
     ASSERT_TRUE(open.contains(intoB)) << "the Open dialog leaves B free";
     ASSERT_TRUE(saveAs.contains(intoHH)) << "the Save As dialog leaves HH free";
   }
-  const std::string openPath = KeysTyping(path);
-  const std::string open = "ctrl+o" + openPath + " Return";
+  const std::string open = KeysTyping(path).substr(1) + " Return";
   for (int round = 0; round < 4; ++round) {
     const bool busy = round % 2 == 1;
     SCOPED_TRACE(std::string(busy ? "busy, " : "") + "round " + std::to_string(round));
@@ -1046,7 +1045,7 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
       EXPECT_EQ(Fields(saved.readAll()), Fields(expected));
     };
     {
-      SCOPED_TRACE("Open, the whole path, Return, a click into B, 1 6");
+      SCOPED_TRACE("Ctrl+O; the whole path, Return, a click into B, 1 6");
       B()->setText(QStringLiteral("3.25"));
       scroll->setValue(0);
       hh->setFocus(Qt::OtherFocusReason);
@@ -1055,7 +1054,11 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
       ASSERT_TRUE(Until([&] { return hh->hasFocus(); }, kWait));
       Xdo({QStringLiteral("mousemove"), QString::number(intoB.x()), QString::number(intoB.y())});
       const LeftOpen leftOpen;
-      ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(open.c_str(), "1 6", busy, 0));
+      WhenModalIs<QFileDialog>([&](QFileDialog* d) {
+        WaitActive(d);
+        TypeAndClickAhead(open.c_str(), "1 6", busy, 0);
+      });
+      PressKey("ctrl+o");
       EXPECT_TRUE(Until([&] { return win_->App().State.CurrentFilePath == path.toStdString(); }, kWait))
           << "the design's file: " << win_->App().State.CurrentFilePath;
       EXPECT_TRUE(BShows("16")) << "B shows " << B()->text().toStdString();
