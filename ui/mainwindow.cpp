@@ -1000,11 +1000,7 @@ void MainWindow::ApplyPlacement(int heightTw, int widthTw, int topTw, int leftTw
 
 WindowPlace MainWindow::WhereNow() const { return WindowPlace{frameGeometry(), geometry()}; }
 
-QMargins MainWindow::FrameMargins() const {
-  const QRect f = frameGeometry();
-  const QRect g = geometry();
-  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-}
+QMargins MainWindow::FrameMargins() const { return WhereNow().Edges(); }
 
 void MainWindow::FitOnScreen() {
   const QRect now(pos(), size());

@@ -10,14 +10,6 @@ namespace {
 // at the new.
 constexpr std::size_t kKept = 4;
 
-// The frame that `client` has within the edges that `framed` has around its own.
-QRect FramedAs(const QRect& client, const WindowPlace& framed) {
-  const QRect& f = framed.frame;
-  const QRect& c = framed.client;
-  return client.marginsAdded(
-      QMargins(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom()));
-}
-
 // A window manager's half step from `placedBefore` towards `full`: the frame
 // spans `full` in one of `directions` and stands as before in the other. The
 // step keeps the frame's edges; but Qt reads the edges as it acts on the
@@ -27,7 +19,7 @@ QRect FramedAs(const QRect& client, const WindowPlace& framed) {
 bool HalfStep(const WindowPlace& placedBefore, const WindowPlace& placedStep, const QRect& full,
               Qt::Orientations directions) {
   const QRect& before = placedBefore.frame;
-  const QRect step = FramedAs(placedStep.client, placedBefore);
+  const QRect step = placedStep.client.marginsAdded(placedBefore.Edges());
   const bool asBeforeAcross = step.left() == before.left() && step.width() == before.width();
   const bool asBeforeDown = step.top() == before.top() && step.height() == before.height();
   const bool spansDown = step.top() == full.top() && step.height() == full.height();

@@ -2,6 +2,7 @@
 // what the window shows while it is in that state.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <Qt>
@@ -15,6 +16,11 @@ struct WindowPlace {
   QRect frame;
   QRect client;
   QRect Stored() const { return QRect(frame.topLeft(), client.size()); }
+  // The frame's edges around the client area.
+  QMargins Edges() const {
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+  }
 };
 
 // A window manager may give a window its maximised size before it says the
