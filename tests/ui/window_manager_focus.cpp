@@ -3,8 +3,8 @@
 // focus, as the user's keys do, and the window is maximised, restored,
 // minimised and closed by the window manager (wmctrl), as by its title bar.
 // Run by under_window_manager.sh.
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -52,6 +52,7 @@
 #include "ui/reinforcement_dialog.h"
 #include "ui/reinforcement_grid.h"
 #include "ui/startup.h"
+#include "ui/window_state_filter.h"
 
 #include <xcb/xcb.h>
 
@@ -1238,61 +1239,6 @@ TEST_F(UnderWindowManager, AWholePathTypedAtOnceIntoAFileDialogOpensOrSavesIt) {
   }
 }
 
-// Whether the last news of a window's state that Qt has read said the window
-// manager holds `w` maximised both ways. Qt reads the state as it stands when
-// it reads the news: a restore asked for before Qt has read the news of the
-// maximise finds the window manager's state unchanged since Qt last read it,
-// and Qt keeps the window maximised for good.
-class MaximisedNews : public QAbstractNativeEventFilter {
- public:
-  explicit MaximisedNews(std::function<const QWidget*()> window) : window_(std::move(window)) {
-    xcb_connection_t* c = XConnection();
-    if (!c) return;
-    const auto atom = [c](const char* name) {
-      xcb_intern_atom_reply_t* reply =
-          xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-      const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
-      std::free(reply);
-      return a;
-    };
-    state_ = atom("_NET_WM_STATE");
-    vert_ = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    horz_ = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    qApp->installNativeEventFilter(this);
-  }
-  ~MaximisedNews() override { qApp->removeNativeEventFilter(this); }
-  MaximisedNews(const MaximisedNews&) = delete;
-  MaximisedNews& operator=(const MaximisedNews&) = delete;
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    const auto* e = static_cast<const xcb_property_notify_event_t*>(message);
-    const QWidget* w = window_();
-    if (type != "xcb_generic_event_t" || (e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || e->atom != state_ ||
-        !w || e->window != w->winId())
-      return false;
-    // Read as Qt reads it, right after this.
-    xcb_connection_t* c = XConnection();
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, e->window, state_, XCB_ATOM_ATOM, 0, 64), nullptr);
-    bool v = false, h = false;
-    if (reply && reply->format == 32) {
-      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
-        v = v || atoms[i] == vert_;
-        h = h || atoms[i] == horz_;
-      }
-    }
-    std::free(reply);
-    maximised = v && h;
-    return false;
-  }
-  bool maximised = false;
-
- private:
-  std::function<const QWidget*()> window_;
-  xcb_atom_t state_ = XCB_ATOM_NONE, vert_ = XCB_ATOM_NONE, horz_ = XCB_ATOM_NONE;
-};
-
 // The placement stored at exit: the normal placement, whatever the window's
 // state. 900 x 600 pixels with the frame's corner at (100, 80), in twips.
 class WindowPlacement : public ProgramTest<Messages> {
@@ -1347,7 +1293,7 @@ class WindowPlacement : public ProgramTest<Messages> {
     return Until(
         [this] {
           return win_->isMaximized() && win_->width() > kNormal.width() && win_->height() > kNormal.height() &&
-                 news_.maximised;
+                 heldBothWays_;
         },
         kWait);
   }
@@ -1386,7 +1332,14 @@ class WindowPlacement : public ProgramTest<Messages> {
     win_ = nullptr;
   }
 
-  MaximisedNews news_{[this] { return win_; }};
+  // Whether the last news of the window's state that Qt has read said the
+  // window manager holds it maximised both ways. Qt reads the state as it
+  // stands when it reads the news: a restore asked for before Qt has read the
+  // news of the maximise finds the state unchanged since Qt last read it, and
+  // Qt keeps the window maximised for good.
+  bool heldBothWays_ = false;
+  WindowStateFilter news_{[this] { return win_ ? static_cast<std::uint32_t>(win_->internalWinId()) : 0u; },
+                          [this](Qt::Orientations held) { heldBothWays_ = held == (Qt::Horizontal | Qt::Vertical); }};
 };
 
 // Started maximised, the window restores to the stored placement, and that
