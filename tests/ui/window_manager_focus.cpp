@@ -410,6 +410,23 @@ class UnderWindowManager : public ProgramTest<Messages> {
   bool BShows(const char* text) {
     return Until([&] { return B()->text() == QString::fromUtf8(text); }, kWait);
   }
+  InputBox* HH() { return win_->Box(1); }
+  static void PointAt(const QPoint& at) {
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  }
+  // B focused with 1.5 in it, HH holding `hh`, the pointer over HH at `intoHH`.
+  void ReadyToClickIntoHH(const QPoint& intoHH, const char* hh) {
+    ASSERT_NO_FATAL_FAILURE(ClickIntoB());
+    B()->setText(QStringLiteral("1.5"));
+    HH()->setText(QString::fromUtf8(hh));
+    PointAt(intoHH);
+  }
+  // B and HH come to show `b` and `hh`.
+  void ExpectBAndHH(const char* b, const char* hh) {
+    const auto shown = [this] { return "B HH: " + B()->text().toStdString() + " " + HH()->text().toStdString(); };
+    EXPECT_TRUE(BShows(b)) << shown();
+    EXPECT_TRUE(Until([&] { return HH()->text() == QString::fromUtf8(hh); }, kWait)) << shown();
+  }
   // Started with a design file open, "1.2" typed into B; the file's path.
   QString StartTypingIntoAFile() {
     const QString path = data_.filePath(QStringLiteral("chan.kl3"));
@@ -869,7 +886,7 @@ TEST_F(UnderWindowManager, KeysTypedAtOnceAsADialogClosesRunTheMenu) {
 TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
-  InputBox* hh = win_->Box(1);
+  InputBox* hh = HH();
   ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
   const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
   struct Row {
@@ -883,10 +900,7 @@ TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(r.what) + (busy ? ", busy" : "") + ", " + std::to_string(gap) + " ms, round " +
                    std::to_string(round));
-      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-      B()->setText(QStringLiteral("1.5"));
-      hh->setText(QStringLiteral("1"));
-      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      ASSERT_NO_FATAL_FAILURE(ReadyToClickIntoHH(intoHH, "1"));
       const LeftOpen leftOpen;
       WhenModal([&](QWidget* d) {
         WaitActive(d);
@@ -894,9 +908,7 @@ TEST_F(UnderWindowManager, AClickAmongKeysTypedAsADialogClosesActsInItsPlace) {
         TypeAndClickAhead("Escape 4 2", "7", busy, gap);
       });
       win_->Action(r.command)->trigger();
-      EXPECT_TRUE(BShows("42.000")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
-      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String("7"); }, kWait))
-          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectBAndHH("42.000", "7");
       ExpectEachKeyOnce();
       ASSERT_NO_FATAL_FAILURE(ExpectTheShortcutsRun());
     }
@@ -934,7 +946,7 @@ std::string KeysTyping(const QString& text) {
 TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnderIt) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
-  InputBox* hh = win_->Box(1);
+  InputBox* hh = HH();
   ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
   const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
   const char* const rows[] = {"alt+f i Escape 4 2", "alt+h a Escape 4 2"};
@@ -942,15 +954,10 @@ TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnd
     const bool busy = round % 2 == 1;
     for (const char* keys : rows) {
       SCOPED_TRACE(std::string(keys) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
-      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-      B()->setText(QStringLiteral("1.5"));
-      hh->setText(QStringLiteral("1"));
-      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      ASSERT_NO_FATAL_FAILURE(ReadyToClickIntoHH(intoHH, "1"));
       const LeftOpen leftOpen;
       ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(keys, "7", busy, 0, !busy));
-      EXPECT_TRUE(BShows("42.000")) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
-      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String("7"); }, kWait))
-          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectBAndHH("42.000", "7");
       ExpectEachKeyOnce();
       ExpectNoWindowLeftOpen();
     }
@@ -995,7 +1002,7 @@ std::vector<std::vector<Field>> Fields(const QByteArray& file) {
 TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
   const QString path = data_.filePath(QStringLiteral("chan.kl3"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  InputBox* hh = win_->Box(1);
+  InputBox* hh = HH();
   InputBox* f = win_->Box(kFBox);
   // Low enough that the input area scrolls.
   const QSize low(win_->width(), 400);
@@ -1054,7 +1061,7 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
       win_->App().State.Modified = 0;
       ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
       ASSERT_TRUE(Until([&] { return hh->hasFocus(); }, kWait));
-      Xdo({QStringLiteral("mousemove"), QString::number(intoB.x()), QString::number(intoB.y())});
+      PointAt(intoB);
       const LeftOpen leftOpen;
       WhenModalIs<QFileDialog>([&](QFileDialog* d) {
         WaitActive(d);
@@ -1080,20 +1087,15 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
                         {"a wheel turn over HH", Pointer::kWheel, "457", "1.500"}};
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string("Save As cancelled with Escape, 4 5, ") + r.what + ", 7");
-      ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-      B()->setText(QStringLiteral("1.5"));
-      hh->setText(QStringLiteral("1.500"));
       scroll->setValue(0);
-      Xdo({QStringLiteral("mousemove"), QString::number(intoHH.x()), QString::number(intoHH.y())});
+      ASSERT_NO_FATAL_FAILURE(ReadyToClickIntoHH(intoHH, "1.500"));
       const LeftOpen leftOpen;
       WhenModalIs<QFileDialog>([&](QFileDialog* d) {
         WaitActive(d);
         TypeAndClickAhead("Escape 4 5", "7", busy, 0, false, r.pointer);
       });
       win_->Action(Command::SaveAs)->trigger();
-      EXPECT_TRUE(BShows(r.b)) << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
-      EXPECT_TRUE(Until([&] { return hh->text() == QLatin1String(r.hh); }, kWait))
-          << "B HH: " << B()->text().toStdString() << " " << hh->text().toStdString();
+      ExpectBAndHH(r.b, r.hh);
       ExpectEachKeyOnce();
       if (r.pointer == Pointer::kWheel) {
         EXPECT_GT(scroll->value(), 0) << "the wheel turn scrolled nothing";
