@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -110,9 +111,9 @@ QWindow* WindowShowingAt(const QPointF& at) {
 // where no window of the program shows there, though Qt still learns which
 // buttons are down.
 template <typename Pointer>
-void AimAtTheScreenNow(Pointer& pointer, bool madeOnAGoneWindow) {
+void AimAtTheScreenNow(Pointer& pointer) {
   if (pointer.flags & WindowSystemEvent::NullWindow) return;  // Qt finds the window itself
-  if (!madeOnAGoneWindow && pointer.window && pointer.window->isVisible()) return;
+  if (pointer.window && pointer.window->isVisible()) return;
   QWindow* at = WindowShowingAt(pointer.globalPos);
   pointer.window = at;
   if (at) pointer.localPos = at->mapFromGlobal(pointer.globalPos);
@@ -191,7 +192,7 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
   bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
   template <typename Pointer>
   bool GiveWhereTheScreenIsNow(Pointer& pointer) {
-    AimAtTheScreenNow(pointer, focus_.MadeOnAGoneWindow(pointer.timestamp));
+    AimAtTheScreenNow(pointer);
     return Give(&pointer);
   }
 
@@ -216,6 +217,9 @@ DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::ma
   connection_ = XConnection();
   if (connection_) {
     xinputCode_ = XInputCode(connection_);
+    goneWindowStandIn_ = std::make_unique<QWindow>();
+    goneWindowStandIn_->setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
+    goneWindowStandIn_->create();
     qApp->installNativeEventFilter(this);
   }
   // Back in an event loop that waits for the user: the command that the
@@ -243,8 +247,8 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
     case XCB_GE_GENERIC: {
       // A click or wheel turn on a window that the program has destroyed
       // since (a dialog closed by a key typed before it): Qt reads none for a
-      // window that is gone, so it is read for the main window and aimed
-      // where the screen is as it is given.
+      // window that is gone, so it is read for the stand-in, and the gate aims
+      // it where the screen is as it is given.
       if (xinputCode_ == 0 || reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension != xinputCode_)
         return false;
       // The button events' layout is the motion's too; a wheel turn comes as
@@ -253,30 +257,35 @@ bool DialogFocus::nativeEventFilter(const QByteArray& eventType, void* message, 
       if (pointer->event_type != XCB_INPUT_BUTTON_PRESS && pointer->event_type != XCB_INPUT_BUTTON_RELEASE &&
           pointer->event_type != XCB_INPUT_MOTION)
         return false;
-      if (ProgramWindow(pointer->event) || !main_.windowHandle() || !main_.windowHandle()->handle()) return false;
-      const QPoint origin = main_.windowHandle()->handle()->geometry().topLeft();
-      pointer->event = static_cast<xcb_window_t>(main_.internalWinId());
+      if (!destroyed_.contains(pointer->event)) return false;
+      const QPoint origin = goneWindowStandIn_->geometry().topLeft();
+      pointer->event = static_cast<xcb_window_t>(goneWindowStandIn_->winId());
       pointer->event_x = pointer->root_x - static_cast<xcb_input_fp1616_t>(origin.x() * 65536);
       pointer->event_y = pointer->root_y - static_cast<xcb_input_fp1616_t>(origin.y() * 65536);
-      if (goneWindowInput_.size() == kGoneWindowInputKept) goneWindowInput_.pop_front();
-      goneWindowInput_.push_back(pointer->time);
       return false;
     }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
       auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
       lastInputTime_ = key->time;
-      // Qt reads no key for a window that is gone; the window below takes it.
-      if (!ShownWindow(key->event))
-        if (QWidget* below = WindowBelow()) key->event = static_cast<xcb_window_t>(below->winId());
+      // Qt reads no key for a window that is gone either.
+      if (destroyed_.contains(key->event)) key->event = static_cast<xcb_window_t>(goneWindowStandIn_->winId());
       return false;
     }
+    case XCB_DESTROY_NOTIFY:
+      // The server sends nothing for the window after this.
+      destroyed_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+      return false;
     default:
       return false;
   }
 }
 
 bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
+  if (connection_ && event->type() == QEvent::PlatformSurface && watched->isWindowType() &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+    destroyed_.insert(static_cast<xcb_window_t>(static_cast<QWindow*>(watched)->winId()));
   // The X server is told before the window goes: its going would move the
   // focus to where the window manager left it, and the user's next keys
   // with it. A close from the title bar may be refused.
@@ -304,18 +313,15 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool DialogFocus::MadeOnAGoneWindow(unsigned long time) const {
-  return std::find(goneWindowInput_.begin(), goneWindowInput_.end(), time) != goneWindowInput_.end();
-}
-
 bool DialogFocus::GoesOnNow(const QWindow* window) const {
   // A key never overtakes one typed before it, nor reaches the window below
   // a closed dialog before the command that opened the dialog has gone on:
   // that command may open the next window of its own (Save As its question).
   if (InputWaits()) return false;
   QWidget* w = window ? WidgetOf(window) : nullptr;
-  // Qt's own choice: its window with the focus.
-  if (!w) return true;
+  // Qt's own choice: its window with the focus; a key of a destroyed window
+  // is the window below's, as one of a closed window.
+  if (!w) return !window || window->isVisible();
   if (!IsMainOrModalWindow(*w, main_)) return w->isVisible();  // a menu or a list
   // A window that another has opened over, or one that has closed.
   if (w != WindowBelow()) return false;

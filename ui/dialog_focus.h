@@ -18,10 +18,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 
 #include <xcb/xcb.h>
 
@@ -73,9 +73,6 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // Input waits now, in its place: some waits before it, or a dialog has
   // closed and the command that opened it has not yet left the window.
   bool InputWaits() const { return !held_.empty() || closing_; }
-  // Whether the click, wheel turn or move of `time` was made on a window that
-  // was destroyed before Qt read it.
-  bool MadeOnAGoneWindow(unsigned long time) const;
   void DeliverHeldInput();
 
   QWidget& main_;
@@ -88,10 +85,12 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   bool closing_ = false;
   // The X input extension's event code; 0 off X11 or without it.
   std::uint8_t xinputCode_ = 0;
-  // The times of the last clicks, wheel turns and moves read for the main
-  // window in place of a window that was gone: enough for those that wait.
-  static constexpr std::size_t kGoneWindowInputKept = 32;
-  std::deque<std::uint32_t> goneWindowInput_;
+  // The X windows the program has destroyed and whose end the X server has
+  // not yet told: input it sent for them before may still come.
+  std::set<xcb_window_t> destroyed_;
+  // Never shown: Qt reads the input of a destroyed window for it, which it
+  // would drop otherwise, and the gate knows that input by it.
+  std::unique_ptr<QWindow> goneWindowStandIn_;
   std::unique_ptr<KeyGate> gate_;
   std::deque<std::unique_ptr<HeldInput>> held_;
 };

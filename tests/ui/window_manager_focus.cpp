@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QTextCursor>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -127,16 +128,27 @@ bool HasKeys(const QWidget* w) {
   std::free(focus);
   return has;
 }
-// Where the X server has the top left of `w`'s window on the screen.
-QPoint XPlace(const QWidget* w) {
+// Where the X server has the top left of the X window `id` on the screen.
+QPoint XPlace(xcb_window_t id) {
   xcb_connection_t* c = XConnection();
   if (!c) return {};
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_translate_coordinates_reply_t* at =
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w->winId(), root, 0, 0), nullptr);
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
   const QPoint place = at ? QPoint(at->dst_x, at->dst_y) : QPoint();
   std::free(at);
   return place;
+}
+QPoint XPlace(const QWidget* w) { return XPlace(static_cast<xcb_window_t>(w->winId())); }
+// Whether the X window `id` shows on the screen.
+bool XShows(xcb_window_t id) {
+  xcb_connection_t* c = XConnection();
+  if (!c) return false;
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+  const bool shows = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(a);
+  return shows;
 }
 // Once Qt knows where the window manager has put `w`: a click aimed by
 // Qt's idea of it lands there.
@@ -1238,6 +1250,189 @@ TEST_F(UnderWindowManager, AWholePathTypedAtOnceIntoAFileDialogOpensOrSavesIt) {
       EXPECT_EQ(over.readAll().contains("\r\nDA1,1.5,"), r.saves == 1) << "saved over " << saved;
       over.close();
     }
+  }
+}
+
+// Another program with a text box, as the user has one beside this program:
+// it says where its box is and what the box holds.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral(KELMU_DROP_TARGET), {QStringLiteral("900"), QStringLiteral("780"),
+                                                       QStringLiteral("300"), QStringLiteral("30")});
+  }
+  ~OtherProgram() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  // Once its box is on the screen: the box's middle there.
+  std::optional<QPoint> BoxMiddle() {
+    if (!Until([this] { return Read(), window_ != 0 && XShows(window_); }, kWait)) return std::nullopt;
+    return XPlace(window_) + QPoint(150, 15);
+  }
+  // True once the box holds `text`.
+  bool Holds(const QString& text) {
+    return Until([&] { return Read(), text_ == text; }, kWait);
+  }
+  const QString& Text() const { return text_; }
+
+ private:
+  void Read() {
+    while (process_.canReadLine()) {
+      const QString line = QString::fromUtf8(process_.readLine()).chopped(1);
+      if (line.startsWith(QLatin1String("shown "))) window_ = line.mid(6).toUInt();
+      if (line.startsWith(QLatin1String("text "))) text_ = line.mid(5);
+    }
+  }
+  QProcess process_;
+  xcb_window_t window_ = 0;
+  QString text_;
+};
+
+// The mouse held down on `from`, moved away and on to `to`, and let go there, as
+// the user drags: each step once the program has taken the one before it. Qt
+// runs the drag in an event loop of its own, which a wait of the test's would
+// sit below: the steps are taken from a timer, which runs in any loop.
+class Dragging {
+ public:
+  Dragging(const QPoint& from, const QPoint& to) : to_(to) {
+    Xdo({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+         QStringLiteral("mousedown"), QStringLiteral("1")});
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    timer_.start(5);
+  }
+  Dragging(const Dragging&) = delete;
+  Dragging& operator=(const Dragging&) = delete;
+  // Let go where it was taken to, and the drag has ended.
+  bool Done() const { return done_; }
+  // For a failure's message.
+  std::string State() const {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return "at step " + std::to_string(step_) + ", the cursor " + (c ? std::to_string(int(c->shape())) : "Qt's own");
+  }
+
+ private:
+  static bool Dragged() { return QGuiApplication::overrideCursor() != nullptr; }
+  // The window under the pointer takes the drop: Qt shows it by the cursor.
+  static bool Taken() {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c && (c->shape() == Qt::DragMoveCursor || c->shape() == Qt::DragCopyCursor);
+  }
+  void Step() {
+    if (xdotool_ && xdotool_->state() != QProcess::NotRunning) return;
+    // A drag that does not end keeps the test in Qt's loop for good: it is
+    // ended as the user would, and the test fails.
+    if (!done_ && !gaveUp_ && deadline_.hasExpired()) {
+      gaveUp_ = true;
+      Start({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("Escape")});
+      return;
+    }
+    if (gaveUp_) return;
+    switch (step_) {
+      case 0:  // away from the press, further than Qt's start distance
+        Start({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("20"), QStringLiteral("4")});
+        break;
+      case 1:
+        if (!Dragged()) return;
+        Start({QStringLiteral("mousemove"), QString::number(to_.x() - 4), QString::number(to_.y())});
+        break;
+      case 2:  // over the place, which is told of the drag as the pointer moves on it
+        Start({QStringLiteral("mousemove"), QString::number(to_.x()), QString::number(to_.y())});
+        break;
+      case 3:
+        if (!Taken()) {
+          // A window manager may hold a move back: the pointer moves on the place again.
+          if (++nudges_ % 40 == 0)
+            Start({QStringLiteral("mousemove"), QString::number(to_.x() - nudges_ / 40 % 2),
+                   QString::number(to_.y())});
+          return;
+        }
+        Start({QStringLiteral("mouseup"), QStringLiteral("1")});
+        break;
+      case 4:
+        if (Dragged()) return;
+        done_ = true;
+        timer_.stop();
+        return;
+    }
+    ++step_;
+  }
+  void Start(const QStringList& args) {
+    xdotool_ = std::make_unique<QProcess>();
+    xdotool_->start(QStringLiteral("xdotool"), args);
+  }
+
+  const QPoint to_;
+  const QDeadlineTimer deadline_{kWait};
+  QTimer timer_;
+  std::unique_ptr<QProcess> xdotool_;
+  int step_ = 0;
+  int nudges_ = 0;
+  bool done_ = false;
+  bool gaveUp_ = false;
+};
+
+// Text dragged out of a dialog into another program's text box lands there,
+// and the drag ends: the dialog takes the keys typed next, Escape among them.
+// Dragged within its own box, the text moves.
+TEST_F(UnderWindowManager, TextDraggedOutOfADialogLandsAndTheDragEnds) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  OtherProgram other;
+  const std::optional<QPoint> otherBox = other.BoxMiddle();
+  ASSERT_TRUE(otherBox) << "the other program shows no box";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const LeftOpen leftOpen;
+    bool closed = false;
+    WhenModalIs<FileInfoDialog>([&](FileInfoDialog* d) {
+      WaitActive(d);
+      CommentEdit* box = d->CommentBox();
+      // The place of the gap before character `i` of the comment, on the screen.
+      const auto at = [box](int i) {
+        QTextCursor c(box->document());
+        c.setPosition(i);
+        return box->viewport()->mapToGlobal(box->cursorRect(c).center());
+      };
+      const auto select = [box](int from, int to) {
+        QTextCursor c(box->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+      };
+      {
+        SCOPED_TRACE("out of the dialog");
+        const QString comment = QStringLiteral("abc%1").arg(round);
+        box->setPlainText(comment);
+        select(0, 4);
+        // Dropped after what the other box holds.
+        const QString held = other.Text();
+        const Dragging drag((at(1) + at(2)) / 2, *otherBox);
+        EXPECT_TRUE(Until([&] { return drag.Done(); }, kWait)) << "the drag goes on " << drag.State();
+        EXPECT_TRUE(other.Holds(held + comment)) << "the other program's box holds " << other.Text().toStdString();
+        const QString left = box->toPlainText();
+        PressKey("End");
+        TypeKeys("x");
+        EXPECT_TRUE(Until([&] { return box->toPlainText() == left + QLatin1Char('x'); }, kWait))
+            << "the comment reads " << box->toPlainText().toStdString();
+      }
+      {
+        SCOPED_TRACE("within the box");
+        box->setPlainText(QStringLiteral("abcdef"));
+        // Taken off the spot of the press before, which would make it a double click.
+        select(3, 6);
+        const Dragging drag((at(4) + at(5)) / 2, at(0));
+        EXPECT_TRUE(Until([&] { return drag.Done(); }, kWait)) << "the drag goes on " << drag.State();
+        EXPECT_TRUE(Until([&] { return box->toPlainText() == QLatin1String("defabc"); }, kWait))
+            << "the comment reads " << box->toPlainText().toStdString();
+      }
+      PressKey("Escape");
+      closed = Until([d] { return !d->isVisible(); }, kWait);
+    });
+    win_->Action(Command::FileInfo)->trigger();
+    EXPECT_TRUE(closed) << "Escape did not close the dialog";
   }
 }
 
