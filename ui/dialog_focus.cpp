@@ -9,14 +9,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <private/qguiapplication_p.h>
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -84,6 +83,13 @@ QWindow* WindowWithTheKeys(xcb_connection_t* connection) {
   return w ? w->windowHandle() : nullptr;
 }
 
+// Whether input reaches `w`: the program's modal windows are modal for all of
+// its windows, but for the top one and the windows it opens.
+bool NoModalWindowBlocks(const QWindow& w) {
+  const QWindow* modal = QGuiApplication::modalWindow();
+  return !modal || &w == modal || modal->isAncestorOf(&w, QWindow::IncludeTransients);
+}
+
 // The program's window that shows at the screen point `at` now, as the user
 // sees the screen: a menu or list over the windows, the window that no modal
 // window blocks over the ones it blocks. Null where none shows.
@@ -94,7 +100,7 @@ QWindow* WindowShowingAt(const QPointF& at) {
     if (!w->isVisible() || w->type() == Qt::ToolTip || (w->windowStates() & Qt::WindowMinimized) ||
         !w->geometry().contains(at.toPoint()))
       continue;
-    const int rank = w->type() == Qt::Popup ? 3 : QGuiApplicationPrivate::instance()->isWindowBlocked(w) ? 1 : 2;
+    const int rank = w->type() == Qt::Popup ? 3 : NoModalWindowBlocks(*w) ? 2 : 1;
     if (rank > foundRank) {
       found = w;
       foundRank = rank;
@@ -111,12 +117,10 @@ QWindow* WindowShowingAt(const QPointF& at) {
 // where no window of the program shows there, though Qt still learns which
 // buttons are down.
 template <typename Pointer>
-void AimAtTheScreenNow(Pointer& pointer) {
-  if (pointer.flags & WindowSystemEvent::NullWindow) return;  // Qt finds the window itself
-  if (pointer.window && pointer.window->isVisible()) return;
-  QWindow* at = WindowShowingAt(pointer.globalPos);
-  pointer.window = at;
-  if (at) pointer.localPos = at->mapFromGlobal(pointer.globalPos);
+QWindow* WindowActedOn(const Pointer& pointer) {
+  if (pointer.flags & WindowSystemEvent::NullWindow) return nullptr;  // Qt finds the window itself
+  if (pointer.window && pointer.window->isVisible()) return pointer.window;
+  return WindowShowingAt(pointer.globalPos);
 }
 
 // The program's window that Qt's window `window` shows.
@@ -145,30 +149,25 @@ struct DialogFocus::HeldInput {
 };
 
 // Sees each event Qt reads from the window system as Qt is about to act on
-// it: the user's input then is either given on at once, or held whole.
-class DialogFocus::KeyGate : public QWindowSystemEventHandler {
+// it: the user's input then either goes on at once, to the window the one
+// rule names, or waits whole.
+class DialogFocus::InputGate : public QWindowSystemEventHandler {
  public:
-  explicit KeyGate(DialogFocus& focus) : focus_(focus) {
+  explicit InputGate(DialogFocus& focus) : focus_(focus) {
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
   }
-  ~KeyGate() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
-  KeyGate(const KeyGate&) = delete;
-  KeyGate& operator=(const KeyGate&) = delete;
+  ~InputGate() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+  InputGate(const InputGate&) = delete;
+  InputGate& operator=(const InputGate&) = delete;
 
   bool sendEvent(WindowSystemEvent* event) override {
     switch (event->type) {
-      case QWindowSystemInterfacePrivate::Key: {
-        const auto& key = *static_cast<WindowSystemKey*>(event);
-        if (focus_.GoesOnNow(key.window)) break;
-        return Hold(key);
-      }
-      // The pointer waits as keys do: a click would take the focus that a
-      // key typed before it was typed into, or act on the window below a
-      // closed dialog before the command that opened the dialog goes on.
+      case QWindowSystemInterfacePrivate::Key:
+        return Pass(*static_cast<WindowSystemKey*>(event));
       case QWindowSystemInterfacePrivate::Mouse:
-        return Point(*static_cast<WindowSystemMouse*>(event));
+        return Pass(*static_cast<WindowSystemMouse*>(event));
       case QWindowSystemInterfacePrivate::Wheel:
-        return Point(*static_cast<WindowSystemWheel*>(event));
+        return Pass(*static_cast<WindowSystemWheel*>(event));
       // Qt reads the news of the focus ahead of the input it has yet to act
       // on, and decides on it as the windows were then: a focus it asked for
       // a dialog that has closed since comes back for the hidden dialog, and
@@ -186,25 +185,27 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
     }
     return Give(event);
   }
-  // What Qt does with the event: gives a key to its window, and runs a
-  // shortcut or a dialog's button by its letter on the way; gives a click to
-  // the window it was made in, unless a modal window now covers that.
-  bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
-  template <typename Pointer>
-  bool GiveWhereTheScreenIsNow(Pointer& pointer) {
-    AimAtTheScreenNow(pointer);
-    return Give(&pointer);
+  // What Qt does with the input, given to `to`: a key goes to that window
+  // and runs a shortcut or a dialog's button by its letter on the way; a
+  // click or wheel turn acts there at its screen point.
+  template <typename Input>
+  bool GiveTo(Input& input, QWindow* to) {
+    if (input.window != to) {
+      input.window = to;
+      input.flags &= ~WindowSystemEvent::NullWindow;
+      if constexpr (!std::is_same_v<Input, WindowSystemKey>)
+        if (to) input.localPos = to->mapFromGlobal(input.globalPos);
+    }
+    return Give(&input);
   }
 
  private:
-  template <typename Pointer>
-  bool Point(Pointer& pointer) {
-    if (focus_.InputWaits()) return Hold(pointer);
-    return GiveWhereTheScreenIsNow(pointer);
-  }
+  bool Give(WindowSystemEvent* event) { return QWindowSystemEventHandler::sendEvent(event); }
   // A copy waits in its place; Qt's own is done with.
   template <typename Input>
-  bool Hold(const Input& input) {
+  bool Pass(Input& input) {
+    const std::optional<QWindow*> to = focus_.GivenTo(input, false);
+    if (to) return GiveTo(input, *to);
     focus_.held_.push_back(std::make_unique<HeldInput>(HeldInput{input}));
     return true;
   }
@@ -212,7 +213,7 @@ class DialogFocus::KeyGate : public QWindowSystemEventHandler {
   DialogFocus& focus_;
 };
 
-DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::make_unique<KeyGate>(*this)) {
+DialogFocus::DialogFocus(QWidget& mainWindow) : main_(mainWindow), gate_(std::make_unique<InputGate>(*this)) {
   qApp->installEventFilter(this);
   connection_ = XConnection();
   if (connection_) {
@@ -313,18 +314,39 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool DialogFocus::GoesOnNow(const QWindow* window) const {
-  // A key never overtakes one typed before it, nor reaches the window below
-  // a closed dialog before the command that opened the dialog has gone on:
-  // that command may open the next window of its own (Save As its question).
-  if (InputWaits()) return false;
+template <typename Input>
+std::optional<QWindow*> DialogFocus::GivenTo(const Input& input, bool inTurn) const {
+  QWidget* below = WindowBelow();
+  if (inTurn) {
+    // Input that waited waits on for a window to take it, and for a button
+    // pressed from the keyboard to act: the command goes on once it has.
+    if (!below || AboutToAct(*below)) return std::nullopt;
+  } else if (InputWaits()) {
+    // Input never overtakes input made before it, nor reaches the window
+    // below a closed dialog before the command that opened the dialog has
+    // gone on: that command may open the next window of its own (Save As its
+    // question). A click would take the focus that a key before it was typed
+    // into.
+    return std::nullopt;
+  }
+  if constexpr (std::is_same_v<Input, WindowSystemKey>) {
+    // The window the command leaves.
+    if (inTurn) return below->windowHandle();
+    if (TakesTheKeyNow(input.window, below)) return input.window;
+    return std::nullopt;
+  } else {
+    return WindowActedOn(input);
+  }
+}
+
+bool DialogFocus::TakesTheKeyNow(QWindow* window, QWidget* below) const {
   QWidget* w = window ? WidgetOf(window) : nullptr;
   // Qt's own choice: its window with the focus; a key of a destroyed window
   // is the window below's, as one of a closed window.
   if (!w) return !window || window->isVisible();
   if (!IsMainOrModalWindow(*w, main_)) return w->isVisible();  // a menu or a list
   // A window that another has opened over, or one that has closed.
-  if (w != WindowBelow()) return false;
+  if (w != below) return false;
   // A window that Qt has not yet heard is active: typed slowly, the key would
   // find it active, and the focus it took from the window under it.
   if (QApplication::activeWindow() != w) return false;
@@ -333,28 +355,18 @@ bool DialogFocus::GoesOnNow(const QWindow* window) const {
 
 void DialogFocus::DeliverHeldInput() {
   // A key may open a window of its own (Ctrl+O): that window's event loop
-  // takes the keys after it from here, in order.
+  // takes the input after it from here, in order.
   while (!held_.empty()) {
-    // Keys wait for a window to take them, and for a pressed button to act:
-    // the command goes on once it has.
-    QWidget* below = WindowBelow();
-    if (!below || AboutToAct(*below)) return;
+    const std::optional<QWindow*> to =
+        std::visit([this](const auto& event) { return GivenTo(event, true); }, held_.front()->event);
+    if (!to) return;
     // The window manager may not have activated a window that is opening,
     // or may have given a closed dialog the focus back.
+    QWidget* below = WindowBelow();
     if (QApplication::activeWindow() != below) QApplication::setActiveWindow(below);
     const std::unique_ptr<HeldInput> input = std::move(held_.front());
     held_.pop_front();
-    std::visit(
-        [this, below](auto& event) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(event)>, WindowSystemKey>) {
-            event.window = below->windowHandle();
-            event.flags &= ~WindowSystemEvent::NullWindow;
-            gate_->Give(&event);
-          } else {
-            gate_->GiveWhereTheScreenIsNow(event);
-          }
-        },
-        input->event);
+    std::visit([this, to](auto& event) { gate_->GiveTo(event, *to); }, input->event);
     // A key that closed its window: the command that opened it goes on first.
     if (WindowBelow() != below) return;
   }

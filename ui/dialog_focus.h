@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <xcb/xcb.h>
@@ -43,7 +44,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class KeyGate;
+  class InputGate;
   // A key, click or wheel turn as Qt read it from the window system, not yet
   // given to a window.
   struct HeldInput;
@@ -62,14 +63,21 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   void TakeTheFocusBack(QWidget& below);
   void HandBack(QWidget* closing);
   void ActivateTheWindowBelow();
-  // Whether a key that Qt is about to give to `window` goes on there: no key
-  // waits before it, no dialog has closed since the program last waited for
-  // the user, and `window` is the window below, active, with no button
-  // pressed from the keyboard about to act there (Qt's other windows, menus
-  // and lists, take theirs). Else it waits, with every key after it, until
-  // the program is back in an event loop that waits for the user, where the
-  // window the command leaves takes them.
-  bool GoesOnNow(const QWindow* window) const;
+  // The one rule for the user's input, keys, clicks, wheel turns and moves
+  // alike, as Qt reads it and, once it has waited, as its turn comes
+  // (`inTurn`): none while it waits, else the window it is given to. Input
+  // waits behind input that waits, and after a dialog has closed until the
+  // program is back in an event loop that waits for the user; a key also
+  // until the window below is active with no button pressed from the
+  // keyboard about to act there. In its turn a key goes to the window the
+  // command leaves; a click or wheel turn acts where it was made, as the
+  // screen is when it is given (on none where no window of the program
+  // shows).
+  template <typename Input>
+  std::optional<QWindow*> GivenTo(const Input& input, bool inTurn) const;
+  // Whether `window` takes a key now, with `below` the window below: Qt's
+  // other windows, menus and lists, take theirs.
+  bool TakesTheKeyNow(QWindow* window, QWidget* below) const;
   // Input waits now, in its place: some waits before it, or a dialog has
   // closed and the command that opened it has not yet left the window.
   bool InputWaits() const { return !held_.empty() || closing_; }
@@ -91,7 +99,7 @@ class DialogFocus : public QObject, public QAbstractNativeEventFilter {
   // Never shown: Qt reads the input of a destroyed window for it, which it
   // would drop otherwise, and the gate knows that input by it.
   std::unique_ptr<QWindow> goneWindowStandIn_;
-  std::unique_ptr<KeyGate> gate_;
+  std::unique_ptr<InputGate> gate_;
   std::deque<std::unique_ptr<HeldInput>> held_;
 };
 
