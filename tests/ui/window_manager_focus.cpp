@@ -3,6 +3,7 @@
 // focus, as the user's keys do, and the window is maximised, restored,
 // minimised and closed by the window manager (wmctrl), as by its title bar.
 // Run by under_window_manager.sh.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -56,6 +57,7 @@
 #include "ui/window_state_filter.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 namespace kelmu {
 namespace {
@@ -211,6 +213,19 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
   KeyPresses() {
     qApp->installNativeEventFilter(this);
     qApp->installEventFilter(this);
+    if (xcb_connection_t* c = XConnection()) {
+      static constexpr char kName[] = "XInputExtension";
+      xcb_query_extension_reply_t* reply =
+          xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr);
+      if (reply && reply->present) xinputCode_ = reply->major_opcode;
+      std::free(reply);
+    }
+  }
+  // Hears the X server's news before the program does: the program reads a
+  // click made on a window it has destroyed as made on another.
+  void HearFirst() {
+    qApp->removeNativeEventFilter(this);
+    qApp->installNativeEventFilter(this);
   }
   ~KeyPresses() override {
     qApp->removeEventFilter(this);
@@ -220,9 +235,14 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
   KeyPresses& operator=(const KeyPresses&) = delete;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_key_press_event_t*>(message);
-    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_KEY_PRESS)
-      received.insert({e->time, e->detail});
+    if ((e->response_type & 0x7f) == XCB_KEY_PRESS) received.insert({e->time, e->detail});
+    const auto* pointer = static_cast<const xcb_input_button_press_event_t*>(message);
+    // The pointer's own, not the copy that the device under it (xdotool's) sends as well.
+    if ((e->response_type & 0x7f) == XCB_GE_GENERIC && xinputCode_ != 0 && pointer->extension == xinputCode_ &&
+        pointer->event_type == XCB_INPUT_BUTTON_PRESS && pointer->deviceid != pointer->sourceid)
+      pressedOn.push_back(pointer->event);
     return false;
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -269,8 +289,12 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
     reached.clear();
     clicked.clear();
     turned.clear();
+    pressedOn.clear();
   }
   std::multiset<Press> received, reached;
+  // The X windows that the mouse button presses, a wheel's among them, were
+  // read for.
+  std::vector<xcb_window_t> pressedOn;
   // The mouse button presses and releases, and the wheel turns, given to a window.
   std::multiset<std::pair<int, unsigned long>> clicked;
   std::multiset<unsigned long> turned;
@@ -278,6 +302,7 @@ class KeyPresses : public QObject, public QAbstractNativeEventFilter {
  private:
   Press asked_{};
   const QEvent* lastKey_ = nullptr;
+  std::uint8_t xinputCode_ = 0;
 };
 
 // Where Qt and the X server have the focus, for a failure's message.
@@ -310,6 +335,7 @@ class UnderWindowManager : public ProgramTest<Messages> {
  protected:
   void Start() {
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
+    presses_.HearFirst();
     ASSERT_NO_FATAL_FAILURE(WaitActive(win_));
     hook_.answerAtOnce = false;
   }
@@ -331,8 +357,8 @@ class UnderWindowManager : public ProgramTest<Messages> {
   // meanwhile reach the program first: `after` is typed once the X server has
   // given the click on, which a busy window manager may not do within `gap`.
   // `before` and the click are typed while the program is busy; with `live`,
-  // while it goes on, so that a menu those keys open holds the pointer and
-  // takes the click. A `wheel` turn down in place of the click.
+  // while it goes on, as a user types. A `wheel` turn down in place of the
+  // click.
   enum class Pointer { kClick, kWheel };
   void TypeAndClickAhead(const char* before, const char* after, bool busy, int gap, bool live = false,
                          Pointer pointer = Pointer::kClick) {
@@ -373,8 +399,22 @@ class UnderWindowManager : public ProgramTest<Messages> {
     EXPECT_EQ(int(presses_.received.size()), typed_) << "key presses the program was given";
     EXPECT_TRUE(presses_.reached == presses_.received)
         << "given " << Listed(presses_.received) << "; reached a control " << Listed(presses_.reached);
-    EXPECT_EQ(int(presses_.clicked.size()), 2 * clicks_) << "mouse button presses and releases";
+    const auto given = [this](QEvent::Type type) {
+      return std::count_if(presses_.clicked.begin(), presses_.clicked.end(),
+                           [type](const auto& click) { return click.first == int(type); });
+    };
+    EXPECT_EQ(given(QEvent::MouseButtonPress), clicks_) << "mouse button presses";
+    EXPECT_EQ(given(QEvent::MouseButtonRelease), clicks_) << "mouse button releases";
     EXPECT_EQ(int(presses_.turned.size()), wheels_) << "wheel turns";
+  }
+  // The row's case came about: its click or wheel turn was read for a window
+  // of the program that has closed since, not for the one it acts on.
+  void ExpectThePointerReadForAWindowThatClosed() {
+    EXPECT_EQ(int(presses_.pressedOn.size()), clicks_ + wheels_) << "presses read";
+    for (const xcb_window_t w : presses_.pressedOn) {
+      EXPECT_NE(w, win_->winId()) << "read for the main window: the case did not come about";
+      EXPECT_FALSE(XShows(w)) << "read for a window that still shows";
+    }
   }
   // No window that the keys opened is left open: no dialog, no menu.
   static void ExpectNoWindowLeftOpen() {
@@ -407,14 +447,15 @@ class UnderWindowManager : public ProgramTest<Messages> {
         [](ReportContext& ctx) { PrintAtMm(ctx.Layout(), 30, 40, "Summary"); }}};
   }
   // A click into B, as the user makes it: its text is selected.
-  void ClickIntoB() {
+  void ClickIntoB() { ClickInto(B()); }
+  void ClickInto(InputBox* box) {
     ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
-    const QPoint at = B()->mapToGlobal(B()->rect().center());
+    const QPoint at = box->mapToGlobal(box->rect().center());
     const std::size_t clicked = presses_.clicked.size();
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
          QStringLiteral("click"), QStringLiteral("1")});
     // Over once the button is up again, so that the click is counted as no key's.
-    ASSERT_TRUE(Until([&] { return B()->hasFocus() && presses_.clicked.size() >= clicked + 2; }, kWait))
+    ASSERT_TRUE(Until([&] { return box->hasFocus() && presses_.clicked.size() >= clicked + 2; }, kWait))
         << "clicked " << presses_.clicked.size() - clicked << "; " << FocusState(win_) << ", focus on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
   }
@@ -950,27 +991,67 @@ std::string KeysTyping(const QString& text) {
 }
 
 // Keys that open a menu and run its item, close the dialog the item opens and
-// type into B, then a click into HH and a key, all at once as they pile up
-// for a program that has fallen behind. The menu held the pointer while it
-// showed and took the click, on the spot of one of its items; the click acts
-// where it was made as the screen is once the menu and the dialog have gone:
-// on HH, never on the closed menu's item.
+// type into a box, then a click into another box on the menu's spot and a
+// key, all at once: typed while the program goes on, as a user types, and
+// while it is busy, with the menu up, so that the menu takes the click. The
+// click acts where it was made as the screen is once the menu and the dialog
+// have gone: on the box, never on the closed menu's item.
 TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnderIt) {
   ASSERT_NO_FATAL_FAILURE(WriteAWholeBasicCase());
   ASSERT_NO_FATAL_FAILURE(Start());
-  InputBox* hh = HH();
   ASSERT_TRUE(Placed(win_)) << "Qt has the window elsewhere than the X server";
-  const QPoint intoHH = hh->mapToGlobal(hh->rect().center());
-  const char* const rows[] = {"alt+f i Escape 4 2", "alt+h a Escape 4 2"};
+  struct Row {
+    const char* menu;
+    const char* keys;
+    InputBox* typedInto;
+    InputBox* clicked;  // where the menu covers it
+  };
+  const Row rows[] = {{"alt+f", "i Escape 4 2", B(), HH()}, {"alt+h", "a Escape 4 2", HH(), B()}};
+  // The menu, once it is up and the X server shows it.
+  const auto menuShows = [](const char* keys) -> QWidget* {
+    PressKey(keys);
+    QWidget* menu = nullptr;
+    static_cast<void>(Until(
+        [&] {
+          menu = QApplication::activePopupWidget();
+          return menu && XShows(static_cast<xcb_window_t>(menu->winId()));
+        },
+        kWait));
+    return menu;
+  };
+  std::vector<QPoint> spots;
+  for (const Row& r : rows) {
+    QWidget* menu = menuShows(r.menu);
+    ASSERT_TRUE(menu) << r.menu << " opened no menu";
+    const QRect covered =
+        QRect(r.clicked->mapToGlobal(QPoint(0, 0)), r.clicked->size()).intersected(menu->frameGeometry());
+    ASSERT_FALSE(covered.isEmpty()) << "the " << r.menu << " menu leaves the box free";
+    spots.push_back(covered.center());
+    PressKey("Escape");
+    ASSERT_TRUE(Until([] { return QApplication::activePopupWidget() == nullptr; }, kWait)) << "menu left open";
+  }
   for (int round = 0; round < 4; ++round) {
     const bool busy = round % 2 == 1;
-    for (const char* keys : rows) {
-      SCOPED_TRACE(std::string(keys) + (busy ? ", busy" : "") + ", round " + std::to_string(round));
-      ASSERT_NO_FATAL_FAILURE(ReadyToClickIntoHH(intoHH, "1"));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const Row& r = rows[i];
+      SCOPED_TRACE(std::string(r.menu) + " " + r.keys + (busy ? ", busy" : "") + ", round " + std::to_string(round));
+      ASSERT_NO_FATAL_FAILURE(ClickInto(r.typedInto));
+      r.typedInto->setText(QStringLiteral("1.5"));
+      r.clicked->setText(QStringLiteral("1"));
+      PointAt(spots[i]);
       const LeftOpen leftOpen;
-      ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(keys, "7", busy, 0, !busy));
-      ExpectBAndHH("42.000", "7");
+      if (busy) {
+        ASSERT_TRUE(menuShows(r.menu)) << "no menu";
+        ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead(r.keys, "7", true, 0));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead((std::string(r.menu) + " " + r.keys).c_str(), "7", false, 0, true));
+      }
+      const auto shown = [this] { return "B HH: " + B()->text().toStdString() + " " + HH()->text().toStdString(); };
+      EXPECT_TRUE(Until([&] { return r.typedInto->text() == QLatin1String("42.000"); }, kWait)) << shown();
+      EXPECT_TRUE(Until([&] { return r.clicked->text() == QLatin1String("7"); }, kWait)) << shown();
       ExpectEachKeyOnce();
+      // Typed while the program goes on, the click may come once the menu has gone.
+      if (busy) ExpectThePointerReadForAWindowThatClosed();
       ExpectNoWindowLeftOpen();
     }
   }
@@ -1084,6 +1165,7 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
           << "the design's file: " << win_->App().State.CurrentFilePath;
       EXPECT_TRUE(BShows("16")) << "B shows " << B()->text().toStdString();
       ExpectEachKeyOnce();
+      ExpectThePointerReadForAWindowThatClosed();
       EXPECT_TRUE(B()->hasFocus()) << "the click left the focus elsewhere";
       EXPECT_EQ(NumericValue(hh->text().toStdString()), 1.5) << "HH shows " << hh->text().toStdString();
       EXPECT_EQ(NumericValue(f->text().toStdString()), 0.3) << "F shows " << f->text().toStdString();
@@ -1109,6 +1191,7 @@ TEST_F(UnderWindowManager, AClickOnTheSpotOfAClosingDialogActsOnTheBoxUnderIt) {
       win_->Action(Command::SaveAs)->trigger();
       ExpectBAndHH(r.b, r.hh);
       ExpectEachKeyOnce();
+      ExpectThePointerReadForAWindowThatClosed();
       if (r.pointer == Pointer::kWheel) {
         EXPECT_GT(scroll->value(), 0) << "the wheel turn scrolled nothing";
       }
