@@ -1270,6 +1270,8 @@ class WindowPlacement : public ProgramTest<Messages> {
   }
 
   void Start() {
+    // The news heard of the window closed before is not the new window's.
+    heldBothWays_ = false;
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
     ASSERT_TRUE(Until([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
   }
