@@ -1271,7 +1271,7 @@ class WindowPlacement : public ProgramTest<Messages> {
 
   void Start() {
     // The news heard of the window closed before is not the new window's.
-    heldBothWays_ = false;
+    held_ = {};
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
     ASSERT_TRUE(Until([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
   }
@@ -1297,7 +1297,7 @@ class WindowPlacement : public ProgramTest<Messages> {
     return Until(
         [this] {
           return win_->isMaximized() && win_->width() > kNormal.width() && win_->height() > kNormal.height() &&
-                 heldBothWays_;
+                 held_ == (Qt::Horizontal | Qt::Vertical);
         },
         kWait);
   }
@@ -1336,14 +1336,16 @@ class WindowPlacement : public ProgramTest<Messages> {
     win_ = nullptr;
   }
 
-  // Whether the last news of the window's state that Qt has read said the
-  // window manager holds it maximised both ways. Qt reads the state as it
-  // stands when it reads the news: a restore asked for before Qt has read the
-  // news of the maximise finds the state unchanged since Qt last read it, and
-  // Qt keeps the window maximised for good.
-  bool heldBothWays_ = false;
+  // The directions in which the last news of the window's state that Qt has
+  // read said the window manager holds it maximised. Qt reads the state as
+  // it stands when it reads the news: a restore asked for before Qt has read
+  // the news of the maximise finds the state unchanged since Qt last read it,
+  // and Qt keeps the window maximised for good. A move or resize made before
+  // the news of a maximise in one direction is read is taken for one of the
+  // window in the normal state.
+  Qt::Orientations held_;
   WindowStateFilter news_{[this] { return win_ ? static_cast<std::uint32_t>(win_->internalWinId()) : 0u; },
-                          [this](Qt::Orientations held) { heldBothWays_ = held == (Qt::Horizontal | Qt::Vertical); }};
+                          [this](Qt::Orientations held) { held_ = held; }};
 };
 
 // Started maximised, the window restores to the stored placement, and that
