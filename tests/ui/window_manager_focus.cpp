@@ -1281,6 +1281,9 @@ class WindowPlacement : public ProgramTest<Messages> {
   // steps), elsewhere by the window manager's command, as from the title bar.
   void Wm(const char* action) {
     if (qEnvironmentVariable("KELMU_TEST_WM") == QLatin1String("fluxbox")) {
+      // Aimed at the frame as the window manager has drawn it, not at the
+      // window standing in for a frame not yet known.
+      ASSERT_TRUE(Until([this] { return Framed(); }, kWait)) << "not framed";
       // fluxbox's own style: the maximise button is the second from the right.
       const QRect frame = win_->frameGeometry();
       Xdo({QStringLiteral("mousemove"), QString::number(frame.right() - 27), QString::number(frame.top() + 9),
@@ -1312,6 +1315,9 @@ class WindowPlacement : public ProgramTest<Messages> {
     return Until([this] { return !win_->isMaximized() && Placed() == kNormal; }, kWait);
   }
   QRect Placed() const { return QRect(win_->pos(), win_->size()); }
+  // Qt knows the window manager's frame: until then it takes the window's
+  // own area for its frame, at the place the window was given.
+  bool Framed() const { return win_->frameGeometry() != win_->geometry(); }
   // The user's own resize or move, through the window manager, once the window shows it.
   void Resize(QSize size) {
     Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QString::number(size.width()),
