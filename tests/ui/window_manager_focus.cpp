@@ -1485,6 +1485,47 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
   }
 }
 
+// Maximised in one direction only, the window is the user's to move or
+// resize in the other: that is its normal placement there, and the maximised
+// direction keeps the normal placement from before.
+TEST_F(WindowPlacement, AMoveOrResizeAcrossAWindowMaximisedDownIsKept) {
+  struct Row {
+    const char* what;
+    // To 650 x 450, of which the window manager gives only the width; else a
+    // move to x 200.
+    bool resize;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"moved across", false, "WINDOWSTATE=0 HEIGHT=9000 WIDTH=13500 TOP=1200 LEFT=3000 "},
+      {"resized", true, "WINDOWSTATE=0 HEIGHT=9000 WIDTH=9750 TOP=1200 LEFT=1500 "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(Store("0"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Framed at its place, as the user first sees it: a window maximised
+    // before fluxbox has framed it is framed around where it stood.
+    ASSERT_TRUE(Until([this] { return Placed() == kNormal && Framed(); }, kWait));
+    ASSERT_NO_FATAL_FAILURE(
+        Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,maximized_vert")}));
+    // The size at the old place comes before the move to the screen's top.
+    ASSERT_TRUE(Until(
+        [this] { return win_->height() > kNormal.height() && win_->pos().y() <= 0 && held_ == Qt::Vertical; },
+        kWait))
+        << "not maximised down";
+    if (r.resize) {
+      Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QStringLiteral("650"),
+           QStringLiteral("450")});
+      ASSERT_TRUE(Until([this] { return win_->width() == 650; }, kWait)) << "not resized";
+    } else {
+      ASSERT_NO_FATAL_FAILURE(MoveTo(QPoint(200, win_->pos().y())));
+    }
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(Stored(), r.stored);
+  }
+}
+
 // A window restored and then resized stores its new size in the normal
 // state, however the window manager told of the restore.
 TEST_F(WindowPlacement, AWindowRestoredAndResizedStoresItsNewSize) {
