@@ -32,12 +32,16 @@ struct WindowPlace {
 // to the size it has while maximised, and before that a half step, a frame
 // that spans the maximised frame in one direction and is the one before it
 // in the other. Whatever came before them is the user's. Only what happened
-// decides, never how long it took.
+// decides, never how long it took. Maximised in one direction only, the
+// window is the user's to move and resize in the other: what it shows there
+// is its normal placement, but for the window manager's step that maximises
+// it there too (fluxbox's second step comes while the first is held).
 class NormalPlacement {
  public:
   // The placement the window is given at start.
   void Reset(const WindowPlace& placed) {
     seen_ = {placed};
+    seenHeld_.clear();
     asked_ = false;
   }
   // Seen while the window is in the normal state, as Qt tells it.
@@ -50,8 +54,8 @@ class NormalPlacement {
   void StateTold() { asked_ = false; }
   // The window manager's news of the directions in which it holds the window
   // maximised (both when full screen): what the window shows meanwhile is
-  // the window manager's.
-  void Held(Qt::Orientations directions) { held_ = directions; }
+  // the window manager's in those directions.
+  void Held(Qt::Orientations directions);
   bool IsHeld() const { return held_ != Qt::Orientations(); }
   // Where the window stands in the normal state. `now` is where it stands
   // now; `maximised` whether it is maximised or full screen as Qt tells it.
@@ -61,6 +65,10 @@ class NormalPlacement {
   // The last placements seen, oldest first, each the last one seen with
   // its size, and a size unlike the one before; never empty.
   std::vector<WindowPlace> seen_{WindowPlace{}};
+  // Those seen since, while the window is held in `heldIn_` only, kept
+  // alike: the user's in the other direction.
+  std::vector<WindowPlace> seenHeld_;
+  Qt::Orientations heldIn_;
   bool asked_ = false;
   Qt::Orientations held_;
 };

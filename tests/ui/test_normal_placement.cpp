@@ -67,6 +67,10 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
   const Step kAcross = Seen(0, 80, 1278, 500, 1280, 524);
   const Step kBoth = Seen(0, 0, 1280, 858, 1280, 880);
   const WindowPlace kMaximisedAt = kBoth.placed;
+  // Moved or narrowed by the user while maximised in one direction only.
+  const Step kDownMovedAcross = Seen(200, 0, 700, 856, 702, 880);
+  const Step kDownNarrowed = Seen(100, 0, 600, 856, 602, 880);
+  const Step kAcrossMovedDown = Seen(0, 150, 1278, 500, 1280, 524);
   const Case cases[] = {
       // openbox tells the state first, then gives the maximised size.
       {"maximised, state first", {kMaximised}, At(0, 0, 1280, 881), {100, 80, 900, 600}},
@@ -129,6 +133,9 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
       {"maximised across, then down, the news after the sizes",
        {kResized, kAcross, kHeldAcross, kHeldBoth, kMaximised},
        kMaximisedAt, kUsers},
+      {"maximised across, then down, the news between the sizes",
+       {kResized, kAcross, kHeldAcross, kBoth, kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
       {"maximised across, then down, the news before the sizes",
        {kResized, kHeldAcross, kAcross, kHeldBoth, kBoth, kMaximised},
        kMaximisedAt, kUsers},
@@ -136,6 +143,9 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
       // acting on the half step after that, frames it without the border.
       {"maximised down, then across, the half step framed without its border",
        {kResized, Seen(101, 1, 700, 856, 700, 878), kHeldBoth, kMaximised},
+       kMaximisedAt, kUsers},
+      {"maximised down, then across, the news first, the half step framed without its border",
+       {kResized, kHeldDown, Seen(101, 1, 700, 856, 700, 878), kHeldBoth, kMaximised},
        kMaximisedAt, kUsers},
       {"maximised across, then down, the half step framed without its border",
        {kResized, Seen(1, 81, 1278, 500, 1278, 522), kHeldBoth, kMaximised},
@@ -154,6 +164,32 @@ TEST(NormalPlacementTest, TheNormalPlacementIsWhatTheUserLeftTheWindowAt) {
       {"lengthened, then maximised state first",
        {Seen(100, 80, 900, 600, 902, 624), Seen(100, 80, 900, 776, 902, 800), kHeldBoth, kMaximised},
        kMaximisedAt, {100, 80, 900, 776}},
+      // Maximised in one direction only, the window is the user's to move
+      // or resize in the other.
+      {"maximised down only, then moved across, the news after the size",
+       {kResized, kDown, kHeldDown, kDownMovedAcross}, kDownMovedAcross.placed, {200, 80, 700, 500}},
+      {"maximised down only, then moved across, the news before the size",
+       {kResized, kHeldDown, kDown, kDownMovedAcross}, kDownMovedAcross.placed, {200, 80, 700, 500}},
+      {"maximised down only, then narrowed, the news after the size",
+       {kResized, kDown, kHeldDown, kDownNarrowed}, kDownNarrowed.placed, {100, 80, 600, 500}},
+      {"maximised down only, then narrowed, the news before the size",
+       {kResized, kHeldDown, kDown, kDownNarrowed}, kDownNarrowed.placed, {100, 80, 600, 500}},
+      // fluxbox's second step comes while the window is held in one
+      // direction: it is the window manager's once it holds the window both ways.
+      {"maximised down, moved across, then maximised across, the news after the sizes",
+       {kResized, kDown, kHeldDown, kDownMovedAcross, kBoth, kHeldBoth, kMaximised},
+       kMaximisedAt, {200, 80, 700, 500}},
+      {"maximised down, moved across, then maximised across, the news before the sizes",
+       {kResized, kHeldDown, kDown, kDownMovedAcross, kHeldBoth, kBoth, kMaximised},
+       kMaximisedAt, {200, 80, 700, 500}},
+      {"maximised across, moved down, then maximised down, the news after the sizes",
+       {kResized, kAcross, kHeldAcross, kAcrossMovedDown, kBoth, kHeldBoth, kMaximised},
+       kMaximisedAt, {100, 150, 700, 500}},
+      // Restored before the news, as icewm does: where it was moved to stays.
+      {"maximised down, moved across, restored before the news, then maximised",
+       {kResized, kDown, kHeldDown, kDownMovedAcross, Seen(200, 80, 700, 500, 702, 524), kReleased, kHeldBoth,
+        kMaximised},
+       kMaximisedAt, {200, 80, 700, 500}},
       {"maximised down, restored, resized",
        {kResized, kHeldDown, kDown, kReleased, kResized, Seen(100, 80, 800, 550, 802, 574)},
        At(100, 80, 800, 550, 802, 574), {100, 80, 800, 550}},

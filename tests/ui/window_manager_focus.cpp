@@ -1548,6 +1548,8 @@ class WindowPlacement : public ProgramTest<Messages> {
   }
 
   void Start() {
+    // The news heard of the window closed before is not the new window's.
+    held_ = {};
     ASSERT_NO_FATAL_FAILURE(StartAndShow());
     ASSERT_TRUE(Until([this] { return win_->windowHandle() && win_->windowHandle()->isExposed(); }, kWait));
   }
@@ -1557,6 +1559,9 @@ class WindowPlacement : public ProgramTest<Messages> {
   // steps), elsewhere by the window manager's command, as from the title bar.
   void Wm(const char* action) {
     if (qEnvironmentVariable("KELMU_TEST_WM") == QLatin1String("fluxbox")) {
+      // Aimed at the frame as the window manager has drawn it, not at the
+      // window standing in for a frame not yet known.
+      ASSERT_TRUE(Until([this] { return Framed(); }, kWait)) << "not framed";
       // fluxbox's own style: the maximise button is the second from the right.
       const QRect frame = win_->frameGeometry();
       Xdo({QStringLiteral("mousemove"), QString::number(frame.right() - 27), QString::number(frame.top() + 9),
@@ -1573,7 +1578,7 @@ class WindowPlacement : public ProgramTest<Messages> {
     return Until(
         [this] {
           return win_->isMaximized() && win_->width() > kNormal.width() && win_->height() > kNormal.height() &&
-                 heldBothWays_;
+                 held_ == (Qt::Horizontal | Qt::Vertical);
         },
         kWait);
   }
@@ -1588,6 +1593,9 @@ class WindowPlacement : public ProgramTest<Messages> {
     return Until([this] { return !win_->isMaximized() && Placed() == kNormal; }, kWait);
   }
   QRect Placed() const { return QRect(win_->pos(), win_->size()); }
+  // Qt knows the window manager's frame: until then it takes the window's
+  // own area for its frame, at the place the window was given.
+  bool Framed() const { return win_->frameGeometry() != win_->geometry(); }
   // The user's own resize or move, through the window manager, once the window shows it.
   void Resize(QSize size) {
     Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QString::number(size.width()),
@@ -1612,14 +1620,16 @@ class WindowPlacement : public ProgramTest<Messages> {
     win_ = nullptr;
   }
 
-  // Whether the last news of the window's state that Qt has read said the
-  // window manager holds it maximised both ways. Qt reads the state as it
-  // stands when it reads the news: a restore asked for before Qt has read the
-  // news of the maximise finds the state unchanged since Qt last read it, and
-  // Qt keeps the window maximised for good.
-  bool heldBothWays_ = false;
+  // The directions in which the last news of the window's state that Qt has
+  // read said the window manager holds it maximised. Qt reads the state as
+  // it stands when it reads the news: a restore asked for before Qt has read
+  // the news of the maximise finds the state unchanged since Qt last read it,
+  // and Qt keeps the window maximised for good. A move or resize made before
+  // the news of a maximise in one direction is read is taken for one of the
+  // window in the normal state.
+  Qt::Orientations held_;
   WindowStateFilter news_{[this] { return win_ ? static_cast<std::uint32_t>(win_->internalWinId()) : 0u; },
-                          [this](Qt::Orientations held) { heldBothWays_ = held == (Qt::Horizontal | Qt::Vertical); }};
+                          [this](Qt::Orientations held) { held_ = held; }};
 };
 
 // Started maximised, the window restores to the stored placement, and that
@@ -1750,6 +1760,47 @@ TEST_F(WindowPlacement, AMaximiseAskedFromOutsideKeepsTheUsersPlacement) {
       ASSERT_NO_FATAL_FAILURE(Close());
       EXPECT_EQ(Stored(), r.stored);
     }
+  }
+}
+
+// Maximised in one direction only, the window is the user's to move or
+// resize in the other: that is its normal placement there, and the maximised
+// direction keeps the normal placement from before.
+TEST_F(WindowPlacement, AMoveOrResizeAcrossAWindowMaximisedDownIsKept) {
+  struct Row {
+    const char* what;
+    // To 650 x 450, of which the window manager gives only the width; else a
+    // move to x 200.
+    bool resize;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"moved across", false, "WINDOWSTATE=0 HEIGHT=9000 WIDTH=13500 TOP=1200 LEFT=3000 "},
+      {"resized", true, "WINDOWSTATE=0 HEIGHT=9000 WIDTH=9750 TOP=1200 LEFT=1500 "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NO_FATAL_FAILURE(Store("0"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Framed at its place, as the user first sees it: a window maximised
+    // before fluxbox has framed it is framed around where it stood.
+    ASSERT_TRUE(Until([this] { return Placed() == kNormal && Framed(); }, kWait));
+    ASSERT_NO_FATAL_FAILURE(
+        Wmctrl(win_, {QStringLiteral("-r"), QStringLiteral("-b"), QStringLiteral("add,maximized_vert")}));
+    // The size at the old place comes before the move to the screen's top.
+    ASSERT_TRUE(Until(
+        [this] { return win_->height() > kNormal.height() && win_->pos().y() <= 0 && held_ == Qt::Vertical; },
+        kWait))
+        << "not maximised down";
+    if (r.resize) {
+      Xdo({QStringLiteral("windowsize"), QString::number(win_->winId()), QStringLiteral("650"),
+           QStringLiteral("450")});
+      ASSERT_TRUE(Until([this] { return win_->width() == 650; }, kWait)) << "not resized";
+    } else {
+      ASSERT_NO_FATAL_FAILURE(MoveTo(QPoint(200, win_->pos().y())));
+    }
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(Stored(), r.stored);
   }
 }
 
