@@ -468,11 +468,13 @@ class UnderWindowManager : public ProgramTest<Messages> {
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
   }
   // B focused with 1.5 in it, HH holding `hh`, the pointer over HH at `intoHH`.
-  void ReadyToClickIntoHH(const QPoint& intoHH, const char* hh) {
-    ASSERT_NO_FATAL_FAILURE(ClickIntoB());
-    B()->setText(QStringLiteral("1.5"));
-    HH()->setText(QString::fromUtf8(hh));
-    PointAt(intoHH);
+  void ReadyToClickIntoHH(const QPoint& intoHH, const char* hh) { ReadyToClick(B(), HH(), intoHH, hh); }
+  // The same with `typedInto` in B's part and `clicked` in HH's.
+  void ReadyToClick(InputBox* typedInto, InputBox* clicked, const QPoint& at, const char* clickedText) {
+    ASSERT_NO_FATAL_FAILURE(ClickInto(typedInto));
+    typedInto->setText(QStringLiteral("1.5"));
+    clicked->setText(QString::fromUtf8(clickedText));
+    PointAt(at);
   }
   // B and HH come to show `b` and `hh`.
   void ExpectBAndHH(const char* b, const char* hh) {
@@ -1005,8 +1007,11 @@ TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnd
     const char* keys;
     InputBox* typedInto;
     InputBox* clicked;  // where the menu covers it
+    const char* b;      // B and HH afterwards
+    const char* hh;
   };
-  const Row rows[] = {{"alt+f", "i Escape 4 2", B(), HH()}, {"alt+h", "a Escape 4 2", HH(), B()}};
+  const Row rows[] = {{"alt+f", "i Escape 4 2", B(), HH(), "42.000", "7"},
+                      {"alt+h", "a Escape 4 2", HH(), B(), "7", "42.000"}};
   // The menu, once it is up and the X server shows it.
   const auto menuShows = [](const char* keys) -> QWidget* {
     PressKey(keys);
@@ -1035,10 +1040,7 @@ TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnd
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const Row& r = rows[i];
       SCOPED_TRACE(std::string(r.menu) + " " + r.keys + (busy ? ", busy" : "") + ", round " + std::to_string(round));
-      ASSERT_NO_FATAL_FAILURE(ClickInto(r.typedInto));
-      r.typedInto->setText(QStringLiteral("1.5"));
-      r.clicked->setText(QStringLiteral("1"));
-      PointAt(spots[i]);
+      ASSERT_NO_FATAL_FAILURE(ReadyToClick(r.typedInto, r.clicked, spots[i], "1"));
       const LeftOpen leftOpen;
       if (busy) {
         ASSERT_TRUE(menuShows(r.menu)) << "no menu";
@@ -1046,9 +1048,7 @@ TEST_F(UnderWindowManager, AClickAfterAMenuAndItsDialogHaveClosedActsOnTheBoxUnd
       } else {
         ASSERT_NO_FATAL_FAILURE(TypeAndClickAhead((std::string(r.menu) + " " + r.keys).c_str(), "7", false, 0, true));
       }
-      const auto shown = [this] { return "B HH: " + B()->text().toStdString() + " " + HH()->text().toStdString(); };
-      EXPECT_TRUE(Until([&] { return r.typedInto->text() == QLatin1String("42.000"); }, kWait)) << shown();
-      EXPECT_TRUE(Until([&] { return r.clicked->text() == QLatin1String("7"); }, kWait)) << shown();
+      ExpectBAndHH(r.b, r.hh);
       ExpectEachKeyOnce();
       // Typed while the program goes on, the click may come once the menu has gone.
       if (busy) ExpectThePointerReadForAWindowThatClosed();
